@@ -148,7 +148,7 @@ void TForm::EnterFocus() {
     if (activeControl_ && activeControl_ != entered_) {
         TWinControl* from = entered_;
         entered_ = activeControl_;
-        RunFocusChain(from, activeControl_, TFocusReason::Code);
+        RunFocusChain(from, activeControl_, TFocusReason::Code, false);
     }
 }
 
@@ -162,13 +162,15 @@ void TForm::FocusControl(TWinControl* target, TFocusReason reason) {
     if (!Active()) return;
     if (target == from) return;
     entered_ = target;
-    RunFocusChain(from, target, reason);
+    RunFocusChain(from, target, reason, chainCurrent_ && chainExiting_);
 }
 
-void TForm::RunFocusChain(TWinControl* from, TWinControl* to, TFocusReason reason) {
+void TForm::RunFocusChain(TWinControl* from, TWinControl* to, TFocusReason reason,
+                          bool fromIsExiting) {
     const int move = ++focusMoves_;
     std::vector<TWinControl*> exits;
-    for (TWinControl* c = from; c && c != this; c = c->Parent())
+    TWinControl* firstExit = from && fromIsExiting ? from->Parent() : from;
+    for (TWinControl* c = firstExit; c && c != this; c = c->Parent())
         if (!c->ContainsControl(to)) exits.push_back(c);
     std::vector<TWinControl*> enters;
     for (TWinControl* c = to; c && c != this; c = c->Parent())
@@ -177,11 +179,13 @@ void TForm::RunFocusChain(TWinControl* from, TWinControl* to, TFocusReason reaso
 
     for (TWinControl* c : exits) {
         ScopedValue<TWinControl*> running(chainCurrent_, c);
+        ScopedValue<bool> exiting(chainExiting_, true);
         c->DoExit();
         if (focusMoves_ != move) return;
     }
     for (TWinControl* c : enters) {
         ScopedValue<TWinControl*> running(chainCurrent_, c);
+        ScopedValue<bool> exiting(chainExiting_, false);
         c->DoEnter(reason);
         if (focusMoves_ != move) return;
     }

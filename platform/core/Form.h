@@ -86,7 +86,8 @@ private:
     void FinishModal();
     // Runs the pending focus chain, or enters the first tab stop when nothing has the focus.
     void EnterFocus();
-    void RunFocusChain(TWinControl* from, TWinControl* to, TFocusReason reason);
+    // When fromIsExiting, `from` is running its own exit handler: it is not exited a second time.
+    void RunFocusChain(TWinControl* from, TWinControl* to, TFocusReason reason, bool fromIsExiting);
     void RunClose();
 
     THandlerTable handlers_;
@@ -102,7 +103,8 @@ private:
     // entered_ is the control whose focus chain last ran, the start of the next move.
     TWinControl* activeControl_ = nullptr;
     TWinControl* entered_ = nullptr;
-    // While a focus chain runs: the control whose enter or exit handler is running.
+    // While a focus chain runs: the control whose enter or exit handler is running, and which.
     TWinControl* chainCurrent_ = nullptr;
+    bool chainExiting_ = false;
     int focusMoves_ = 0;
 };
