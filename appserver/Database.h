@@ -1,0 +1,55 @@
+// One database connection, owned by the thread that opened it (QSqlDatabase is per thread).
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+#include "DatabaseUri.h"
+#include "StoreFailure.h"
+
+class QSqlQuery;
+
+namespace kov::appserver {
+
+class Database {
+public:
+    // `label` names the owner in log lines ("connection 3"); `connectionName` must be unique
+    // among the connections alive at the same time.
+    Database(const DatabaseUri& uri, const QString& connectionName, const QString& label);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection and applies the per-connection settings (for SQLite: WAL journal,
+    // synchronous=FULL, so that a commit is on disk before it is reported).
+    std::optional<StoreFailure> open();
+    Backend backend() const { return m_backend; }
+
+    // A forward-only query on this connection.
+    QSqlQuery newQuery() const;
+    // Runs one parameterised statement. On success `query` is left positioned before the first
+    // row; on failure the error is logged (its native code only: driver texts can quote values)
+    // and returned with a Portuguese message.
+    std::optional<StoreFailure> execute(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    // Runs the statements of a resource file, separated by lines that end with ';'.
+    std::optional<StoreFailure> executeScript(const QString& resourcePath);
+
+    // A write transaction. On SQLite it takes the write lock at once (BEGIN IMMEDIATE), so two
+    // writers queue up instead of failing when the first one upgrades its read lock.
+    std::optional<StoreFailure> begin();
+    std::optional<StoreFailure> commit();
+    void rollback();
+
+private:
+    std::optional<StoreFailure> executePlain(const QString& sql);
+    StoreFailure failure(const class QSqlError& error, const QString& what) const;
+
+    QString m_connectionName;
+    QString m_label;
+    Backend m_backend;
+    QSqlDatabase m_database;
+};
+
+}  // namespace kov::appserver

@@ -1,0 +1,47 @@
+// Where the data lives: "sqlite:PATH" or a "postgresql://" URI in libpq's form.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <utility>
+#include <optional>
+
+class QSqlDatabase;
+
+namespace kov::appserver {
+
+enum class Backend { Sqlite, Postgres };
+
+class DatabaseUri {
+public:
+    // "sqlite:PATH" (a relative path is taken from the working directory) or
+    // "postgresql://[user[:password]@][host][:port]/dbname[?keyword=value&...]" ("postgres://" too);
+    // the query's keywords are handed to libpq as connection options (sslmode, options, host for a
+    // socket folder, ...). Null, with a Portuguese reason in `error`, for anything else.
+    static std::optional<DatabaseUri> parse(const QString& text, QString* error);
+    // sqlite:<data folder>/kov13000.sqlite, the data folder being $XDG_DATA_HOME/kov13000 or
+    // ~/.local/share/kov13000.
+    static QString defaultText();
+
+    Backend backend() const { return m_backend; }
+    QString driverName() const;
+    // Safe to log: never shows the password.
+    QString displayText() const;
+    const QString& sqlitePath() const { return m_database; }
+    // Applies every setting but the connection name.
+    void configure(QSqlDatabase& database) const;
+
+private:
+    static std::optional<DatabaseUri> parsePostgres(const QString& text, QString* error);
+    QString connectOptions() const;
+
+    Backend m_backend = Backend::Sqlite;
+    QString m_database;  // file path for SQLite, database name for PostgreSQL
+    QString m_host;
+    int m_port = -1;
+    QString m_user;
+    QString m_password;
+    QList<std::pair<QString, QString>> m_options;
+};
+
+}  // namespace kov::appserver

@@ -1,0 +1,145 @@
+// JSON-RPC 2.0 rules: invalid requests are answered with id null when the id is unreadable;
+// notifications are never answered; an empty batch is one InvalidRequest.
+#include "Dispatcher.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+#include "Log.h"
+#include "ServerContext.h"
+#include "wire/MessageCodec.h"
+#include "wire/Protocol.h"
+#include "wire/RpcResponse.h"
+
+namespace kov::appserver {
+
+using wire::ErrorCode;
+using wire::RpcError;
+using wire::RpcResponse;
+namespace protocol = wire::protocol;
+
+Dispatcher::Dispatcher(const ServerContext& context, Database& database, QString label)
+    : m_context(context), m_database(database), m_label(std::move(label)) {}
+
+Dispatcher::~Dispatcher() = default;
+
+Dispatcher::Reply Dispatcher::handleFrame(QByteArrayView frame) {
+    m_closeRequested = false;
+    QString reason;
+    const std::optional<QJsonValue> message = wire::MessageCodec::decode(frame, &reason);
+    std::optional<QJsonValue> answer;
+    if (!message) {
+        answer = RpcResponse::failure(QJsonValue::Null, RpcError(ErrorCode::ParseError, reason)).toJson();
+    } else if (message->isArray()) {
+        answer = handleBatch(message->toArray());
+    } else if (std::optional<QJsonObject> single = handleMessage(*message)) {
+        answer = *single;
+    }
+    return Reply{answer ? wire::MessageCodec::encode(*answer) : QByteArray(), m_closeRequested};
+}
+
+QByteArray Dispatcher::tooLongLine(qsizetype maxMessageBytes) {
+    const RpcError error(ErrorCode::MessageTooLong,
+                         QStringLiteral("Mensagem longa demais: o limite é de %1 bytes. A conexão será encerrada.")
+                             .arg(maxMessageBytes));
+    return wire::MessageCodec::encode(RpcResponse::failure(QJsonValue::Null, error).toJson());
+}
+
+std::optional<QJsonValue> Dispatcher::handleBatch(const QJsonArray& batch) {
+    if (batch.isEmpty()) {
+        const RpcError error(ErrorCode::InvalidRequest, QStringLiteral("Lote vazio: envie ao menos uma requisição."));
+        return RpcResponse::failure(QJsonValue::Null, error).toJson();
+    }
+    QJsonArray answers;
+    for (const QJsonValue& message : batch) {
+        if (std::optional<QJsonObject> answer = handleMessage(message)) answers.append(*answer);
+        if (m_closeRequested) break;
+    }
+    if (answers.isEmpty()) return std::nullopt;
+    return answers;
+}
+
+std::optional<QJsonObject> Dispatcher::handleMessage(const QJsonValue& message) {
+    const wire::RpcRequest request = wire::RpcRequest::fromJson(message);
+    if (request.error()) return RpcResponse::failure(request.id(), *request.error()).toJson();
+    const CallOutcome outcome = invoke(request);
+    if (request.isNotification()) return std::nullopt;
+    if (const RpcError* error = std::get_if<RpcError>(&outcome)) {
+        return RpcResponse::failure(request.id(), *error).toJson();
+    }
+    return RpcResponse::success(request.id(), std::get<QJsonValue>(outcome)).toJson();
+}
+
+CallOutcome Dispatcher::invoke(const wire::RpcRequest& request) {
+    const QString& method = request.method();
+    if (method == QLatin1String(protocol::kOpen)) return open(request.params());
+    if (method == QLatin1String(protocol::kAuthenticate)) return authenticate(request.params());
+    if (tokenRequired() && !m_authenticated) return deny();
+    const qsizetype dot = method.lastIndexOf(u'.');
+    if (dot >= 0) return callModule(method.left(dot), method.mid(dot + 1), request.params());
+    if (m_openModule.isEmpty()) {
+        return RpcError(ErrorCode::NoModuleOpen,
+                        QStringLiteral("Nenhum módulo aberto: chame \"Open\" antes de \"%1\", "
+                                       "ou qualifique o método com o nome do módulo.")
+                            .arg(method));
+    }
+    return callModule(m_openModule, method, request.params());
+}
+
+// Open(name) or Open(name, token).
+CallOutcome Dispatcher::open(const QJsonArray& params) {
+    const bool shapeOk = (params.size() == 1 || params.size() == 2) &&
+                         std::all_of(params.cbegin(), params.cend(), [](const QJsonValue& v) { return v.isString(); });
+    if (!shapeOk) {
+        return RpcError(ErrorCode::InvalidParams,
+                        QStringLiteral("Open espera o nome do módulo e, opcionalmente, o token de acesso (textos)."));
+    }
+    if (params.size() == 2 && tokenRequired()) {
+        if (!m_context.token->matches(params.at(1).toString())) return deny();
+        m_authenticated = true;
+    }
+    if (tokenRequired() && !m_authenticated) return deny();
+    const QString name = params.at(0).toString();
+    if (!m_context.modules.contains(name)) {
+        return RpcError(ErrorCode::UnknownModule, QStringLiteral("Módulo desconhecido: %1.").arg(name));
+    }
+    m_openModule = name;
+    return QJsonObject{{"module", name}};
+}
+
+// Authenticate(token). Without a token file any token is accepted, so a client can always send it.
+CallOutcome Dispatcher::authenticate(const QJsonArray& params) {
+    if (params.size() != 1 || !params.at(0).isString()) {
+        return RpcError(ErrorCode::InvalidParams, QStringLiteral("Authenticate espera o token de acesso (texto)."));
+    }
+    if (tokenRequired() && !m_context.token->matches(params.at(0).toString())) return deny();
+    m_authenticated = true;
+    return QJsonObject{{"authenticated", true}};
+}
+
+CallOutcome Dispatcher::callModule(const QString& moduleName, const QString& method, const QJsonArray& params) {
+    RemoteDataModule* target = module(moduleName);
+    if (!target) return RpcError(ErrorCode::UnknownModule, QStringLiteral("Módulo desconhecido: %1.").arg(moduleName));
+    return target->call(method, params);
+}
+
+bool Dispatcher::tokenRequired() const { return m_context.token.has_value(); }
+
+RpcError Dispatcher::deny() {
+    qCWarning(lcAppServer).noquote() << m_label << "access denied";
+    m_closeRequested = true;
+    return RpcError(ErrorCode::AccessDenied,
+                    QStringLiteral("Acesso negado: token de acesso ausente ou inválido. A conexão será encerrada."));
+}
+
+RemoteDataModule* Dispatcher::module(const QString& name) {
+    auto it = m_modules.find(name);
+    if (it == m_modules.end()) {
+        std::unique_ptr<RemoteDataModule> created = m_context.modules.create(name, m_database);
+        if (!created) return nullptr;
+        it = m_modules.emplace(name, std::move(created)).first;
+    }
+    return it->second.get();
+}
+
+}  // namespace kov::appserver

@@ -1,0 +1,64 @@
+// The request side of one connection: decodes each frame, runs the calls, builds the answer.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "RemoteDataModule.h"
+#include "wire/RpcRequest.h"
+
+namespace kov::appserver {
+
+class Database;
+struct ServerContext;
+
+// Session state: which module "Open" chose, which module instances exist (one per name, made on
+// first use, qualified calls included) and whether the connection has shown the token.
+//
+// Method resolution: "Open" and "Authenticate" are the session's own; a name with a dot is
+// "<module>.<method>", split at the last dot; any other name goes to the open module.
+// With a token required, every request but "Open" with the token and "Authenticate" is refused
+// until the token has been shown; a refusal, or a wrong token, answers AccessDenied and asks for
+// the connection to be closed.
+class Dispatcher {
+public:
+    struct Reply {
+        QByteArray line;  // empty when nothing is to be sent (notifications)
+        bool closeConnection = false;
+    };
+
+    Dispatcher(const ServerContext& context, Database& database, QString label);
+    ~Dispatcher();
+
+    // One frame in, at most one line out: a batch gets one line holding the array of answers,
+    // processed in order and stopped at a refusal that closes the connection.
+    Reply handleFrame(QByteArrayView frame);
+    // The answer to a message over the size bound, sent just before the connection is closed.
+    static QByteArray tooLongLine(qsizetype maxMessageBytes);
+
+private:
+    std::optional<QJsonObject> handleMessage(const QJsonValue& message);
+    std::optional<QJsonValue> handleBatch(const QJsonArray& batch);
+    CallOutcome invoke(const wire::RpcRequest& request);
+    CallOutcome open(const QJsonArray& params);
+    CallOutcome authenticate(const QJsonArray& params);
+    CallOutcome callModule(const QString& moduleName, const QString& method, const QJsonArray& params);
+    bool tokenRequired() const;
+    wire::RpcError deny();
+    RemoteDataModule* module(const QString& name);
+
+    const ServerContext& m_context;
+    Database& m_database;
+    QString m_label;
+    std::map<QString, std::unique_ptr<RemoteDataModule>> m_modules;
+    QString m_openModule;
+    bool m_authenticated = false;
+    bool m_closeRequested = false;
+};
+
+}  // namespace kov::appserver

@@ -1,0 +1,57 @@
+// Messages read "Parâmetro 2 (dia) de GetPesqOper: esperado ...".
+#include "ParamReader.h"
+
+namespace kov::appserver {
+
+using wire::DateParam;
+
+ParamReader::ParamReader(const QString& method, const QJsonArray& params, qsizetype arity)
+    : m_method(method), m_params(params) {
+    if (params.size() == arity) return;
+    m_error = wire::RpcError(wire::ErrorCode::InvalidParams,
+                             QStringLiteral("%1 espera %2 parâmetro(s), mas recebeu %3.")
+                                 .arg(method)
+                                 .arg(arity)
+                                 .arg(params.size()));
+}
+
+QString ParamReader::text(qsizetype index, const QString& label) {
+    if (m_error) return {};
+    const QJsonValue value = m_params.at(index);
+    if (!value.isString()) reject(index, label, QStringLiteral("um texto"));
+    return value.toString();
+}
+
+double ParamReader::date(qsizetype index, const QString& label) {
+    return readDate(index, label, DateParam::Passing::ByValue);
+}
+
+double ParamReader::dateRef(qsizetype index, const QString& label) {
+    return readDate(index, label, DateParam::Passing::ByReference);
+}
+
+QJsonValue ParamReader::object(qsizetype index, const QString& label) {
+    if (m_error) return {};
+    const QJsonValue value = m_params.at(index);
+    if (!value.isObject()) reject(index, label, QStringLiteral("um objeto"));
+    return value;
+}
+
+double ParamReader::readDate(qsizetype index, const QString& label, DateParam::Passing passing) {
+    if (m_error) return 0;
+    const std::optional<double> value = DateParam::fromJson(m_params.at(index), passing);
+    if (value) return *value;
+    reject(index, label,
+           passing == DateParam::Passing::ByValue ? QStringLiteral("uma data {\"date\": número}")
+                                                  : QStringLiteral("uma data por referência {\"dateRef\": número}"));
+    return 0;
+}
+
+void ParamReader::reject(qsizetype index, const QString& label, const QString& expected) {
+    m_error = wire::RpcError(wire::ErrorCode::InvalidParams,
+                             QStringLiteral("Parâmetro %1 (%2) de %3: esperado %4.")
+                                 .arg(index + 1)
+                                 .arg(label, m_method, expected));
+}
+
+}  // namespace kov::appserver

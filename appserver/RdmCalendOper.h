@@ -1,0 +1,54 @@
+// "KOV13000.rdmCalendOper": the operator calendar's remote data module over FERIOPER.
+#pragma once
+
+#include <QHash>
+
+#include "FeriOperStore.h"
+#include "RemoteDataModule.h"
+#include "wire/CallResult.h"
+
+namespace kov::appserver {
+
+// Methods and their positional parameters:
+//   GetFeriOper(text code)                               -> packet of all the operator's days
+//   GetPesqOper(text code, date day)                      -> packet with DTFERIOPER, 0 or 1 row
+//   GetDtFeriOper(text code, dateRef first, dateRef last) -> packet of the days in the range
+//   SetDtFeriOper(text code, dateRef first, dateRef last) -> removes the days in the range
+//   SetFeriOper(change log)                               -> applies the log, all or nothing
+// The reading methods answer an empty code with an empty packet (the client asks with it while
+// starting). Every method answers bad values with a failure status and writes nothing; the
+// by-reference dates come back unchanged in "refs", whatever the status.
+class RdmCalendOper : public RemoteDataModule {
+public:
+    explicit RdmCalendOper(Database& database) : m_store(database) {}
+
+    CallOutcome call(const QString& method, const QJsonArray& params) override;
+
+private:
+    using Method = CallOutcome (RdmCalendOper::*)(const QJsonArray&);
+    static const QHash<QString, Method>& methods();
+
+    CallOutcome getFeriOper(const QJsonArray& params);
+    CallOutcome getPesqOper(const QJsonArray& params);
+    CallOutcome getDtFeriOper(const QJsonArray& params);
+    CallOutcome setDtFeriOper(const QJsonArray& params);
+    CallOutcome setFeriOper(const QJsonArray& params);
+
+    // The three parameters of the range methods. `refusal` is set when a value is refused; the
+    // raw by-reference values are kept to be echoed in "refs".
+    struct Range {
+        QString code;
+        double firstRef;
+        double lastRef;
+        QDate first;
+        QDate last;
+        std::optional<QString> refusal;
+    };
+    static std::variant<Range, wire::RpcError> readRange(const QString& method, const QJsonArray& params,
+                                                         bool allowEmptyCode);
+    static QJsonObject withRefs(wire::CallResult result, const Range& range);
+
+    FeriOperStore m_store;
+};
+
+}  // namespace kov::appserver

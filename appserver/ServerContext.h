@@ -1,0 +1,20 @@
+// What every connection of a server shares. Built once before the first connection and never
+// changed afterwards, so connection threads read it without locking.
+#pragma once
+
+#include <optional>
+
+#include "AccessToken.h"
+#include "DatabaseUri.h"
+#include "ModuleRegistry.h"
+
+namespace kov::appserver {
+
+struct ServerContext {
+    DatabaseUri database;
+    ModuleRegistry modules;
+    std::optional<AccessToken> token;  // null: no token required
+    qsizetype maxMessageBytes;
+};
+
+}  // namespace kov::appserver

@@ -1,0 +1,13 @@
+-- Tables of the calendar server on PostgreSQL.
+CREATE TABLE IF NOT EXISTS FERIOPER (
+    CDOPERADOR varchar(12) NOT NULL,
+    DTFERIOPER date NOT NULL,
+    DSFERIOPER varchar(40),
+    PRIMARY KEY (CDOPERADOR, DTFERIOPER)
+);
+
+CREATE TABLE IF NOT EXISTS OPERADOR (
+    CDOPERADOR varchar(12) PRIMARY KEY,
+    NMOPERADOR varchar(40),
+    IDOPERATIVO char(1)
+);
