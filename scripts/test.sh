@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up, starts a throwaway PostgreSQL cluster for the PostgreSQL suites, and runs
+# every test (unit, integration, GUI offscreen, acceptance scenarios) under ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh sanitize
+
+pg_started=0
+if [ -x scripts/pg-cluster.sh ] && [ -z "${KOV_TEST_PG_URI:-}" ]; then
+  if uri=$(scripts/pg-cluster.sh start); then
+    export KOV_TEST_PG_URI="$uri"
+    pg_started=1
+  else
+    echo "PostgreSQL indisponível: os testes de PostgreSQL serão pulados." >&2
+  fi
+fi
+cleanup() { if [ "$pg_started" = 1 ]; then scripts/pg-cluster.sh stop || true; fi; }
+trap cleanup EXIT
+
+export QT_QPA_PLATFORM=offscreen
+ctest --preset sanitize
