@@ -1,0 +1,55 @@
+// The real application server for tests: a fresh SQLite database in a temporary folder (or the
+// PostgreSQL database named by KOV_TEST_PG_URI), the schema created, a free loopback port.
+#pragma once
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <memory>
+
+class TTestServer {
+public:
+    enum class Store { SQLite, PostgreSQL };
+    // Starts the server; a failure to start is fatal for the test (throws std::runtime_error).
+    explicit TTestServer(Store store = Store::SQLite, const QStringList& extraArgs = {});
+    ~TTestServer();
+    TTestServer(const TTestServer&) = delete;
+    TTestServer& operator=(const TTestServer&) = delete;
+
+    // Whether a PostgreSQL database is there to test against.
+    static bool PostgreSQLAvailable();
+
+    int Port() const { return port_; }
+    const QString& DatabaseUri() const { return databaseUri_; }
+    // The SQLite file, empty for PostgreSQL.
+    QString DatabasePath() const;
+    QString TempPath(const QString& name) const { return dir_.filePath(name); }
+
+    // SIGTERM and wait; SIGKILL; SIGSTOP and SIGCONT.
+    void Stop();
+    void Kill();
+    void Pause();
+    void Resume();
+    bool Running() const { return process_.state() == QProcess::Running; }
+    QByteArray Log() { return log_ += process_.readAllStandardError(); }
+
+    // Direct SQL on the server's database, for fixtures, triggers and checks.
+    void Exec(const QString& sql, const QVariantList& params = {});
+    QList<QVariantList> Query(const QString& sql, const QVariantList& params = {});
+    void AddOperator(const QString& code, const QString& name, bool active = true);
+    void AddDay(const QString& code, const QDate& day, const QString& description);
+
+private:
+    QSqlDatabase Db();
+    void WaitForPort();
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString databaseUri_;
+    QString connectionName_;
+    QByteArray log_;
+    int port_ = 0;
+};
