@@ -1,6 +1,35 @@
 #!/usr/bin/env bash
-# Sets everything up and starts the program on its embedded default.
+# Sets everything up and starts the program on its embedded default: a demo SQLite database
+# (created on first run, shared by the application server for FERIOPER and by the host's general
+# database for OPERADOR), the application server on it, and the host with a demo session. The
+# server is stopped when the host exits. Arguments are passed on to the host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
-exec build/release/bin/kov_host "$@"
+
+bin=build/release/bin
+data="${XDG_DATA_HOME:-$HOME/.local/share}/kov13000"
+db="$data/kov13000.sqlite"
+mkdir -p "$data"
+log="$data/appserver.log"
+
+server_args=(--port 0 --database "sqlite:$db")
+[ -f "$db" ] || server_args+=(--demo-data)
+"$bin/kov_appserver" "${server_args[@]}" 2>"$log" &
+server=$!
+trap 'kill -TERM "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
+
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/.*listening on [^ :]*:\([0-9][0-9]*\).*/\1/p' "$log" | head -n 1)
+  [ -n "$port" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "O servidor de aplicação não informou a porta." >&2; cat "$log" >&2; exit 1; }
+
+host_args=(--servidor 127.0.0.1 --porta "$port" --operador 000000000001 --nome "Administrador do Sistema")
+if "$bin/kov_host" --help 2>/dev/null | grep -q -- '--banco'; then
+  host_args+=(--banco "sqlite:$db")
+fi
+"$bin/kov_host" "${host_args[@]}" "$@"
