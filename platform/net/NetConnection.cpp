@@ -25,6 +25,11 @@ QString& AccessToken() {
     return token;
 }
 
+TNetConnection::CallObserver& Observer() {
+    static TNetConnection::CallObserver observer;
+    return observer;
+}
+
 int& CallTimeout() {
     static int ms = 120000;
     return ms;
@@ -38,6 +43,7 @@ constexpr qsizetype kMaxResponseBytes = 256LL * 1024 * 1024;
 void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
 void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
+void TNetConnection::SetCallObserver(CallObserver observer) { Observer() = std::move(observer); }
 
 TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
     DeclareProperty("ServerName", [this](const QJsonValue& v) { SetServerName(v.toString()); });
@@ -185,6 +191,7 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method) {
 }
 
 QJsonValue TAppServer::Call(const QString& method, const std::vector<TRemoteArg>& args) const {
+    if (Observer()) Observer()(method);
     QJsonArray params;
     for (const TRemoteArg& arg : args) params.append(arg.Json());
     const QJsonValue result = connection_.Call(method, params);

@@ -5,6 +5,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
     static void SetAccessToken(const QString& token);
     static void SetCallTimeoutMs(int milliseconds);
     static int CallTimeoutMs();
+    // Tools and tests watch the remote calls made (module methods only, not the opening call),
+    // by method name, as they are sent.
+    using CallObserver = std::function<void(const QString& method)>;
+    static void SetCallObserver(CallObserver observer);
 
 private:
     friend class TAppServer;
