@@ -27,7 +27,10 @@ TComponent::~TComponent() {
 
 void TComponent::SetName(const QString& name) {
     if (name == name_) return;
-    if (owner_ && !name.isEmpty() && owner_->FindComponent(name))
+    // Forms are owned by the application; a closed form may still await release when its
+    // successor of the same name is created, so names are unique only within other owners.
+    const bool unique = owner_ && owner_ != &Application();
+    if (unique && !name.isEmpty() && owner_->FindComponent(name))
         throw EInvalidOperation(QStringLiteral("Já existe um componente chamado \"%1\".").arg(name));
     name_ = name;
 }
