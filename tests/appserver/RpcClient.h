@@ -1,0 +1,35 @@
+// A raw JSON-lines client over QTcpSocket, for talking to the server as any client would.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTcpSocket>
+#include <optional>
+
+namespace kov::appserver::test {
+
+class RpcClient {
+public:
+    explicit RpcClient(quint16 port);
+
+    bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    void send(const QByteArray& bytes);
+    // The next line the server sent, parsed; null when the connection closed or nothing came in
+    // time.
+    std::optional<QJsonValue> readReply(int timeoutMs = 10000);
+    // Sends a request with the given id and returns its "result", or the whole response when it
+    // is an error (so a test can look at "error").
+    QJsonObject call(const QString& method, const QJsonArray& params, int id = 1);
+    // True when the server closed the connection within the time.
+    bool waitClosed(int timeoutMs = 5000);
+
+private:
+    bool fill(int timeoutMs);
+
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+}  // namespace kov::appserver::test

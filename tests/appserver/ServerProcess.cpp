@@ -1,0 +1,60 @@
+// Reads the port from the "listening on 127.0.0.1:PORT" log line.
+#include "ServerProcess.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+
+namespace kov::appserver::test {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+}  // namespace
+
+ServerProcess::ServerProcess(const QStringList& arguments) {
+    m_process.setProgram(QStringLiteral(KOV_APPSERVER_PATH));
+    m_process.setArguments(arguments + QStringList{"--port", "0"});
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start();
+    m_process.setReadChannel(QProcess::StandardError);
+    if (!m_process.waitForStarted(kStartTimeoutMs)) return;
+    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        collect(100);
+        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_log));
+        if (match.hasMatch()) {
+            m_port = static_cast<quint16>(match.captured(1).toUInt());
+            return;
+        }
+    }
+    collect(0);
+}
+
+ServerProcess::~ServerProcess() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString ServerProcess::log() {
+    collect(0);
+    return QString::fromUtf8(m_log);
+}
+
+bool ServerProcess::waitForExit(int* exitCode) {
+    const bool exited = m_process.waitForFinished(15000);
+    collect(0);
+    *exitCode = m_process.exitCode();
+    return exited && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+void ServerProcess::collect(int timeoutMs) {
+    if (timeoutMs > 0 && m_process.bytesAvailable() == 0) m_process.waitForReadyRead(timeoutMs);
+    m_log += m_process.readAllStandardError();
+    m_log += m_process.readAllStandardOutput();
+}
+
+}  // namespace kov::appserver::test

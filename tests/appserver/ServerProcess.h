@@ -1,0 +1,40 @@
+// The real kov_appserver binary, started on a free loopback port for one test.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace kov::appserver::test {
+
+class ServerProcess {
+public:
+    // Starts the server with `arguments` plus --port 0 and waits for its "listening on" line.
+    explicit ServerProcess(const QStringList& arguments);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    // Everything the server wrote on stderr so far.
+    QString log();
+
+    // Sends SIGTERM.
+    void requestStop() { m_process.terminate(); }
+    // Waits for the exit; false when it did not exit in time or crashed.
+    bool waitForExit(int* exitCode);
+    bool terminate(int* exitCode) {
+        requestStop();
+        return waitForExit(exitCode);
+    }
+
+private:
+    void collect(int timeoutMs);
+
+    QProcess m_process;
+    QByteArray m_log;
+    quint16 m_port = 0;
+};
+
+}  // namespace kov::appserver::test

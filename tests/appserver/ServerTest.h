@@ -1,0 +1,35 @@
+// Base fixture: a fresh database and the real server on it, per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QStringList>
+#include <memory>
+
+#include "RpcClient.h"
+#include "ServerProcess.h"
+#include "TestDatabase.h"
+
+namespace kov::appserver::test {
+
+class ServerTest : public testing::Test {
+protected:
+    // Skips the test when the backend is not available; fails it when the server does not start.
+    void startServer(TestBackend backend, const QStringList& extraArguments = {});
+
+    quint16 port() const { return m_server->port(); }
+    TestDatabase& database() { return *m_database; }
+    ServerProcess& server() { return *m_server; }
+
+    // Applies a change log through the server on a connection of its own and expects success.
+    void save(const QJsonArray& changes);
+
+private:
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+std::string backendName(TestBackend backend);
+
+}  // namespace kov::appserver::test

@@ -1,0 +1,207 @@
+// Framing, batches, notifications, the access token, the connection bound, the log and a clean
+// stop, against the real server on SQLite.
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "ServerTest.h"
+#include "TestRequests.h"
+
+namespace kov::appserver::test {
+namespace {
+
+const QJsonObject kOk{{"ok", true}};
+
+int idOf(const std::optional<QJsonValue>& reply) { return reply.value_or(QJsonValue()).toObject().value("id").toInt(-1); }
+
+class ServerTransportTest : public ServerTest {
+protected:
+    void SetUp() override { startServer(TestBackend::Sqlite); }
+};
+
+TEST_F(ServerTransportTest, MessagesBackToBackOrSplitAreAnsweredInOrder) {
+    RpcClient client(port());
+    QByteArray first = requestLine(1, qualified("GetFeriOper"), {""});
+    QByteArray second = requestLine(2, qualified("GetFeriOper"), {kOperator1});
+    first.chop(1);
+    second.chop(1);
+    client.send(first + second);
+    EXPECT_EQ(idOf(client.readReply()), 1);
+    EXPECT_EQ(idOf(client.readReply()), 2);
+    const QByteArray third = requestLine(3, qualified("GetFeriOper"), {""});
+    client.send(third.left(20));
+    EXPECT_FALSE(client.readReply(200)) << "answered before the message was complete";
+    client.send(third.mid(20));
+    EXPECT_EQ(idOf(client.readReply()), 3);
+}
+
+TEST_F(ServerTransportTest, BatchGetsOneLineWithAnAnswerPerCall) {
+    RpcClient client(port());
+    const QJsonArray batch{QJsonDocument::fromJson(requestLine(1, "Open", {kModule})).object(),
+                           QJsonDocument::fromJson(requestLine(2, "GetFeriOper", {kOperator1})).object(),
+                           QJsonDocument::fromJson(notificationLine("GetFeriOper", {kOperator1})).object(), 5};
+    client.send(QJsonDocument(batch).toJson(QJsonDocument::Compact) + '\n');
+    const QJsonArray answers = client.readReply().value_or(QJsonValue()).toArray();
+    ASSERT_EQ(answers.size(), 3) << QJsonDocument(answers).toJson().toStdString();
+    EXPECT_EQ(answers.at(0).toObject().value("result").toObject(), QJsonObject({{"module", kModule}}));
+    EXPECT_EQ(answers.at(1).toObject().value("id").toInt(), 2);
+    EXPECT_EQ(answers.at(1).toObject().value("result").toObject().value("status"), kOk);
+    EXPECT_EQ(answers.at(2).toObject().value("error").toObject().value("code").toInt(), -32600);
+}
+
+TEST_F(ServerTransportTest, NotificationsGetNoAnswerAloneOrInABatch) {
+    RpcClient client(port());
+    const QByteArray notification = notificationLine(qualified("GetFeriOper"), {kOperator1});
+    client.send(notification);
+    QByteArray batch = "[" + notification.trimmed() + "," + notification.trimmed() + "]\n";
+    client.send(batch);
+    client.send(requestLine(9, qualified("GetFeriOper"), {""}));
+    EXPECT_EQ(idOf(client.readReply()), 9);
+}
+
+TEST_F(ServerTransportTest, LogShowsConnectionsButNeverRowContents) {
+    save({insertChange(kOperator1, ole(2025, 12, 25), "Segredo do Natal")});
+    RpcClient client(port());
+    client.call(qualified("GetFeriOper"), {kOperator1});
+    client.call(qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Segredo repetido")})});
+    client.send("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Segredo\"}\n");
+    client.readReply();
+    int exitCode = -1;
+    ASSERT_TRUE(server().terminate(&exitCode));
+    const QString log = server().log();
+    EXPECT_TRUE(log.contains(QRegularExpression("connection \\d+ opened from 127\\.0\\.0\\.1:\\d+"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression("connection \\d+ closed"))) << log.toStdString();
+    EXPECT_FALSE(log.contains("Segredo")) << log.toStdString();
+    EXPECT_FALSE(log.contains(kOperator1)) << log.toStdString();
+}
+
+TEST_F(ServerTransportTest, SigtermLetsTheCallInProgressFinishAndExitsZero) {
+    QJsonArray changes;
+    const int count = 500;
+    for (int i = 0; i < count; ++i) changes.append(insertChange(kOperator1, ole(2030, 1, 1) + i, "Dia"));
+    RpcClient client(port());
+    ASSERT_EQ(client.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+    // With the write lock held here, the server's save waits inside its call.
+    database().holdWriteLock();
+    client.send(requestLine(1, "SetFeriOper", {changeLog(changes)}));
+    QThread::msleep(500);
+    server().requestStop();
+    QThread::msleep(300);
+    database().releaseWriteLock();
+    int exitCode = -1;
+    ASSERT_TRUE(server().waitForExit(&exitCode)) << server().log().toStdString();
+    EXPECT_EQ(exitCode, 0);
+    const std::optional<QJsonValue> reply = client.readReply(2000);
+    ASSERT_TRUE(reply) << "the call in progress was not answered";
+    EXPECT_EQ(reply->toObject().value("result").toObject().value("status"), kOk);
+    EXPECT_EQ(database().rows().size(), count);
+    EXPECT_TRUE(client.waitClosed());
+    const QString log = server().log();
+    EXPECT_TRUE(log.contains("stopping: 1 connection(s) open")) << log.toStdString();
+    EXPECT_TRUE(log.contains("stopped")) << log.toStdString();
+}
+
+TEST_F(ServerTransportTest, HelpNamesEveryOption) {
+    QProcess help;
+    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    EXPECT_EQ(help.exitCode(), 0);
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    for (const char* option : {"--listen", "--port", "--database", "--token-file", "--create-schema", "--demo-data",
+                               "--max-connections", "--max-message-bytes"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
+    }
+}
+
+class ConnectionLimitTest : public ServerTest {
+protected:
+    void SetUp() override { startServer(TestBackend::Sqlite, {"--max-connections", "1"}); }
+};
+
+TEST_F(ConnectionLimitTest, ConnectionOverTheLimitIsClosedAndTheSlotIsFreedAgain) {
+    {
+        RpcClient first(port());
+        EXPECT_EQ(first.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+        RpcClient second(port());
+        EXPECT_TRUE(second.waitClosed());
+    }
+    // The first connection's thread ends shortly after its client goes.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        RpcClient third(port());
+        third.send(requestLine(1, "Open", {kModule}));
+        if (third.readReply(1000)) return;
+        QThread::msleep(50);
+    }
+    ADD_FAILURE() << "no connection accepted after the first one closed";
+}
+
+struct TokenCase {
+    std::string name;
+    std::vector<QByteArray> messages;  // sent in order, each answered before the next
+    bool lastIsAnswered;               // else: the connection closes without any answer
+    int lastErrorCode;                 // 0 when the last answer is a success
+    bool closes;
+};
+
+const QString kToken = QStringLiteral("s3gredo-do-token");
+
+std::vector<TokenCase> tokenCases() {
+    const QByteArray read = requestLine(2, qualified("GetFeriOper"), {""});
+    const QByteArray openBatch = "[" + requestLine(1, "Open", {kModule, kToken}).trimmed() + "," +
+                                 requestLine(2, "GetFeriOper", {""}).trimmed() + "]\n";
+    return {
+        {"CallBeforeToken", {read}, true, -32003, true},
+        {"OpenWithoutToken", {requestLine(1, "Open", {kModule})}, true, -32003, true},
+        {"OpenWithWrongToken", {requestLine(1, "Open", {kModule, "errado"})}, true, -32003, true},
+        {"AuthenticateWithWrongToken", {requestLine(1, "Authenticate", {"errado"})}, true, -32003, true},
+        {"NotificationBeforeToken", {notificationLine(qualified("GetFeriOper"), {""})}, false, 0, true},
+        {"OpenWithToken", {requestLine(1, "Open", {kModule, kToken}), requestLine(2, "GetFeriOper", {""})}, true, 0, false},
+        {"AuthenticateThenQualifiedCall", {requestLine(1, "Authenticate", {kToken}), read}, true, 0, false},
+        {"OpenWithTokenFirstInBatch", {openBatch}, true, 0, false},
+    };
+}
+
+class TokenTest : public ServerTest, public testing::WithParamInterface<TokenCase> {
+protected:
+    void SetUp() override {
+        QFile file(m_folder.filePath("token"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kToken.toUtf8() + "\n");
+        file.close();
+        startServer(TestBackend::Sqlite, {"--token-file", file.fileName()});
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_P(TokenTest, TokenIsRequiredBeforeAnyCall) {
+    const TokenCase& input = GetParam();
+    RpcClient client(port());
+    std::optional<QJsonValue> reply;
+    for (const QByteArray& message : input.messages) {
+        client.send(message);
+        reply = client.readReply(input.lastIsAnswered ? 10000 : 500);
+    }
+    ASSERT_EQ(reply.has_value(), input.lastIsAnswered);
+    const QJsonObject last = reply && reply->isArray() ? reply->toArray().last().toObject()
+                                                       : reply.value_or(QJsonValue()).toObject();
+    if (input.lastIsAnswered) {
+        EXPECT_EQ(last.value("error").toObject().value("code").toInt(), input.lastErrorCode)
+            << QJsonDocument(last).toJson().toStdString();
+    }
+    if (input.lastErrorCode == 0 && input.lastIsAnswered) {
+        EXPECT_EQ(last.value("result").toObject().value("status"), kOk);
+    }
+    EXPECT_EQ(client.waitClosed(input.closes ? 5000 : 300), input.closes);
+    EXPECT_FALSE(server().log().contains(kToken));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TokenTest, testing::ValuesIn(tokenCases()),
+                         [](const testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kov::appserver::test
