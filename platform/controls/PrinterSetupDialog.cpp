@@ -1,0 +1,5 @@
+#include "PrinterSetupDialog.h"
+
+#include "core/ClassRegistry.h"
+
+KOV_REGISTER_COMPONENT(TPrinterSetupDialog)
