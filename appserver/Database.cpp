@@ -42,7 +42,7 @@ std::optional<StoreFailure> Database::open() {
     }
     if (m_backend != Backend::Sqlite) return std::nullopt;
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (std::optional<StoreFailure> failed = executePlain(QLatin1String(pragma))) return failed;
+        if (std::optional<StoreFailure> failed = executeUnprepared(QLatin1String(pragma))) return failed;
     }
     return std::nullopt;
 }
@@ -69,21 +69,21 @@ std::optional<StoreFailure> Database::executeScript(const QString& resourcePath)
     static const QRegularExpression separator(QStringLiteral(";\\s*\\n"));
     for (const QString& statement : QString::fromUtf8(file.readAll()).split(separator)) {
         if (statement.trimmed().isEmpty()) continue;
-        if (std::optional<StoreFailure> failed = executePlain(statement)) return failed;
+        if (std::optional<StoreFailure> failed = executeUnprepared(statement)) return failed;
     }
     return std::nullopt;
 }
 
 std::optional<StoreFailure> Database::begin() {
-    return executePlain(m_backend == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+    return executeUnprepared(m_backend == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
                                                      : QStringLiteral("BEGIN"));
 }
 
-std::optional<StoreFailure> Database::commit() { return executePlain(QStringLiteral("COMMIT")); }
+std::optional<StoreFailure> Database::commit() { return executeUnprepared(QStringLiteral("COMMIT")); }
 
-void Database::rollback() { executePlain(QStringLiteral("ROLLBACK")); }
+void Database::rollback() { executeUnprepared(QStringLiteral("ROLLBACK")); }
 
-std::optional<StoreFailure> Database::executePlain(const QString& sql) {
+std::optional<StoreFailure> Database::executeUnprepared(const QString& sql) {
     QSqlQuery query(m_database);
     if (!query.exec(sql)) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
     return std::nullopt;

@@ -33,6 +33,9 @@ public:
     // row; on failure the error is logged (its native code only: driver texts can quote values)
     // and returned with a Portuguese message.
     std::optional<StoreFailure> execute(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    // Runs a statement that takes no values (table definitions, transaction control): those
+    // cannot always be prepared (PostgreSQL prepares only plain queries).
+    std::optional<StoreFailure> executeUnprepared(const QString& sql);
     // Runs the statements of a resource file, separated by lines that end with ';'.
     std::optional<StoreFailure> executeScript(const QString& resourcePath);
 
@@ -43,7 +46,6 @@ public:
     void rollback();
 
 private:
-    std::optional<StoreFailure> executePlain(const QString& sql);
     StoreFailure failure(const class QSqlError& error, const QString& what) const;
 
     QString m_connectionName;

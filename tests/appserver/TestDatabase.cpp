@@ -37,8 +37,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(TestBackend backend, QString*
     {
         const std::optional<DatabaseUri> admin = DatabaseUri::parse(base, nullptr);
         Database connection(*admin, nextConnectionName(), QStringLiteral("test"));
-        QSqlQuery query = connection.newQuery();
-        if (connection.open() || connection.execute(query, "CREATE SCHEMA " + database->m_schema, {})) {
+        if (connection.open() || connection.executeUnprepared("CREATE SCHEMA " + database->m_schema)) {
             *skipReason = QStringLiteral("cannot create a schema in KOV_TEST_PG_URI");
             return nullptr;
         }
@@ -53,8 +52,7 @@ TestDatabase::~TestDatabase() {
     if (m_schema.isEmpty()) return;
     const std::optional<DatabaseUri> admin = DatabaseUri::parse(m_baseUri, nullptr);
     Database connection(*admin, nextConnectionName(), QStringLiteral("test"));
-    QSqlQuery query = connection.newQuery();
-    if (!connection.open()) connection.execute(query, "DROP SCHEMA " + m_schema + " CASCADE", {});
+    if (!connection.open()) connection.executeUnprepared("DROP SCHEMA " + m_schema + " CASCADE");
 }
 
 QStringList TestDatabase::rows() {
@@ -105,9 +103,8 @@ void TestDatabase::connect() {
     ASSERT_FALSE(failed) << failed->message.toStdString();
 }
 
-void TestDatabase::exec(const QString& sql, const QVariantList& values) {
-    QSqlQuery query = m_database->newQuery();
-    const std::optional<StoreFailure> failed = m_database->execute(query, sql, values);
+void TestDatabase::exec(const QString& sql) {
+    const std::optional<StoreFailure> failed = m_database->executeUnprepared(sql);
     ASSERT_FALSE(failed) << failed->message.toStdString();
 }
 

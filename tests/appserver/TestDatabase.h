@@ -34,7 +34,7 @@ public:
 private:
     TestDatabase() = default;
     void connect();
-    void exec(const QString& sql, const QVariantList& values = {});
+    void exec(const QString& sql);
 
     TestBackend m_backend = TestBackend::Sqlite;
     QTemporaryDir m_folder;

@@ -7,6 +7,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <ostream>
+
+// Readable QString in GoogleTest messages (found by argument-dependent lookup).
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace kov::appserver::test {
 
