@@ -50,10 +50,12 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(
         QStringLiteral("Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
                        "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     ServerOptions::describe(parser);
-    parser.process(app);
+    if (!parser.parse(QCoreApplication::arguments())) return fail(parser.errorText(), kExitUsage);
+    if (parser.isSet(help)) parser.showHelp(0);
+    if (parser.isSet(version)) parser.showVersion();
 
     const std::variant<ServerOptions, QString> read = ServerOptions::read(parser);
     if (const QString* reason = std::get_if<QString>(&read)) return fail(*reason, kExitUsage);
