@@ -58,7 +58,11 @@ void Server::accept(qintptr descriptor) {
 }
 
 void Server::reject(qintptr descriptor) {
-    qCWarning(lcAppServer).noquote() << "connection refused: limit of" << m_maxConnections << "reached";
+    if (m_stopping) {
+        qCInfo(lcAppServer).noquote() << "connection refused: stopping";
+    } else {
+        qCWarning(lcAppServer).noquote() << "connection refused: limit of" << m_maxConnections << "reached";
+    }
     QTcpSocket socket;
     socket.setSocketDescriptor(descriptor);
     socket.abort();

@@ -34,8 +34,12 @@ std::unique_ptr<TestDatabase> TestDatabase::create(TestBackend backend, QString*
     database->m_schema = QStringLiteral("kov_test_%1_%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->bounded(1u << 30));
+    const std::optional<DatabaseUri> admin = DatabaseUri::parse(base, nullptr);
+    if (!admin || admin->backend() != Backend::Postgres) {
+        *skipReason = QStringLiteral("KOV_TEST_PG_URI is not a postgresql:// URI");
+        return nullptr;
+    }
     {
-        const std::optional<DatabaseUri> admin = DatabaseUri::parse(base, nullptr);
         Database connection(*admin, nextConnectionName(), QStringLiteral("test"));
         if (connection.open() || connection.executeUnprepared("CREATE SCHEMA " + database->m_schema)) {
             *skipReason = QStringLiteral("cannot create a schema in KOV_TEST_PG_URI");
