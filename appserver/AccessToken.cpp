@@ -20,7 +20,9 @@ std::optional<AccessToken> AccessToken::fromFile(const QString& path, QString* e
     return fromText(token);
 }
 
-AccessToken AccessToken::fromText(const QString& token) { return AccessToken(digest(token)); }
+AccessToken AccessToken::fromText(const QString& token) {
+    return AccessToken(digest(token));
+}
 
 bool AccessToken::matches(const QString& candidate) const {
     const QByteArray other = digest(candidate);

@@ -38,7 +38,8 @@ std::variant<QList<DayChange>, QString> ChangeLogReader::read(const wire::Change
     return changes;
 }
 
-std::optional<ChangeLogReader::Columns> ChangeLogReader::locateColumns(const QList<PacketField>& fields) {
+std::optional<ChangeLogReader::Columns> ChangeLogReader::locateColumns(
+    const QList<PacketField>& fields) {
     const Columns columns{indexOf(fields, protocol::kCdOperador, PacketField::Type::String),
                           indexOf(fields, protocol::kDtFeriOper, PacketField::Type::DateTime),
                           indexOf(fields, protocol::kDsFeriOper, PacketField::Type::String)};
@@ -61,18 +62,21 @@ std::variant<DayChange, QString> ChangeLogReader::readChange(const wire::ChangeL
     return result;
 }
 
-std::variant<DayRow, QString> ChangeLogReader::readRow(const QJsonArray& values, const Columns& columns) {
+std::variant<DayRow, QString> ChangeLogReader::readRow(const QJsonArray& values,
+                                                       const Columns& columns) {
     const QJsonValue code = values.at(columns.code);
     const QJsonValue day = values.at(columns.day);
     const QJsonValue description = values.at(columns.description);
     if (code.isNull() || day.isNull()) {
         return QStringLiteral("CDOPERADOR e DTFERIOPER não podem ser nulos.");
     }
-    if (std::optional<QString> reason = InputRules::checkOperatorCode(code.toString())) return *reason;
+    if (std::optional<QString> reason = InputRules::checkOperatorCode(code.toString()))
+        return *reason;
     const std::optional<QDate> date = InputRules::day(day.toDouble());
     if (!date) return InputRules::invalidDayMessage();
     if (description.isNull()) return DayRow{code.toString(), *date, std::nullopt};
-    if (std::optional<QString> reason = InputRules::checkDescription(description.toString())) return *reason;
+    if (std::optional<QString> reason = InputRules::checkDescription(description.toString()))
+        return *reason;
     return DayRow{code.toString(), *date, description.toString()};
 }
 

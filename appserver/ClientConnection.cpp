@@ -1,9 +1,10 @@
 // Socket handling of one connection: framing, replies, closing without losing the last answer.
 #include "ClientConnection.h"
 
+#include <sys/socket.h>
+
 #include <QTcpSocket>
 #include <QTimer>
-#include <sys/socket.h>
 
 #include "Database.h"
 #include "Dispatcher.h"
@@ -24,7 +25,9 @@ ClientConnection::ClientConnection(qintptr descriptor, int id, const ServerConte
 
 ClientConnection::~ClientConnection() = default;
 
-QString ClientConnection::label() const { return QStringLiteral("connection %1").arg(m_id); }
+QString ClientConnection::label() const {
+    return QStringLiteral("connection %1").arg(m_id);
+}
 
 void ClientConnection::start() {
     m_socket = new QTcpSocket(this);
@@ -36,12 +39,15 @@ void ClientConnection::start() {
     connect(m_socket, &QTcpSocket::disconnected, this, &ClientConnection::finish);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::shutDownWhenFlushed);
     if (!m_socket->setSocketDescriptor(m_descriptor)) {
-        qCWarning(lcAppServer).noquote() << label() << "could not take the socket:" << m_socket->errorString();
+        qCWarning(lcAppServer).noquote()
+            << label() << "could not take the socket:" << m_socket->errorString();
         finish();
         return;
     }
     qCInfo(lcAppServer).noquote() << label() << "opened from"
-                                  << QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+                                  << QStringLiteral("%1:%2")
+                                         .arg(m_socket->peerAddress().toString())
+                                         .arg(m_socket->peerPort());
     m_database = std::make_unique<Database>(m_context.database, label(), label());
     if (std::optional<StoreFailure> failed = m_database->open()) {
         qCWarning(lcAppServer).noquote() << label() << "has no database; closing";
@@ -71,8 +77,8 @@ void ClientConnection::readFrames() {
         wire::FrameSplitter::Result next = m_splitter.next();
         if (next.status == wire::FrameSplitter::Status::NeedMore) return;
         if (next.status == wire::FrameSplitter::Status::TooLong) {
-            qCWarning(lcAppServer).noquote() << label() << "sent a message over" << m_context.maxMessageBytes
-                                             << "bytes; closing";
+            qCWarning(lcAppServer).noquote() << label() << "sent a message over"
+                                             << m_context.maxMessageBytes << "bytes; closing";
             m_socket->write(Dispatcher::tooLongLine(m_context.maxMessageBytes));
             closeAfterReply();
             return;

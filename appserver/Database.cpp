@@ -38,11 +38,13 @@ Database::~Database() {
 
 std::optional<StoreFailure> Database::open() {
     if (!m_database.open()) {
-        return failure(m_database.lastError(), QStringLiteral("Não foi possível conectar ao banco de dados"));
+        return failure(m_database.lastError(),
+                       QStringLiteral("Não foi possível conectar ao banco de dados"));
     }
     if (m_backend != Backend::Sqlite) return std::nullopt;
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (std::optional<StoreFailure> failed = executeUnprepared(QLatin1String(pragma))) return failed;
+        if (std::optional<StoreFailure> failed = executeUnprepared(QLatin1String(pragma)))
+            return failed;
     }
     return std::nullopt;
 }
@@ -54,8 +56,9 @@ QSqlQuery Database::newQuery() const {
 }
 
 std::optional<StoreFailure> Database::execute(QSqlQuery& query, const QString& sql,
-                                               const QVariantList& values) {
-    if (!query.prepare(sql)) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
+                                              const QVariantList& values) {
+    if (!query.prepare(sql))
+        return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
     for (const QVariant& value : values) query.addBindValue(value);
     if (!query.exec()) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
     return std::nullopt;
@@ -76,16 +79,21 @@ std::optional<StoreFailure> Database::executeScript(const QString& resourcePath)
 
 std::optional<StoreFailure> Database::begin() {
     return executeUnprepared(m_backend == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                     : QStringLiteral("BEGIN"));
+                                                          : QStringLiteral("BEGIN"));
 }
 
-std::optional<StoreFailure> Database::commit() { return executeUnprepared(QStringLiteral("COMMIT")); }
+std::optional<StoreFailure> Database::commit() {
+    return executeUnprepared(QStringLiteral("COMMIT"));
+}
 
-void Database::rollback() { executeUnprepared(QStringLiteral("ROLLBACK")); }
+void Database::rollback() {
+    executeUnprepared(QStringLiteral("ROLLBACK"));
+}
 
 std::optional<StoreFailure> Database::executeUnprepared(const QString& sql) {
     QSqlQuery query(m_database);
-    if (!query.exec(sql)) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
+    if (!query.exec(sql))
+        return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
     return std::nullopt;
 }
 
@@ -93,7 +101,8 @@ StoreFailure Database::failure(const QSqlError& error, const QString& what) cons
     qCWarning(lcAppServer).noquote() << m_label << "database error, type" << int(error.type())
                                      << "native code" << error.nativeErrorCode();
     const QString detail = firstLine(error.databaseText());
-    return StoreFailure{detail.isEmpty() ? what + u'.' : QStringLiteral("%1: %2").arg(what, detail)};
+    return StoreFailure{detail.isEmpty() ? what + u'.'
+                                         : QStringLiteral("%1: %2").arg(what, detail)};
 }
 
 }  // namespace kov::appserver

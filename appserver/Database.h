@@ -32,7 +32,8 @@ public:
     // Runs one parameterised statement. On success `query` is left positioned before the first
     // row; on failure the error is logged (its native code only: driver texts can quote values)
     // and returned with a Portuguese message.
-    std::optional<StoreFailure> execute(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    std::optional<StoreFailure> execute(QSqlQuery& query, const QString& sql,
+                                        const QVariantList& values);
     // Runs a statement that takes no values (table definitions, transaction control): those
     // cannot always be prepared (PostgreSQL prepares only plain queries).
     std::optional<StoreFailure> executeUnprepared(const QString& sql);

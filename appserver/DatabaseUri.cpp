@@ -32,7 +32,8 @@ std::optional<DatabaseUri> DatabaseUri::parse(const QString& text, QString* erro
         if (error) *error = QStringLiteral("Banco SQLite sem caminho: use sqlite:CAMINHO.");
         return std::nullopt;
     }
-    if (text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"))) {
+    if (text.startsWith(QLatin1String("postgresql://")) ||
+        text.startsWith(QLatin1String("postgres://"))) {
         return parsePostgres(text, error);
     }
     if (error) {
@@ -45,7 +46,8 @@ std::optional<DatabaseUri> DatabaseUri::parsePostgres(const QString& text, QStri
     const QUrl url(text, QUrl::StrictMode);
     const QString name = url.path(QUrl::FullyDecoded).mid(1);
     if (!url.isValid() || name.isEmpty() || name.contains(u'/')) {
-        if (error) *error = QStringLiteral("URI PostgreSQL inválida: informe postgresql://.../BANCO.");
+        if (error)
+            *error = QStringLiteral("URI PostgreSQL inválida: informe postgresql://.../BANCO.");
         return std::nullopt;
     }
     DatabaseUri uri;

@@ -3,8 +3,8 @@
 
 #include <QList>
 #include <QString>
-#include <utility>
 #include <optional>
+#include <utility>
 
 class QSqlDatabase;
 
@@ -15,9 +15,9 @@ enum class Backend { Sqlite, Postgres };
 class DatabaseUri {
 public:
     // "sqlite:PATH" (a relative path is taken from the working directory) or
-    // "postgresql://[user[:password]@][host][:port]/dbname[?keyword=value&...]" ("postgres://" too);
-    // the query's keywords are handed to libpq as connection options (sslmode, options, host for a
-    // socket folder, ...). Null, with a Portuguese reason in `error`, for anything else.
+    // "postgresql://[user[:password]@][host][:port]/dbname[?keyword=value&...]" ("postgres://"
+    // too); the query's keywords are handed to libpq as connection options (sslmode, options, host
+    // for a socket folder, ...). Null, with a Portuguese reason in `error`, for anything else.
     static std::optional<DatabaseUri> parse(const QString& text, QString* error);
     // sqlite:<data folder>/kov13000.sqlite, the data folder being $XDG_DATA_HOME/kov13000 or
     // ~/.local/share/kov13000.

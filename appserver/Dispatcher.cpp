@@ -29,7 +29,8 @@ Dispatcher::Reply Dispatcher::handleFrame(QByteArrayView frame) {
     const std::optional<QJsonValue> message = wire::MessageCodec::decode(frame, &reason);
     std::optional<QJsonValue> answer;
     if (!message) {
-        answer = RpcResponse::failure(QJsonValue::Null, RpcError(ErrorCode::ParseError, reason)).toJson();
+        answer = RpcResponse::failure(QJsonValue::Null, RpcError(ErrorCode::ParseError, reason))
+                     .toJson();
     } else if (message->isArray()) {
         answer = handleBatch(message->toArray());
     } else if (std::optional<QJsonObject> single = handleMessage(*message)) {
@@ -39,15 +40,17 @@ Dispatcher::Reply Dispatcher::handleFrame(QByteArrayView frame) {
 }
 
 QByteArray Dispatcher::tooLongLine(qsizetype maxMessageBytes) {
-    const RpcError error(ErrorCode::MessageTooLong,
-                         QStringLiteral("Mensagem longa demais: o limite é de %1 bytes. A conexão será encerrada.")
-                             .arg(maxMessageBytes));
+    const RpcError error(
+        ErrorCode::MessageTooLong,
+        QStringLiteral("Mensagem longa demais: o limite é de %1 bytes. A conexão será encerrada.")
+            .arg(maxMessageBytes));
     return wire::MessageCodec::encode(RpcResponse::failure(QJsonValue::Null, error).toJson());
 }
 
 std::optional<QJsonValue> Dispatcher::handleBatch(const QJsonArray& batch) {
     if (batch.isEmpty()) {
-        const RpcError error(ErrorCode::InvalidRequest, QStringLiteral("Lote vazio: envie ao menos uma requisição."));
+        const RpcError error(ErrorCode::InvalidRequest,
+                             QStringLiteral("Lote vazio: envie ao menos uma requisição."));
         return RpcResponse::failure(QJsonValue::Null, error).toJson();
     }
     QJsonArray answers;
@@ -89,10 +92,13 @@ CallOutcome Dispatcher::invoke(const wire::RpcRequest& request) {
 // Open(name) or Open(name, token).
 CallOutcome Dispatcher::open(const QJsonArray& params) {
     const bool shapeOk = (params.size() == 1 || params.size() == 2) &&
-                         std::all_of(params.cbegin(), params.cend(), [](const QJsonValue& v) { return v.isString(); });
+                         std::all_of(params.cbegin(), params.cend(),
+                                     [](const QJsonValue& v) { return v.isString(); });
     if (!shapeOk) {
-        return RpcError(ErrorCode::InvalidParams,
-                        QStringLiteral("Open espera o nome do módulo e, opcionalmente, o token de acesso (textos)."));
+        return RpcError(
+            ErrorCode::InvalidParams,
+            QStringLiteral(
+                "Open espera o nome do módulo e, opcionalmente, o token de acesso (textos)."));
     }
     if (params.size() == 2 && tokenRequired()) {
         if (!m_context.token->matches(params.at(1).toString())) return deny();
@@ -101,7 +107,8 @@ CallOutcome Dispatcher::open(const QJsonArray& params) {
     if (tokenRequired() && !m_authenticated) return deny();
     const QString name = params.at(0).toString();
     if (!m_context.modules.contains(name)) {
-        return RpcError(ErrorCode::UnknownModule, QStringLiteral("Módulo desconhecido: %1.").arg(name));
+        return RpcError(ErrorCode::UnknownModule,
+                        QStringLiteral("Módulo desconhecido: %1.").arg(name));
     }
     m_openModule = name;
     return QJsonObject{{"module", name}};
@@ -110,26 +117,34 @@ CallOutcome Dispatcher::open(const QJsonArray& params) {
 // Authenticate(token). Without a token file any token is accepted, so a client can always send it.
 CallOutcome Dispatcher::authenticate(const QJsonArray& params) {
     if (params.size() != 1 || !params.at(0).isString()) {
-        return RpcError(ErrorCode::InvalidParams, QStringLiteral("Authenticate espera o token de acesso (texto)."));
+        return RpcError(ErrorCode::InvalidParams,
+                        QStringLiteral("Authenticate espera o token de acesso (texto)."));
     }
     if (tokenRequired() && !m_context.token->matches(params.at(0).toString())) return deny();
     m_authenticated = true;
     return QJsonObject{{"authenticated", true}};
 }
 
-CallOutcome Dispatcher::callModule(const QString& moduleName, const QString& method, const QJsonArray& params) {
+CallOutcome Dispatcher::callModule(const QString& moduleName, const QString& method,
+                                   const QJsonArray& params) {
     RemoteDataModule* target = module(moduleName);
-    if (!target) return RpcError(ErrorCode::UnknownModule, QStringLiteral("Módulo desconhecido: %1.").arg(moduleName));
+    if (!target)
+        return RpcError(ErrorCode::UnknownModule,
+                        QStringLiteral("Módulo desconhecido: %1.").arg(moduleName));
     return target->call(method, params);
 }
 
-bool Dispatcher::tokenRequired() const { return m_context.token.has_value(); }
+bool Dispatcher::tokenRequired() const {
+    return m_context.token.has_value();
+}
 
 RpcError Dispatcher::deny() {
     qCWarning(lcAppServer).noquote() << m_label << "access denied";
     m_closeRequested = true;
-    return RpcError(ErrorCode::AccessDenied,
-                    QStringLiteral("Acesso negado: token de acesso ausente ou inválido. A conexão será encerrada."));
+    return RpcError(
+        ErrorCode::AccessDenied,
+        QStringLiteral(
+            "Acesso negado: token de acesso ausente ou inválido. A conexão será encerrada."));
 }
 
 RemoteDataModule* Dispatcher::module(const QString& name) {

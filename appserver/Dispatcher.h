@@ -47,7 +47,8 @@ private:
     CallOutcome invoke(const wire::RpcRequest& request);
     CallOutcome open(const QJsonArray& params);
     CallOutcome authenticate(const QJsonArray& params);
-    CallOutcome callModule(const QString& moduleName, const QString& method, const QJsonArray& params);
+    CallOutcome callModule(const QString& moduleName, const QString& method,
+                           const QJsonArray& params);
     bool tokenRequired() const;
     wire::RpcError deny();
     RemoteDataModule* module(const QString& name);

@@ -14,15 +14,20 @@ const char kSelect[] = "SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER 
 const char kOrder[] = " ORDER BY DTFERIOPER";
 // A stored NULL and the empty text the client holds for it compare equal.
 const char kMatchOld[] =
-    "CDOPERADOR = ? AND DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS varchar(40)), '')";
+    "CDOPERADOR = ? AND DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS "
+    "varchar(40)), '')";
 
-QVariant bindDay(QDate day) { return day.toString(Qt::ISODate); }
+QVariant bindDay(QDate day) {
+    return day.toString(Qt::ISODate);
+}
 
 QVariant bindDescription(const std::optional<QString>& description) {
     return description ? QVariant(*description) : QVariant(QMetaType::fromType<QString>());
 }
 
-QVariantList keyValues(const DayRow& row) { return {row.code, bindDay(row.day)}; }
+QVariantList keyValues(const DayRow& row) {
+    return {row.code, bindDay(row.day)};
+}
 
 QVariantList allValues(const DayRow& row) {
     return {row.code, bindDay(row.day), bindDescription(row.description)};
@@ -36,8 +41,9 @@ QString describeDay(const DayRow& row, qsizetype number) {
 
 DayRow readRow(const QSqlQuery& query) {
     const QVariant description = query.value(2);
-    return DayRow{query.value(0).toString(), query.value(1).toDate(),
-                  description.isNull() ? std::nullopt : std::optional<QString>(description.toString())};
+    return DayRow{
+        query.value(0).toString(), query.value(1).toDate(),
+        description.isNull() ? std::nullopt : std::optional<QString>(description.toString())};
 }
 
 }  // namespace
@@ -50,16 +56,19 @@ StoreResult<QList<DayRow>> FeriOperStore::dayOfOperator(const QString& code, QDa
     return select(QStringLiteral("CDOPERADOR = ? AND DTFERIOPER = ?"), {code, bindDay(day)});
 }
 
-StoreResult<QList<DayRow>> FeriOperStore::daysInRange(const QString& code, QDate first, QDate last) {
+StoreResult<QList<DayRow>> FeriOperStore::daysInRange(const QString& code, QDate first,
+                                                      QDate last) {
     return select(QStringLiteral("CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?"),
                   {code, bindDay(first), bindDay(last)});
 }
 
-std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first, QDate last) {
+std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first,
+                                                       QDate last) {
     QSqlQuery query = m_database.newQuery();
-    return m_database.execute(query,
-                              QStringLiteral("DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?"),
-                              {code, bindDay(first), bindDay(last)});
+    return m_database.execute(
+        query,
+        QStringLiteral("DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?"),
+        {code, bindDay(first), bindDay(last)});
 }
 
 std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes) {
@@ -78,10 +87,11 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
     return std::nullopt;
 }
 
-StoreResult<QList<DayRow>> FeriOperStore::select(const QString& condition, const QVariantList& values) {
+StoreResult<QList<DayRow>> FeriOperStore::select(const QString& condition,
+                                                 const QVariantList& values) {
     QSqlQuery query = m_database.newQuery();
-    if (std::optional<StoreFailure> failed =
-            m_database.execute(query, QLatin1String(kSelect) + condition + QLatin1String(kOrder), values)) {
+    if (std::optional<StoreFailure> failed = m_database.execute(
+            query, QLatin1String(kSelect) + condition + QLatin1String(kOrder), values)) {
         return *failed;
     }
     QList<DayRow> rows;
@@ -118,13 +128,15 @@ std::optional<StoreFailure> FeriOperStore::modify(const DayChange& change, qsize
         const StoreResult<bool> taken = exists(change.newRow);
         if (const StoreFailure* failed = std::get_if<StoreFailure>(&taken)) return *failed;
         if (std::get<bool>(taken)) {
-            return StoreFailure{describeDay(change.newRow, number) + QStringLiteral(" já está cadastrado.")};
+            return StoreFailure{describeDay(change.newRow, number) +
+                                QStringLiteral(" já está cadastrado.")};
         }
     }
-    const StoreResult<int> count = affected(
-        QStringLiteral("UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = ?, DSFERIOPER = ? WHERE ") +
-            QLatin1String(kMatchOld),
-        allValues(change.newRow) + allValues(change.oldRow));
+    const StoreResult<int> count =
+        affected(QStringLiteral(
+                     "UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = ?, DSFERIOPER = ? WHERE ") +
+                     QLatin1String(kMatchOld),
+                 allValues(change.newRow) + allValues(change.oldRow));
     if (const StoreFailure* failed = std::get_if<StoreFailure>(&count)) return *failed;
     if (std::get<int>(count) == 0) {
         return StoreFailure{describeDay(change.oldRow, number) +
@@ -134,8 +146,8 @@ std::optional<StoreFailure> FeriOperStore::modify(const DayChange& change, qsize
 }
 
 std::optional<StoreFailure> FeriOperStore::remove(const DayRow& row, qsizetype number) {
-    const StoreResult<int> count =
-        affected(QStringLiteral("DELETE FROM FERIOPER WHERE ") + QLatin1String(kMatchOld), allValues(row));
+    const StoreResult<int> count = affected(
+        QStringLiteral("DELETE FROM FERIOPER WHERE ") + QLatin1String(kMatchOld), allValues(row));
     if (const StoreFailure* failed = std::get_if<StoreFailure>(&count)) return *failed;
     if (std::get<int>(count) == 0) {
         return StoreFailure{describeDay(row, number) +

@@ -9,16 +9,19 @@
 namespace kov::appserver {
 
 std::optional<QString> InputRules::checkOperatorCode(const QString& code) {
-    const bool digitsOnly = std::all_of(code.cbegin(), code.cend(),
-                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool digitsOnly =
+        std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (code.size() == wire::protocol::kCdOperadorSize && digitsOnly) return std::nullopt;
     return QStringLiteral("Código de operador inválido: deve ter exatamente 12 dígitos.");
 }
 
-std::optional<QDate> InputRules::day(double oleDate) { return wire::OleDate::toWholeDay(oleDate); }
+std::optional<QDate> InputRules::day(double oleDate) {
+    return wire::OleDate::toWholeDay(oleDate);
+}
 
 QString InputRules::invalidDayMessage() {
-    return QStringLiteral("Data inválida: informe um dia inteiro, sem hora, entre os anos 100 e 9999.");
+    return QStringLiteral(
+        "Data inválida: informe um dia inteiro, sem hora, entre os anos 100 e 9999.");
 }
 
 std::optional<QString> InputRules::checkDescription(const QString& description) {

@@ -13,7 +13,8 @@ ModuleRegistry ModuleRegistry::standard() {
     return registry;
 }
 
-std::unique_ptr<RemoteDataModule> ModuleRegistry::create(const QString& name, Database& database) const {
+std::unique_ptr<RemoteDataModule> ModuleRegistry::create(const QString& name,
+                                                         Database& database) const {
     const auto it = m_factories.constFind(name);
     return it == m_factories.cend() ? nullptr : (*it)(database);
 }

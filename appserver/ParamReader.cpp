@@ -42,8 +42,9 @@ double ParamReader::readDate(qsizetype index, const QString& label, DateParam::P
     const std::optional<double> value = DateParam::fromJson(m_params.at(index), passing);
     if (value) return *value;
     reject(index, label,
-           passing == DateParam::Passing::ByValue ? QStringLiteral("uma data {\"date\": número}")
-                                                  : QStringLiteral("uma data por referência {\"dateRef\": número}"));
+           passing == DateParam::Passing::ByValue
+               ? QStringLiteral("uma data {\"date\": número}")
+               : QStringLiteral("uma data por referência {\"dateRef\": número}"));
     return 0;
 }
 

@@ -16,7 +16,8 @@ using wire::DataPacket;
 using wire::PacketField;
 namespace protocol = wire::protocol;
 
-const PacketField kCodeField{protocol::kCdOperador, PacketField::Type::String, protocol::kCdOperadorSize};
+const PacketField kCodeField{protocol::kCdOperador, PacketField::Type::String,
+                             protocol::kCdOperadorSize};
 const PacketField kDayField{protocol::kDtFeriOper, PacketField::Type::DateTime, 0};
 const PacketField kDescriptionField{protocol::kDsFeriOper, PacketField::Type::String,
                                     protocol::kDsFeriOperSize};
@@ -29,7 +30,8 @@ constexpr int kLastRef = 2;
 DataPacket fullPacket(const QList<DayRow>& rows) {
     DataPacket packet({kCodeField, kDayField, kDescriptionField});
     for (const DayRow& row : rows) {
-        packet.appendRow({row.code, wire::OleDate::fromDate(row.day), row.description.value_or(QString())});
+        packet.appendRow(
+            {row.code, wire::OleDate::fromDate(row.day), row.description.value_or(QString())});
     }
     return packet;
 }
@@ -40,8 +42,10 @@ DataPacket dayPacket(const QList<DayRow>& rows) {
     return packet;
 }
 
-CallResult packetResult(const StoreResult<QList<DayRow>>& rows, DataPacket (*toPacket)(const QList<DayRow>&)) {
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&rows)) return CallResult::failure(failed->message);
+CallResult packetResult(const StoreResult<QList<DayRow>>& rows,
+                        DataPacket (*toPacket)(const QList<DayRow>&)) {
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&rows))
+        return CallResult::failure(failed->message);
     return CallResult::success(toPacket(std::get<QList<DayRow>>(rows)));
 }
 
@@ -103,7 +107,8 @@ CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
     if (range.code.isEmpty()) return withRefs(CallResult::success(fullPacket({})), range);
-    return withRefs(packetResult(m_store.daysInRange(range.code, range.first, range.last), fullPacket), range);
+    return withRefs(
+        packetResult(m_store.daysInRange(range.code, range.first, range.last), fullPacket), range);
 }
 
 CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
@@ -122,13 +127,13 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
     const std::optional<wire::ChangeLog> log = wire::ChangeLog::fromJson(delta, &reason);
     if (!log) return CallResult::failure(reason).toJson();
     std::variant<QList<DayChange>, QString> changes = ChangeLogReader::read(*log);
-    if (const QString* refused = std::get_if<QString>(&changes)) return CallResult::failure(*refused).toJson();
+    if (const QString* refused = std::get_if<QString>(&changes))
+        return CallResult::failure(*refused).toJson();
     return statusResult(m_store.apply(std::get<QList<DayChange>>(changes))).toJson();
 }
 
-std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(const QString& method,
-                                                                            const QJsonArray& params,
-                                                                            bool allowEmptyCode) {
+std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(
+    const QString& method, const QJsonArray& params, bool allowEmptyCode) {
     ParamReader reader(method, params, 3);
     Range range;
     range.code = reader.text(0, QStringLiteral("código do operador"));

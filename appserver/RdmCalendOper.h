@@ -44,7 +44,8 @@ private:
         QDate last;
         std::optional<QString> refusal;
     };
-    static std::variant<Range, wire::RpcError> readRange(const QString& method, const QJsonArray& params,
+    static std::variant<Range, wire::RpcError> readRange(const QString& method,
+                                                         const QJsonArray& params,
                                                          bool allowEmptyCode);
     static QJsonObject withRefs(wire::CallResult result, const Range& range);
 

@@ -6,7 +6,9 @@
 #include "Database.h"
 
 // Resources of a static library must be registered by hand, and from the global namespace.
-static void registerSchemaResources() { Q_INIT_RESOURCE(schema); }
+static void registerSchemaResources() {
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace kov::appserver {
 
@@ -91,11 +93,14 @@ std::optional<StoreFailure> Schema::insertDemoOperators(Database& database) {
 std::optional<StoreFailure> Schema::insertDemoDays(Database& database, int year) {
     QSqlQuery query = database.newQuery();
     for (const DemoDay& entry : kDays) {
-        const QVariant description = entry.description ? QVariant(QString::fromUtf8(entry.description))
-                                                       : QVariant(QMetaType::fromType<QString>());
+        const QVariant description = entry.description
+                                         ? QVariant(QString::fromUtf8(entry.description))
+                                         : QVariant(QMetaType::fromType<QString>());
         const QVariantList values{QString::fromUtf8(entry.code),
-                                  QDate(year, entry.month, entry.day).toString(Qt::ISODate), description};
-        if (std::optional<StoreFailure> failed = database.execute(query, kInsertDay, values)) return failed;
+                                  QDate(year, entry.month, entry.day).toString(Qt::ISODate),
+                                  description};
+        if (std::optional<StoreFailure> failed = database.execute(query, kInsertDay, values))
+            return failed;
     }
     return std::nullopt;
 }
@@ -105,8 +110,9 @@ std::optional<StoreFailure> Schema::verify(Database& database) {
     for (const char* sql : {"SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0",
                             "SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0"}) {
         if (database.execute(query, QLatin1String(sql), {})) {
-            return StoreFailure{QStringLiteral(
-                "As tabelas FERIOPER e OPERADOR não existem: inicie o servidor com --create-schema.")};
+            return StoreFailure{
+                QStringLiteral("As tabelas FERIOPER e OPERADOR não existem: inicie o servidor com "
+                               "--create-schema.")};
         }
     }
     return std::nullopt;

@@ -28,7 +28,8 @@ bool Server::listen(const QHostAddress& address, quint16 port) {
     const QString host = bound.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(bound.toString())
                              : bound.toString();
-    qCInfo(lcAppServer).noquote() << QStringLiteral("listening on %1:%2").arg(host).arg(m_listener.serverPort());
+    qCInfo(lcAppServer).noquote()
+        << QStringLiteral("listening on %1:%2").arg(host).arg(m_listener.serverPort());
     return true;
 }
 
@@ -61,7 +62,8 @@ void Server::reject(qintptr descriptor) {
     if (m_stopping) {
         qCInfo(lcAppServer).noquote() << "connection refused: stopping";
     } else {
-        qCWarning(lcAppServer).noquote() << "connection refused: limit of" << m_maxConnections << "reached";
+        qCWarning(lcAppServer).noquote()
+            << "connection refused: limit of" << m_maxConnections << "reached";
     }
     QTcpSocket socket;
     socket.setSocketDescriptor(descriptor);

@@ -9,8 +9,8 @@ namespace kov::appserver {
 
 namespace {
 
-std::optional<long long> readNumber(const QCommandLineParser& parser, const QString& name, long long minimum,
-                                    long long maximum) {
+std::optional<long long> readNumber(const QCommandLineParser& parser, const QString& name,
+                                    long long minimum, long long maximum) {
     bool ok = false;
     const long long value = parser.value(name).toLongLong(&ok);
     if (!ok || value < minimum || value > maximum) return std::nullopt;
@@ -18,7 +18,10 @@ std::optional<long long> readNumber(const QCommandLineParser& parser, const QStr
 }
 
 QString outOfRange(const QString& name, long long minimum, long long maximum) {
-    return QStringLiteral("Valor inválido para --%1: informe um inteiro de %2 a %3.").arg(name).arg(minimum).arg(maximum);
+    return QStringLiteral("Valor inválido para --%1: informe um inteiro de %2 a %3.")
+        .arg(name)
+        .arg(minimum)
+        .arg(maximum);
 }
 
 }  // namespace
@@ -26,26 +29,33 @@ QString outOfRange(const QString& name, long long minimum, long long maximum) {
 void ServerOptions::describe(QCommandLineParser& parser) {
     const ServerOptions defaults;
     parser.addOptions({
-        {"listen", QStringLiteral("Endereço em que o servidor escuta (padrão: 127.0.0.1)."), "ADDRESS", "127.0.0.1"},
+        {"listen", QStringLiteral("Endereço em que o servidor escuta (padrão: 127.0.0.1)."),
+         "ADDRESS", "127.0.0.1"},
         {"port",
-         QStringLiteral("Porta TCP (padrão: 8731). Com 0, escolhe uma porta livre e a informa na linha "
-                        "\"listening on ENDEREÇO:PORTA\"."),
+         QStringLiteral(
+             "Porta TCP (padrão: 8731). Com 0, escolhe uma porta livre e a informa na linha "
+             "\"listening on ENDEREÇO:PORTA\"."),
          "N", QString::number(defaults.port)},
         {"database",
-         QStringLiteral("Banco de dados: sqlite:CAMINHO ou postgresql://usuário:senha@host:porta/banco "
-                        "(padrão: %1).")
+         QStringLiteral(
+             "Banco de dados: sqlite:CAMINHO ou postgresql://usuário:senha@host:porta/banco "
+             "(padrão: %1).")
              .arg(DatabaseUri::defaultText()),
          "URI", DatabaseUri::defaultText()},
         {"token-file",
-         QStringLiteral("Arquivo com o token de acesso; com ele, toda conexão deve apresentar o token "
-                        "(em Open ou Authenticate) antes de qualquer outra chamada."),
+         QStringLiteral(
+             "Arquivo com o token de acesso; com ele, toda conexão deve apresentar o token "
+             "(em Open ou Authenticate) antes de qualquer outra chamada."),
          "PATH"},
-        {"create-schema", QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},
+        {"create-schema",
+         QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},
         {"demo-data",
-         QStringLiteral("Carrega operadores e dias não úteis de demonstração (implica --create-schema).")},
-        {"max-connections", QStringLiteral("Número máximo de conexões simultâneas (padrão: 64)."), "N",
-         QString::number(defaults.maxConnections)},
-        {"max-message-bytes", QStringLiteral("Tamanho máximo de uma mensagem, em bytes (padrão: 1048576)."), "N",
+         QStringLiteral(
+             "Carrega operadores e dias não úteis de demonstração (implica --create-schema).")},
+        {"max-connections", QStringLiteral("Número máximo de conexões simultâneas (padrão: 64)."),
+         "N", QString::number(defaults.maxConnections)},
+        {"max-message-bytes",
+         QStringLiteral("Tamanho máximo de uma mensagem, em bytes (padrão: 1048576)."), "N",
          QString::number(defaults.maxMessageBytes)},
     });
 }

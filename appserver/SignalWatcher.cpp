@@ -1,10 +1,11 @@
 // Only write() happens in the handler: it is async-signal-safe.
 #include "SignalWatcher.h"
 
-#include <QSocketNotifier>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
+#include <csignal>
 
 namespace kov::appserver {
 
@@ -16,7 +17,8 @@ int g_pipe[2] = {-1, -1};
 
 SignalWatcher::SignalWatcher(QObject* parent) : QObject(parent) {
     Q_ASSERT_X(g_pipe[0] < 0, "SignalWatcher", "only one instance per process");
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) qFatal("SignalWatcher: socketpair failed");
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
+        qFatal("SignalWatcher: socketpair failed");
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatcher::drain);
     struct sigaction action = {};
@@ -42,7 +44,8 @@ void SignalWatcher::handle(int signalNumber) {
 
 void SignalWatcher::drain() {
     char byte = 0;
-    if (::read(g_pipe[1], &byte, 1) == 1) emit terminationRequested(static_cast<unsigned char>(byte));
+    if (::read(g_pipe[1], &byte, 1) == 1)
+        emit terminationRequested(static_cast<unsigned char>(byte));
 }
 
 }  // namespace kov::appserver

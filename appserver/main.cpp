@@ -47,9 +47,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
-                       "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
+        "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     ServerOptions::describe(parser);
@@ -74,7 +74,8 @@ int main(int argc, char* argv[]) {
                                          .arg(uri->displayText(),
                                               token ? QStringLiteral("access token required")
                                                     : QStringLiteral("no access token"));
-    if (std::optional<QString> failed = prepareDatabase(*uri, options)) return fail(*failed, kExitStartup);
+    if (std::optional<QString> failed = prepareDatabase(*uri, options))
+        return fail(*failed, kExitStartup);
 
     Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.maxMessageBytes},
                   options.maxConnections);
@@ -86,10 +87,11 @@ int main(int argc, char* argv[]) {
                     kExitStartup);
     }
     SignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server, [&server](int number) {
-        qCInfo(lcAppServer).noquote() << "signal" << number << "received";
-        server.stop();
-    });
+    QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server,
+                     [&server](int number) {
+                         qCInfo(lcAppServer).noquote() << "signal" << number << "received";
+                         server.stop();
+                     });
     QObject::connect(&server, &Server::stopped, &app, [] {
         qCInfo(lcAppServer).noquote() << "stopped";
         QCoreApplication::quit();

@@ -16,7 +16,8 @@ QJsonObject CallResult::toJson() const {
     if (m_packet) object.insert("packet", m_packet->toJson());
     if (!m_refs.isEmpty()) {
         QJsonObject refs;
-        for (auto it = m_refs.cbegin(); it != m_refs.cend(); ++it) refs.insert(QString::number(it.key()), it.value());
+        for (auto it = m_refs.cbegin(); it != m_refs.cend(); ++it)
+            refs.insert(QString::number(it.key()), it.value());
         object.insert("refs", refs);
     }
     return object;
@@ -29,7 +30,8 @@ std::optional<CallResult> CallResult::fromJson(const QJsonValue& value, QString*
     };
     const QJsonObject object = value.toObject();
     const QJsonObject status = object.value("status").toObject();
-    if (!status.value("ok").isBool()) return fail(QStringLiteral("Resposta do servidor sem \"status\"."));
+    if (!status.value("ok").isBool())
+        return fail(QStringLiteral("Resposta do servidor sem \"status\"."));
     CallResult result(status.value("ok").toBool(), status.value("message").toString());
     if (object.contains("packet")) {
         std::optional<DataPacket> packet = DataPacket::fromJson(object.value("packet"), error);
@@ -40,7 +42,8 @@ std::optional<CallResult> CallResult::fromJson(const QJsonValue& value, QString*
     for (auto it = refs.constBegin(); it != refs.constEnd(); ++it) {
         bool isIndex = false;
         const int index = it.key().toInt(&isIndex);
-        if (!isIndex || index < 0) return fail(QStringLiteral("Resposta do servidor com \"refs\" inválido."));
+        if (!isIndex || index < 0)
+            return fail(QStringLiteral("Resposta do servidor com \"refs\" inválido."));
         result.m_refs.insert(index, it.value());
     }
     return result;

@@ -61,7 +61,8 @@ std::optional<ChangeLog> ChangeLog::fromJson(const QJsonValue& value, QString* e
     for (const QJsonValue& entry : changes.toArray()) {
         Change change;
         if (std::optional<QString> reason = log.readChange(entry, &change)) {
-            return fail(QStringLiteral("alteração %1: %2").arg(log.m_changes.size() + 1).arg(*reason));
+            return fail(
+                QStringLiteral("alteração %1: %2").arg(log.m_changes.size() + 1).arg(*reason));
         }
         log.m_changes.append(change);
     }
@@ -77,12 +78,13 @@ std::optional<QString> ChangeLog::readChange(const QJsonValue& value, Change* ch
     }
     if (object.contains("old") != kind->hasOld || object.contains("new") != kind->hasNew) {
         return QStringLiteral("\"%1\" leva %2.")
-            .arg(QLatin1String(kind->name),
-                 kind->hasOld && kind->hasNew ? QStringLiteral("\"old\" e \"new\"")
-                 : kind->hasOld               ? QStringLiteral("apenas \"old\"")
-                                              : QStringLiteral("apenas \"new\""));
+            .arg(QLatin1String(kind->name), kind->hasOld && kind->hasNew
+                                                ? QStringLiteral("\"old\" e \"new\"")
+                                            : kind->hasOld ? QStringLiteral("apenas \"old\"")
+                                                           : QStringLiteral("apenas \"new\""));
     }
-    if ((kind->hasOld && !fits(object.value("old"))) || (kind->hasNew && !fits(object.value("new")))) {
+    if ((kind->hasOld && !fits(object.value("old"))) ||
+        (kind->hasNew && !fits(object.value("new")))) {
         return QStringLiteral("os valores não correspondem aos campos (quantidade ou tipo).");
     }
     *change = Change{kind->kind, object.value("old").toArray(), object.value("new").toArray()};

@@ -27,14 +27,16 @@ std::optional<DataPacket> DataPacket::fromJson(const QJsonValue& value, QString*
     std::optional<QList<PacketField>> fields = PacketField::listFromJson(object.value("fields"));
     const QJsonValue rows = object.value("rows");
     if (!fields || !rows.isArray()) {
-        if (error) *error = QStringLiteral("Pacote de dados inválido: esperado \"fields\" e \"rows\".");
+        if (error)
+            *error = QStringLiteral("Pacote de dados inválido: esperado \"fields\" e \"rows\".");
         return std::nullopt;
     }
     DataPacket packet(*fields);
     for (const QJsonValue& row : rows.toArray()) {
         if (!row.isArray() || !packet.fits(row.toArray())) {
             if (error) {
-                *error = QStringLiteral("Pacote de dados inválido: a linha %1 não corresponde aos campos.")
+                *error = QStringLiteral(
+                             "Pacote de dados inválido: a linha %1 não corresponde aos campos.")
                              .arg(packet.m_rows.size() + 1);
             }
             return std::nullopt;

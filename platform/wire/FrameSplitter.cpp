@@ -5,13 +5,17 @@ namespace kov::wire {
 
 namespace {
 
-bool isJsonWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isJsonWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
 FrameSplitter::FrameSplitter(qsizetype maxFrameBytes) : m_maxFrameBytes(maxFrameBytes) {}
 
-void FrameSplitter::append(QByteArrayView bytes) { m_buffer.append(bytes); }
+void FrameSplitter::append(QByteArrayView bytes) {
+    m_buffer.append(bytes);
+}
 
 FrameSplitter::Result FrameSplitter::next() {
     if (m_failed) return {Status::TooLong, {}};

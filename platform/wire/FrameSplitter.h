@@ -39,8 +39,8 @@ private:
 
     qsizetype m_maxFrameBytes;
     QByteArray m_buffer;
-    qsizetype m_pos = 0;          // next byte to scan
-    qsizetype m_start = -1;       // start of the frame being scanned, -1 between frames
+    qsizetype m_pos = 0;     // next byte to scan
+    qsizetype m_start = -1;  // start of the frame being scanned, -1 between frames
     Shape m_shape = Shape::Line;
     int m_depth = 0;
     bool m_inString = false;

@@ -30,7 +30,8 @@ std::optional<QJsonValue> MessageCodec::decode(QByteArrayView frame, QString* er
     if (!wrap) return document.isObject() ? QJsonValue(document.object()) : document.array();
     const QJsonArray holder = document.array();
     if (holder.size() != 1) {
-        if (error) *error = QStringLiteral("Mensagem JSON inválida: mais de um valor na mesma mensagem.");
+        if (error)
+            *error = QStringLiteral("Mensagem JSON inválida: mais de um valor na mesma mensagem.");
         return std::nullopt;
     }
     return holder.first();

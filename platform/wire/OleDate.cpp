@@ -5,7 +5,9 @@
 
 namespace kov::wire {
 
-double OleDate::fromDate(QDate day) { return static_cast<double>(epoch().daysTo(day)); }
+double OleDate::fromDate(QDate day) {
+    return static_cast<double>(epoch().daysTo(day));
+}
 
 std::optional<QDate> OleDate::toWholeDay(double value) {
     if (!std::isfinite(value) || value < kMinimum || value > kMaximum) return std::nullopt;

@@ -9,7 +9,8 @@ namespace kov::wire {
 namespace {
 
 QString typeName(PacketField::Type type) {
-    return type == PacketField::Type::String ? QStringLiteral("string") : QStringLiteral("datetime");
+    return type == PacketField::Type::String ? QStringLiteral("string")
+                                             : QStringLiteral("datetime");
 }
 
 std::optional<PacketField::Type> typeFromName(const QString& name) {
@@ -34,7 +35,8 @@ std::optional<PacketField> PacketField::fromJson(const QJsonValue& value) {
     PacketField field{name.toString(), *type, 0};
     if (*type == Type::String) {
         const QJsonValue size = object.value("size");
-        if (!size.isDouble() || size.toInt() <= 0 || size.toDouble() != size.toInt()) return std::nullopt;
+        if (!size.isDouble() || size.toInt() <= 0 || size.toDouble() != size.toInt())
+            return std::nullopt;
         field.size = size.toInt();
     }
     return field;

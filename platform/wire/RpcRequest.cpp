@@ -5,7 +5,9 @@ namespace kov::wire {
 
 namespace {
 
-bool isValidId(const QJsonValue& id) { return id.isString() || id.isDouble() || id.isNull(); }
+bool isValidId(const QJsonValue& id) {
+    return id.isString() || id.isDouble() || id.isNull();
+}
 
 }  // namespace
 
@@ -33,8 +35,9 @@ RpcRequest RpcRequest::invalid(const QJsonValue& id, ErrorCode code, const QStri
 
 RpcRequest RpcRequest::fromJson(const QJsonValue& message) {
     if (!message.isObject()) {
-        return invalid(QJsonValue::Null, ErrorCode::InvalidRequest,
-                       QStringLiteral("A mensagem não é uma requisição JSON-RPC: esperado um objeto."));
+        return invalid(
+            QJsonValue::Null, ErrorCode::InvalidRequest,
+            QStringLiteral("A mensagem não é uma requisição JSON-RPC: esperado um objeto."));
     }
     const QJsonObject object = message.toObject();
     const bool hasId = object.contains("id");
@@ -55,8 +58,9 @@ RpcRequest RpcRequest::fromJson(const QJsonValue& message) {
     }
     const QJsonValue params = object.value("params");
     if (params.isObject()) {
-        return invalid(id, ErrorCode::InvalidParams,
-                       QStringLiteral("Parâmetros nomeados não são aceitos: envie uma lista posicional."));
+        return invalid(
+            id, ErrorCode::InvalidParams,
+            QStringLiteral("Parâmetros nomeados não são aceitos: envie uma lista posicional."));
     }
     if (!params.isUndefined() && !params.isArray()) {
         return invalid(id, ErrorCode::InvalidRequest,

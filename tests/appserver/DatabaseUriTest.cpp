@@ -1,6 +1,7 @@
 // Parsing of --database values, and what of them may be logged.
-#include <QSqlDatabase>
 #include <gtest/gtest.h>
+
+#include <QSqlDatabase>
 
 #include "DatabaseUri.h"
 
@@ -20,7 +21,8 @@ class DatabaseUriTest : public testing::TestWithParam<UriCase> {};
 TEST_P(DatabaseUriTest, ParsesAndHidesThePassword) {
     const UriCase& input = GetParam();
     QString error;
-    const std::optional<DatabaseUri> uri = DatabaseUri::parse(QString::fromUtf8(input.text), &error);
+    const std::optional<DatabaseUri> uri =
+        DatabaseUri::parse(QString::fromUtf8(input.text), &error);
     ASSERT_EQ(uri.has_value(), input.valid) << error.toStdString();
     if (!uri) {
         EXPECT_FALSE(error.isEmpty());
@@ -32,19 +34,22 @@ TEST_P(DatabaseUriTest, ParsesAndHidesThePassword) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DatabaseUriTest,
-    testing::Values(UriCase{"SqlitePath", "sqlite:/tmp/a b/kov.sqlite", true, Backend::Sqlite, "sqlite:/tmp/a b/kov.sqlite"},
+    testing::Values(UriCase{"SqlitePath", "sqlite:/tmp/a b/kov.sqlite", true, Backend::Sqlite,
+                            "sqlite:/tmp/a b/kov.sqlite"},
                     UriCase{"SqliteWithoutPath", "sqlite:", false, Backend::Sqlite, ""},
-                    UriCase{"Postgres", "postgresql://kov:s%40gredo@db.local:5433/kov13000?sslmode=disable", true,
-                            Backend::Postgres, "postgresql://kov@db.local:5433/kov13000"},
-                    UriCase{"PostgresShortScheme", "postgres://127.0.0.1/kov", true, Backend::Postgres,
-                            "postgresql://127.0.0.1/kov"},
-                    UriCase{"PostgresWithoutDatabase", "postgresql://127.0.0.1:5432/", false, Backend::Postgres, ""},
+                    UriCase{"Postgres",
+                            "postgresql://kov:s%40gredo@db.local:5433/kov13000?sslmode=disable",
+                            true, Backend::Postgres, "postgresql://kov@db.local:5433/kov13000"},
+                    UriCase{"PostgresShortScheme", "postgres://127.0.0.1/kov", true,
+                            Backend::Postgres, "postgresql://127.0.0.1/kov"},
+                    UriCase{"PostgresWithoutDatabase", "postgresql://127.0.0.1:5432/", false,
+                            Backend::Postgres, ""},
                     UriCase{"OtherScheme", "mysql://127.0.0.1/kov", false, Backend::Sqlite, ""}),
     [](const testing::TestParamInfo<UriCase>& info) { return std::string(info.param.name); });
 
 TEST(DatabaseUriConfigureTest, PostgresKeywordsBecomeQuotedLibpqOptions) {
-    const std::optional<DatabaseUri> uri =
-        DatabaseUri::parse("postgresql://kov:s%40gredo@db.local:5433/kov13000?options=-c%20search_path%3Dx", nullptr);
+    const std::optional<DatabaseUri> uri = DatabaseUri::parse(
+        "postgresql://kov:s%40gredo@db.local:5433/kov13000?options=-c%20search_path%3Dx", nullptr);
     ASSERT_TRUE(uri);
     QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", "uri-test");
     uri->configure(database);

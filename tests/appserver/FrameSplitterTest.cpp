@@ -19,18 +19,35 @@ struct SplitCase {
     Status last;  // what next() says once the frames are out
 };
 
-void PrintTo(const SplitCase& input, std::ostream* out) { *out << input.name; }
+void PrintTo(const SplitCase& input, std::ostream* out) {
+    *out << input.name;
+}
 
 std::vector<SplitCase> splitCases() {
     return {
         {"OneLine", "{\"a\":1}\n", 100, {"{\"a\":1}"}, Status::NeedMore},
         {"TwoLines", "{\"a\":1}\n[2]\n", 100, {"{\"a\":1}", "[2]"}, Status::NeedMore},
-        {"BackToBack", "{\"a\":1}{\"b\":[2,{}]}[3]", 100, {"{\"a\":1}", "{\"b\":[2,{}]}", "[3]"}, Status::NeedMore},
-        {"BracketsAndQuotesInStrings", "{\"a\":\"}]\\\"{[\\\\\"}{}", 100, {"{\"a\":\"}]\\\"{[\\\\\"}", "{}"},
+        {"BackToBack",
+         "{\"a\":1}{\"b\":[2,{}]}[3]",
+         100,
+         {"{\"a\":1}", "{\"b\":[2,{}]}", "[3]"},
          Status::NeedMore},
-        {"WhitespaceAndCrLfBetween", " \r\n\t{}\r\n  \n[]\r\n", 100, {"{}", "[]"}, Status::NeedMore},
+        {"BracketsAndQuotesInStrings",
+         "{\"a\":\"}]\\\"{[\\\\\"}{}",
+         100,
+         {"{\"a\":\"}]\\\"{[\\\\\"}", "{}"},
+         Status::NeedMore},
+        {"WhitespaceAndCrLfBetween",
+         " \r\n\t{}\r\n  \n[]\r\n",
+         100,
+         {"{}", "[]"},
+         Status::NeedMore},
         {"IncompleteWaits", "{\"a\":[1,", 100, {}, Status::NeedMore},
-        {"LineFeedEndsAnUnclosedFrame", "{\"a\":\n{\"b\":2}\n", 100, {"{\"a\":", "{\"b\":2}"}, Status::NeedMore},
+        {"LineFeedEndsAnUnclosedFrame",
+         "{\"a\":\n{\"b\":2}\n",
+         100,
+         {"{\"a\":", "{\"b\":2}"},
+         Status::NeedMore},
         {"ScalarRunsToLineFeed", "42 \n\"x\"\n", 100, {"42", "\"x\""}, Status::NeedMore},
         {"ExactlyTheBound", "[\"123456\"]\n", 10, {"[\"123456\"]"}, Status::NeedMore},
         {"CompleteFrameOverTheBound", "[\"1234567\"]\n", 10, {}, Status::TooLong},
@@ -78,7 +95,9 @@ TEST_P(FrameSplitterTest, OneByteAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameSplitterTest, testing::ValuesIn(splitCases()),
-                         [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SplitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FrameSplitterStateTest, StaysFailedAfterAnOverlongMessage) {
     FrameSplitter splitter(4);

@@ -23,18 +23,22 @@ protected:
 TEST_P(ServerMethodsTest, EmptyCodeGivesEmptyPacketsWithTheirFields) {
     RpcClient client(port());
     const QJsonObject all = client.call(qualified("GetFeriOper"), {""});
-    EXPECT_EQ(all, QJsonObject({{"status", kOk}, {"packet", QJsonObject{{"fields", feriOperFields()}, {"rows", QJsonArray()}}}}))
+    EXPECT_EQ(all, QJsonObject({{"status", kOk},
+                                {"packet", QJsonObject{{"fields", feriOperFields()},
+                                                       {"rows", QJsonArray()}}}}))
         << text(all);
     const QJsonObject day = client.call(qualified("GetPesqOper"), {"", date(ole(2025, 12, 25))});
-    EXPECT_EQ(day.value("packet"), QJsonObject({{"fields", kDayFields}, {"rows", QJsonArray()}})) << text(day);
-    const QJsonObject range =
-        client.call(qualified("GetDtFeriOper"), {"", dateRef(ole(2025, 1, 1)), dateRef(ole(2025, 12, 31))});
+    EXPECT_EQ(day.value("packet"), QJsonObject({{"fields", kDayFields}, {"rows", QJsonArray()}}))
+        << text(day);
+    const QJsonObject range = client.call(
+        qualified("GetDtFeriOper"), {"", dateRef(ole(2025, 1, 1)), dateRef(ole(2025, 12, 31))});
     EXPECT_EQ(range.value("status"), kOk) << text(range);
     EXPECT_EQ(range.value("packet").toObject().value("rows"), QJsonArray()) << text(range);
 }
 
 TEST_P(ServerMethodsTest, GetFeriOperGivesEveryYearOfTheOperatorInDateOrder) {
-    save({insertChange(kOperator1, ole(2027, 3, 1), "Carnaval"), insertChange(kOperator1, ole(2025, 12, 25), "Natal"),
+    save({insertChange(kOperator1, ole(2027, 3, 1), "Carnaval"),
+          insertChange(kOperator1, ole(2025, 12, 25), "Natal"),
           insertChange(kOperator2, ole(2026, 1, 1), "Outro operador"),
           insertChange(kOperator1, ole(2026, 1, 5), QJsonValue::Null)});
     RpcClient client(port());
@@ -50,9 +54,13 @@ TEST_P(ServerMethodsTest, GetFeriOperGivesEveryYearOfTheOperatorInDateOrder) {
 TEST_P(ServerMethodsTest, GetPesqOperGivesTheDayOrNoRow) {
     save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
     RpcClient client(port());
-    const QJsonObject hit = client.call(qualified("GetPesqOper"), {kOperator1, date(ole(2025, 12, 25))});
-    EXPECT_EQ(hit, QJsonObject({{"status", kOk},
-                                {"packet", QJsonObject{{"fields", kDayFields}, {"rows", QJsonArray{QJsonArray{ole(2025, 12, 25)}}}}}}))
+    const QJsonObject hit =
+        client.call(qualified("GetPesqOper"), {kOperator1, date(ole(2025, 12, 25))});
+    EXPECT_EQ(
+        hit,
+        QJsonObject({{"status", kOk},
+                     {"packet", QJsonObject{{"fields", kDayFields},
+                                            {"rows", QJsonArray{QJsonArray{ole(2025, 12, 25)}}}}}}))
         << text(hit);
     for (const QJsonArray& params : {QJsonArray{kOperator1, date(ole(2025, 12, 24))},
                                      QJsonArray{kOperator2, date(ole(2025, 12, 25))}}) {
@@ -65,43 +73,58 @@ TEST_P(ServerMethodsTest, GetPesqOperGivesTheDayOrNoRow) {
 TEST_P(ServerMethodsTest, GetDtFeriOperIncludesBothEndsAndEchoesTheRefs) {
     const double first = ole(2025, 6, 10);
     save({insertChange(kOperator1, first - 1, "antes"), insertChange(kOperator1, first, "primeiro"),
-          insertChange(kOperator1, first + 5, "meio"), insertChange(kOperator1, first + 10, "último"),
-          insertChange(kOperator1, first + 11, "depois"), insertChange(kOperator2, first + 5, "outro")});
+          insertChange(kOperator1, first + 5, "meio"),
+          insertChange(kOperator1, first + 10, "último"),
+          insertChange(kOperator1, first + 11, "depois"),
+          insertChange(kOperator2, first + 5, "outro")});
     RpcClient client(port());
-    const QJsonObject range = client.call(qualified("GetDtFeriOper"), {kOperator1, dateRef(first), dateRef(first + 10)});
+    const QJsonObject range =
+        client.call(qualified("GetDtFeriOper"), {kOperator1, dateRef(first), dateRef(first + 10)});
     EXPECT_EQ(range.value("status"), kOk);
     EXPECT_EQ(range.value("refs"), QJsonObject({{"1", first}, {"2", first + 10}}));
     EXPECT_EQ(range.value("packet").toObject().value("rows"),
-              QJsonArray({dayValues(kOperator1, first, "primeiro"), dayValues(kOperator1, first + 5, "meio"),
+              QJsonArray({dayValues(kOperator1, first, "primeiro"),
+                          dayValues(kOperator1, first + 5, "meio"),
                           dayValues(kOperator1, first + 10, "último")}))
         << text(range);
-    const QJsonObject oneDay = client.call(qualified("GetDtFeriOper"), {kOperator1, dateRef(first + 5), dateRef(first + 5)});
-    EXPECT_EQ(oneDay.value("packet").toObject().value("rows"), QJsonArray({dayValues(kOperator1, first + 5, "meio")}));
+    const QJsonObject oneDay = client.call(qualified("GetDtFeriOper"),
+                                           {kOperator1, dateRef(first + 5), dateRef(first + 5)});
+    EXPECT_EQ(oneDay.value("packet").toObject().value("rows"),
+              QJsonArray({dayValues(kOperator1, first + 5, "meio")}));
 }
 
 TEST_P(ServerMethodsTest, SetDtFeriOperRemovesTheOperatorsDaysInTheRangeOnly) {
     const double first = ole(2025, 6, 10);
     save({insertChange(kOperator1, first - 1, "antes"), insertChange(kOperator1, first, "primeiro"),
-          insertChange(kOperator1, first + 10, "último"), insertChange(kOperator1, first + 11, "depois"),
+          insertChange(kOperator1, first + 10, "último"),
+          insertChange(kOperator1, first + 11, "depois"),
           insertChange(kOperator2, first + 5, "outro")});
     RpcClient client(port());
-    const QJsonObject removed = client.call(qualified("SetDtFeriOper"), {kOperator1, dateRef(first), dateRef(first + 10)});
-    EXPECT_EQ(removed, QJsonObject({{"status", kOk}, {"refs", QJsonObject{{"1", first}, {"2", first + 10}}}})) << text(removed);
-    EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-06-09|antes", "000000000001|2025-06-21|depois",
-                                              "000000000002|2025-06-15|outro"}));
-    const QJsonObject nothing = client.call(qualified("SetDtFeriOper"), {kOperator1, dateRef(first), dateRef(first + 10)});
+    const QJsonObject removed =
+        client.call(qualified("SetDtFeriOper"), {kOperator1, dateRef(first), dateRef(first + 10)});
+    EXPECT_EQ(removed, QJsonObject({{"status", kOk},
+                                    {"refs", QJsonObject{{"1", first}, {"2", first + 10}}}}))
+        << text(removed);
+    EXPECT_EQ(database().rows(),
+              QStringList({"000000000001|2025-06-09|antes", "000000000001|2025-06-21|depois",
+                           "000000000002|2025-06-15|outro"}));
+    const QJsonObject nothing =
+        client.call(qualified("SetDtFeriOper"), {kOperator1, dateRef(first), dateRef(first + 10)});
     EXPECT_EQ(nothing.value("status"), kOk) << text(nothing);
 }
 
 TEST_P(ServerMethodsTest, SetFeriOperInsertsModifiesAndDeletes) {
     const double day = ole(2025, 12, 25);
-    save({insertChange(kOperator1, day, QJsonValue::Null), insertChange(kOperator1, day + 1, "Dia seguinte")});
-    EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-25|NULL", "000000000001|2025-12-26|Dia seguinte"}));
+    save({insertChange(kOperator1, day, QJsonValue::Null),
+          insertChange(kOperator1, day + 1, "Dia seguinte")});
+    EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-25|NULL",
+                                              "000000000001|2025-12-26|Dia seguinte"}));
     // The client holds a NULL description as the empty text it was sent.
     save({modifyChange(dayValues(kOperator1, day, ""), dayValues(kOperator1, day, "Natal")),
           deleteChange(kOperator1, day + 1, "Dia seguinte")});
     EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-25|Natal"}));
-    save({modifyChange(dayValues(kOperator1, day, "Natal"), dayValues(kOperator1, day + 7, "Ano Novo"))});
+    save({modifyChange(dayValues(kOperator1, day, "Natal"),
+                       dayValues(kOperator1, day + 7, "Ano Novo"))});
     EXPECT_EQ(database().rows(), QStringList({"000000000001|2026-01-01|Ano Novo"}));
 }
 
@@ -110,7 +133,8 @@ TEST_P(ServerMethodsTest, OpenLetsPlainNamesReachTheModule) {
     RpcClient client(port());
     EXPECT_EQ(client.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
     const QJsonObject result = client.call("GetFeriOper", {kOperator1});
-    EXPECT_EQ(result.value("packet").toObject().value("rows"), QJsonArray({dayValues(kOperator1, ole(2025, 12, 25), "Natal")}))
+    EXPECT_EQ(result.value("packet").toObject().value("rows"),
+              QJsonArray({dayValues(kOperator1, ole(2025, 12, 25), "Natal")}))
         << text(result);
 }
 
@@ -121,16 +145,22 @@ TEST_P(ServerMethodsTest, SecondClientEditingTheSameDayGetsTheStaleFailure) {
     RpcClient second(port());
     const QJsonArray asRead = dayValues(kOperator1, day, "Natal");
     for (RpcClient* client : {&first, &second}) {
-        ASSERT_EQ(client->call(qualified("GetFeriOper"), {kOperator1}).value("packet").toObject().value("rows"),
+        ASSERT_EQ(client->call(qualified("GetFeriOper"), {kOperator1})
+                      .value("packet")
+                      .toObject()
+                      .value("rows"),
                   QJsonArray({asRead}));
     }
-    const QJsonObject won = first.call(qualified("SetFeriOper"), {changeLog({modifyChange(asRead, dayValues(kOperator1, day, "Natal (A)"))})});
+    const QJsonObject won =
+        first.call(qualified("SetFeriOper"),
+                   {changeLog({modifyChange(asRead, dayValues(kOperator1, day, "Natal (A)"))})});
     EXPECT_EQ(won.value("status"), kOk) << text(won);
     for (const QJsonObject& change : {modifyChange(asRead, dayValues(kOperator1, day, "Natal (B)")),
                                       deleteChange(kOperator1, day, "Natal")}) {
         const QJsonObject lost = second.call(qualified("SetFeriOper"), {changeLog({change})});
         EXPECT_EQ(lost.value("status").toObject().value("ok"), false) << text(lost);
-        EXPECT_TRUE(lost.value("status").toObject().value("message").toString().contains("alterado ou excluído por outro usuário"))
+        EXPECT_TRUE(lost.value("status").toObject().value("message").toString().contains(
+            "alterado ou excluído por outro usuário"))
             << text(lost);
     }
     EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-25|Natal (A)"}));
@@ -141,18 +171,23 @@ TEST_P(ServerMethodsTest, RowRefusedByTheDatabaseFailsTheWholeLog) {
     database().installRejectTrigger("Recusar");
     const QStringList before = database().rows();
     RpcClient client(port());
-    const QJsonObject result = client.call(
-        qualified("SetFeriOper"),
-        {changeLog({deleteChange(kOperator1, ole(2025, 12, 24), "Véspera"), insertChange(kOperator1, ole(2025, 12, 25), "Natal"),
-                    insertChange(kOperator1, ole(2025, 12, 26), "Recusar")})});
+    const QJsonObject result =
+        client.call(qualified("SetFeriOper"),
+                    {changeLog({deleteChange(kOperator1, ole(2025, 12, 24), "Véspera"),
+                                insertChange(kOperator1, ole(2025, 12, 25), "Natal"),
+                                insertChange(kOperator1, ole(2025, 12, 26), "Recusar")})});
     EXPECT_EQ(result.value("status").toObject().value("ok"), false) << text(result);
-    EXPECT_TRUE(result.value("status").toObject().value("message").toString().contains("Dia recusado pelo gatilho de teste"))
+    EXPECT_TRUE(result.value("status").toObject().value("message").toString().contains(
+        "Dia recusado pelo gatilho de teste"))
         << text(result);
     EXPECT_EQ(database().rows(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ServerMethodsTest, testing::Values(TestBackend::Sqlite, TestBackend::Postgres),
-                         [](const testing::TestParamInfo<TestBackend>& info) { return backendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, ServerMethodsTest,
+                         testing::Values(TestBackend::Sqlite, TestBackend::Postgres),
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
 
 }  // namespace
 }  // namespace kov::appserver::test

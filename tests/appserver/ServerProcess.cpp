@@ -19,7 +19,8 @@ ServerProcess::ServerProcess(const QStringList& arguments) {
     m_process.start();
     m_process.setReadChannel(QProcess::StandardError);
     if (!m_process.waitForStarted(kStartTimeoutMs)) return;
-    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    static const QRegularExpression listening(
+        QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
         collect(100);

@@ -1,9 +1,9 @@
 // Starts kov_appserver with --create-schema on the test's own database.
 #include "ServerTest.h"
 
-#include "TestRequests.h"
-
 #include <QJsonDocument>
+
+#include "TestRequests.h"
 
 namespace kov::appserver::test {
 
@@ -11,17 +11,20 @@ void ServerTest::startServer(TestBackend backend, const QStringList& extraArgume
     QString skipReason;
     m_database = TestDatabase::create(backend, &skipReason);
     if (!m_database) GTEST_SKIP() << skipReason.toStdString();
-    m_server = std::make_unique<ServerProcess>(QStringList{"--database", m_database->uri(), "--create-schema"} +
-                                               extraArguments);
+    m_server = std::make_unique<ServerProcess>(
+        QStringList{"--database", m_database->uri(), "--create-schema"} + extraArguments);
     ASSERT_TRUE(m_server->isListening()) << m_server->log().toStdString();
 }
 
 void ServerTest::save(const QJsonArray& changes) {
     RpcClient client(port());
     const QJsonObject result = client.call(qualified("SetFeriOper"), {changeLog(changes)});
-    ASSERT_EQ(result.value("status"), QJsonObject({{"ok", true}})) << QJsonDocument(result).toJson().toStdString();
+    ASSERT_EQ(result.value("status"), QJsonObject({{"ok", true}}))
+        << QJsonDocument(result).toJson().toStdString();
 }
 
-std::string backendName(TestBackend backend) { return backend == TestBackend::Sqlite ? "Sqlite" : "Postgres"; }
+std::string backendName(TestBackend backend) {
+    return backend == TestBackend::Sqlite ? "Sqlite" : "Postgres";
+}
 
 }  // namespace kov::appserver::test

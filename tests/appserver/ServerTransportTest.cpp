@@ -15,7 +15,9 @@ namespace {
 
 const QJsonObject kOk{{"ok", true}};
 
-int idOf(const std::optional<QJsonValue>& reply) { return reply.value_or(QJsonValue()).toObject().value("id").toInt(-1); }
+int idOf(const std::optional<QJsonValue>& reply) {
+    return reply.value_or(QJsonValue()).toObject().value("id").toInt(-1);
+}
 
 class ServerTransportTest : public ServerTest {
 protected:
@@ -40,13 +42,15 @@ TEST_F(ServerTransportTest, MessagesBackToBackOrSplitAreAnsweredInOrder) {
 
 TEST_F(ServerTransportTest, BatchGetsOneLineWithAnAnswerPerCall) {
     RpcClient client(port());
-    const QJsonArray batch{QJsonDocument::fromJson(requestLine(1, "Open", {kModule})).object(),
-                           QJsonDocument::fromJson(requestLine(2, "GetFeriOper", {kOperator1})).object(),
-                           QJsonDocument::fromJson(notificationLine("GetFeriOper", {kOperator1})).object(), 5};
+    const QJsonArray batch{
+        QJsonDocument::fromJson(requestLine(1, "Open", {kModule})).object(),
+        QJsonDocument::fromJson(requestLine(2, "GetFeriOper", {kOperator1})).object(),
+        QJsonDocument::fromJson(notificationLine("GetFeriOper", {kOperator1})).object(), 5};
     client.send(QJsonDocument(batch).toJson(QJsonDocument::Compact) + '\n');
     const QJsonArray answers = client.readReply().value_or(QJsonValue()).toArray();
     ASSERT_EQ(answers.size(), 3) << QJsonDocument(answers).toJson().toStdString();
-    EXPECT_EQ(answers.at(0).toObject().value("result").toObject(), QJsonObject({{"module", kModule}}));
+    EXPECT_EQ(answers.at(0).toObject().value("result").toObject(),
+              QJsonObject({{"module", kModule}}));
     EXPECT_EQ(answers.at(1).toObject().value("id").toInt(), 2);
     EXPECT_EQ(answers.at(1).toObject().value("result").toObject().value("status"), kOk);
     EXPECT_EQ(answers.at(2).toObject().value("error").toObject().value("code").toInt(), -32600);
@@ -66,13 +70,16 @@ TEST_F(ServerTransportTest, LogShowsConnectionsButNeverRowContents) {
     save({insertChange(kOperator1, ole(2025, 12, 25), "Segredo do Natal")});
     RpcClient client(port());
     client.call(qualified("GetFeriOper"), {kOperator1});
-    client.call(qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Segredo repetido")})});
+    client.call(qualified("SetFeriOper"),
+                {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Segredo repetido")})});
     client.send("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Segredo\"}\n");
     client.readReply();
     int exitCode = -1;
     ASSERT_TRUE(server().terminate(&exitCode));
     const QString log = server().log();
-    EXPECT_TRUE(log.contains(QRegularExpression("connection \\d+ opened from 127\\.0\\.0\\.1:\\d+"))) << log.toStdString();
+    EXPECT_TRUE(
+        log.contains(QRegularExpression("connection \\d+ opened from 127\\.0\\.0\\.1:\\d+")))
+        << log.toStdString();
     EXPECT_TRUE(log.contains(QRegularExpression("connection \\d+ closed"))) << log.toStdString();
     EXPECT_FALSE(log.contains("Segredo")) << log.toStdString();
     EXPECT_FALSE(log.contains(kOperator1)) << log.toStdString();
@@ -81,7 +88,8 @@ TEST_F(ServerTransportTest, LogShowsConnectionsButNeverRowContents) {
 TEST_F(ServerTransportTest, SigtermLetsTheCallInProgressFinishAndExitsZero) {
     QJsonArray changes;
     const int count = 500;
-    for (int i = 0; i < count; ++i) changes.append(insertChange(kOperator1, ole(2030, 1, 1) + i, "Dia"));
+    for (int i = 0; i < count; ++i)
+        changes.append(insertChange(kOperator1, ole(2030, 1, 1) + i, "Dia"));
     RpcClient client(port());
     ASSERT_EQ(client.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
     // With the write lock held here, the server's save waits inside its call.
@@ -110,8 +118,9 @@ TEST_F(ServerTransportTest, HelpNamesEveryOption) {
     ASSERT_TRUE(help.waitForFinished(10000));
     EXPECT_EQ(help.exitCode(), 0);
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
-    for (const char* option : {"--listen", "--port", "--database", "--token-file", "--create-schema", "--demo-data",
-                               "--max-connections", "--max-message-bytes"}) {
+    for (const char* option :
+         {"--listen", "--port", "--database", "--token-file", "--create-schema", "--demo-data",
+          "--max-connections", "--max-message-bytes"}) {
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
     }
 }
@@ -156,10 +165,26 @@ std::vector<TokenCase> tokenCases() {
         {"CallBeforeToken", {read}, true, -32003, true},
         {"OpenWithoutToken", {requestLine(1, "Open", {kModule})}, true, -32003, true},
         {"OpenWithWrongToken", {requestLine(1, "Open", {kModule, "errado"})}, true, -32003, true},
-        {"AuthenticateWithWrongToken", {requestLine(1, "Authenticate", {"errado"})}, true, -32003, true},
-        {"NotificationBeforeToken", {notificationLine(qualified("GetFeriOper"), {""})}, false, 0, true},
-        {"OpenWithToken", {requestLine(1, "Open", {kModule, kToken}), requestLine(2, "GetFeriOper", {""})}, true, 0, false},
-        {"AuthenticateThenQualifiedCall", {requestLine(1, "Authenticate", {kToken}), read}, true, 0, false},
+        {"AuthenticateWithWrongToken",
+         {requestLine(1, "Authenticate", {"errado"})},
+         true,
+         -32003,
+         true},
+        {"NotificationBeforeToken",
+         {notificationLine(qualified("GetFeriOper"), {""})},
+         false,
+         0,
+         true},
+        {"OpenWithToken",
+         {requestLine(1, "Open", {kModule, kToken}), requestLine(2, "GetFeriOper", {""})},
+         true,
+         0,
+         false},
+        {"AuthenticateThenQualifiedCall",
+         {requestLine(1, "Authenticate", {kToken}), read},
+         true,
+         0,
+         false},
         {"OpenWithTokenFirstInBatch", {openBatch}, true, 0, false},
     };
 }
@@ -201,7 +226,9 @@ TEST_P(TokenTest, TokenIsRequiredBeforeAnyCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TokenTest, testing::ValuesIn(tokenCases()),
-                         [](const testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TokenCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace kov::appserver::test

@@ -2,11 +2,12 @@
 // (--create-schema), so the tests check its schema too.
 #include "TestDatabase.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace kov::appserver::test {
 
@@ -14,7 +15,9 @@ namespace {
 
 int g_connections = 0;
 
-QString nextConnectionName() { return QStringLiteral("test-%1").arg(++g_connections); }
+QString nextConnectionName() {
+    return QStringLiteral("test-%1").arg(++g_connections);
+}
 
 }  // namespace
 
@@ -22,7 +25,8 @@ std::unique_ptr<TestDatabase> TestDatabase::create(TestBackend backend, QString*
     std::unique_ptr<TestDatabase> database(new TestDatabase);
     database->m_backend = backend;
     if (backend == TestBackend::Sqlite) {
-        database->m_uri = QStringLiteral("sqlite:") + database->m_folder.filePath("kov13000.sqlite");
+        database->m_uri =
+            QStringLiteral("sqlite:") + database->m_folder.filePath("kov13000.sqlite");
         return database;
     }
     const QString base = qEnvironmentVariable("KOV_TEST_PG_URI");
@@ -41,12 +45,14 @@ std::unique_ptr<TestDatabase> TestDatabase::create(TestBackend backend, QString*
     }
     {
         Database connection(*admin, nextConnectionName(), QStringLiteral("test"));
-        if (connection.open() || connection.executeUnprepared("CREATE SCHEMA " + database->m_schema)) {
+        if (connection.open() ||
+            connection.executeUnprepared("CREATE SCHEMA " + database->m_schema)) {
             *skipReason = QStringLiteral("cannot create a schema in KOV_TEST_PG_URI");
             return nullptr;
         }
     }
-    const QString option = QString::fromLatin1(QUrl::toPercentEncoding("-c search_path=" + database->m_schema));
+    const QString option =
+        QString::fromLatin1(QUrl::toPercentEncoding("-c search_path=" + database->m_schema));
     database->m_uri = base + (base.contains(u'?') ? u'&' : u'?') + "options=" + option;
     return database;
 }
@@ -62,14 +68,18 @@ TestDatabase::~TestDatabase() {
 QStringList TestDatabase::rows() {
     connect();
     QSqlQuery query = m_database->newQuery();
-    const std::optional<StoreFailure> failed = m_database->execute(
-        query, QStringLiteral("SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER ORDER BY CDOPERADOR, DTFERIOPER"),
-        {});
+    const std::optional<StoreFailure> failed =
+        m_database->execute(query,
+                            QStringLiteral("SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM "
+                                           "FERIOPER ORDER BY CDOPERADOR, DTFERIOPER"),
+                            {});
     EXPECT_FALSE(failed) << (failed ? failed->message.toStdString() : "");
     QStringList rows;
     while (query.next()) {
-        const QString description = query.value(2).isNull() ? QStringLiteral("NULL") : query.value(2).toString();
-        rows.append(QStringList{query.value(0).toString(), query.value(1).toDate().toString(Qt::ISODate), description}
+        const QString description =
+            query.value(2).isNull() ? QStringLiteral("NULL") : query.value(2).toString();
+        rows.append(QStringList{query.value(0).toString(),
+                                query.value(1).toDate().toString(Qt::ISODate), description}
                         .join(u'|'));
     }
     return rows;
@@ -81,22 +91,28 @@ void TestDatabase::holdWriteLock() {
     ASSERT_FALSE(failed) << failed->message.toStdString();
 }
 
-void TestDatabase::releaseWriteLock() { m_database->rollback(); }
+void TestDatabase::releaseWriteLock() {
+    m_database->rollback();
+}
 
 void TestDatabase::installRejectTrigger(const QString& description) {
     connect();
     const QString literal = QString(description).replace(u'\'', QLatin1String("''"));
     if (m_backend == TestBackend::Sqlite) {
-        exec(QStringLiteral("CREATE TRIGGER reject_day BEFORE INSERT ON FERIOPER WHEN NEW.DSFERIOPER = '%1' "
-                            "BEGIN SELECT RAISE(ABORT, 'Dia recusado pelo gatilho de teste'); END")
+        exec(QStringLiteral(
+                 "CREATE TRIGGER reject_day BEFORE INSERT ON FERIOPER WHEN NEW.DSFERIOPER = '%1' "
+                 "BEGIN SELECT RAISE(ABORT, 'Dia recusado pelo gatilho de teste'); END")
                  .arg(literal));
         return;
     }
-    exec(QStringLiteral("CREATE FUNCTION reject_day() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                        "IF NEW.DSFERIOPER = '%1' THEN RAISE EXCEPTION 'Dia recusado pelo gatilho de teste'; "
-                        "END IF; RETURN NEW; END $$")
+    exec(QStringLiteral(
+             "CREATE FUNCTION reject_day() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+             "IF NEW.DSFERIOPER = '%1' THEN RAISE EXCEPTION 'Dia recusado pelo gatilho de teste'; "
+             "END IF; RETURN NEW; END $$")
              .arg(literal));
-    exec(QStringLiteral("CREATE TRIGGER reject_day BEFORE INSERT ON FERIOPER FOR EACH ROW EXECUTE FUNCTION reject_day()"));
+    exec(
+        QStringLiteral("CREATE TRIGGER reject_day BEFORE INSERT ON FERIOPER FOR EACH ROW EXECUTE "
+                       "FUNCTION reject_day()"));
 }
 
 void TestDatabase::connect() {

@@ -5,10 +5,13 @@
 
 namespace kov::appserver::test {
 
-QString qualified(const QString& method) { return kModule + u'.' + method; }
+QString qualified(const QString& method) {
+    return kModule + u'.' + method;
+}
 
 QByteArray requestLine(int id, const QString& method, const QJsonArray& params) {
-    const QJsonObject request{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
+    const QJsonObject request{
+        {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
     return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -21,8 +24,12 @@ double ole(int year, int month, int day) {
     return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
 }
 
-QJsonObject date(double oleDate) { return QJsonObject{{"date", oleDate}}; }
-QJsonObject dateRef(double oleDate) { return QJsonObject{{"dateRef", oleDate}}; }
+QJsonObject date(double oleDate) {
+    return QJsonObject{{"date", oleDate}};
+}
+QJsonObject dateRef(double oleDate) {
+    return QJsonObject{{"dateRef", oleDate}};
+}
 
 QJsonArray dayValues(const QString& code, double day, const QJsonValue& description) {
     return QJsonArray{code, day, description};
@@ -46,7 +53,9 @@ QJsonArray feriOperFields() {
                       QJsonObject{{"name", "DSFERIOPER"}, {"type", "string"}, {"size", 40}}};
 }
 
-QJsonObject changeLog(const QJsonArray& changes) { return changeLogWithFields(feriOperFields(), changes); }
+QJsonObject changeLog(const QJsonArray& changes) {
+    return changeLogWithFields(feriOperFields(), changes);
+}
 
 QJsonObject changeLogWithFields(const QJsonArray& fields, const QJsonArray& changes) {
     return QJsonObject{{"fields", fields}, {"changes", changes}};

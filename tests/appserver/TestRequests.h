@@ -10,7 +10,9 @@
 #include <ostream>
 
 // Readable QString in GoogleTest messages (found by argument-dependent lookup).
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kov::appserver::test {
 

@@ -23,8 +23,9 @@ TEST(OleDateTest, CountsDaysFromTheEndOf1899) {
 }
 
 TEST(OleDateTest, RefusesTimesAndValuesOutOfRange) {
-    for (double value : {45658.5, 45658.0001, -0.5, OleDate::kMaximum + 1, OleDate::kMinimum - 1,
-                         std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double value :
+         {45658.5, 45658.0001, -0.5, OleDate::kMaximum + 1, OleDate::kMinimum - 1,
+          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         EXPECT_FALSE(OleDate::toWholeDay(value)) << value;
     }
 }
@@ -47,9 +48,12 @@ TEST(CallResultTest, StatusPacketAndRefsRoundTrip) {
     CallResult result = CallResult::success(packet);
     result.setRef(2, 46020);
     const QJsonObject json = result.toJson();
-    EXPECT_EQ(json, QJsonDocument::fromJson(R"({"status":{"ok":true},"refs":{"2":46020},)"
-                                            R"("packet":{"fields":[{"name":"DTFERIOPER","type":"datetime"}],"rows":[[46016]]}})")
-                        .object());
+    EXPECT_EQ(
+        json,
+        QJsonDocument::fromJson(
+            R"({"status":{"ok":true},"refs":{"2":46020},)"
+            R"("packet":{"fields":[{"name":"DTFERIOPER","type":"datetime"}],"rows":[[46016]]}})")
+            .object());
     QString error;
     const std::optional<CallResult> back = CallResult::fromJson(json, &error);
     ASSERT_TRUE(back) << error.toStdString();
@@ -59,7 +63,8 @@ TEST(CallResultTest, StatusPacketAndRefsRoundTrip) {
 }
 
 TEST(CallResultTest, FailureCarriesItsMessage) {
-    const std::optional<CallResult> back = CallResult::fromJson(CallResult::failure("Não.").toJson(), nullptr);
+    const std::optional<CallResult> back =
+        CallResult::fromJson(CallResult::failure("Não.").toJson(), nullptr);
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->ok());
     EXPECT_EQ(back->message(), "Não.");
@@ -69,9 +74,10 @@ TEST(CallResultTest, FailureCarriesItsMessage) {
 TEST(CallResultTest, RefusesResultsWithoutStatusOrWithBadPackets) {
     QString error;
     EXPECT_FALSE(CallResult::fromJson(QJsonObject{{"packet", QJsonObject{}}}, &error));
-    const QJsonObject badRow = QJsonDocument::fromJson(R"({"status":{"ok":true},"packet":{"fields":)"
-                                                       R"([{"name":"A","type":"string","size":2}],"rows":[[1]]}})")
-                                   .object();
+    const QJsonObject badRow =
+        QJsonDocument::fromJson(R"({"status":{"ok":true},"packet":{"fields":)"
+                                R"([{"name":"A","type":"string","size":2}],"rows":[[1]]}})")
+            .object();
     EXPECT_FALSE(CallResult::fromJson(badRow, &error));
     EXPECT_FALSE(error.isEmpty());
 }

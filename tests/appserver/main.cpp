@@ -1,6 +1,7 @@
 // Test entry: a QCoreApplication for QProcess and QTcpSocket, then GoogleTest.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
