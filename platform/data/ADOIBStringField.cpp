@@ -1,0 +1,5 @@
+#include "ADOIBStringField.h"
+
+#include "core/ClassRegistry.h"
+
+KOV_REGISTER_COMPONENT(TADOIBStringField)

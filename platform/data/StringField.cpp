@@ -1,0 +1,21 @@
+#include "StringField.h"
+
+#include "core/ClassRegistry.h"
+#include "wire/PacketField.h"
+
+KOV_REGISTER_COMPONENT(TStringField)
+
+TStringField::TStringField(TComponent* owner) : TField(owner) { SetSize(20); }
+
+QVariant TStringField::Converted(const QVariant& value) const {
+    return value.isNull() ? QVariant() : QVariant(value.toString());
+}
+
+QVariant TStringField::Normalize(const QVariant& value) const {
+    const QVariant text = Converted(value);
+    return text.isValid() && Size() > 0 ? QVariant(text.toString().left(Size())) : text;
+}
+
+kov::wire::PacketField TStringField::PacketDescription() const {
+    return {FieldName(), kov::wire::PacketField::Type::String, Size()};
+}
