@@ -153,6 +153,8 @@ void TForm::EnterFocus() {
 }
 
 void TForm::FocusControl(TWinControl* target, TFocusReason reason) {
+    // Any move made while a chain runs ends that chain, even one back to where it started.
+    ++focusMoves_;
     TWinControl* from = chainCurrent_ ? chainCurrent_ : entered_;
     TWinControl* previous = activeControl_;
     activeControl_ = target;

@@ -48,7 +48,13 @@ public:
     // Deletes the form once the current event has finished.
     void Release();
 
-    // Moves the input focus (see the focus rules in WinControl.h).
+    // Moves the input focus from the control last entered (A) to target (B). B becomes the
+    // active control first; then A and each container of A that does not contain B get OnExit,
+    // inner to outer; then each container of B that does not contain A gets OnEnter, outer to
+    // inner, and B last. A move made by a handler of that chain, or an exception, ends the chain;
+    // the nested move starts from the control whose handler was running (a control running its
+    // own exit is not exited twice). On a form that is not active only the target is noted; the
+    // chain runs at its next activation, from the control entered before.
     void FocusControl(TWinControl* target, TFocusReason reason);
     // Tab and Shift+Tab: the next tab stop in tab order, depth first, wrapping round the form.
     TWinControl* FindNextTabStop(const TWinControl* from, bool forward) const;
