@@ -25,8 +25,10 @@ constexpr std::array<TEnumName<TBevelStyle>, 2> kStyles{{
 }  // namespace
 
 TBevel::TBevel(TComponent* owner) : TControl(owner) {
-    DeclareProperty("Shape", [this](const QJsonValue& v) { SetShape(EnumFromResource(v, kShapes)); });
-    DeclareProperty("Style", [this](const QJsonValue& v) { SetStyle(EnumFromResource(v, kStyles)); });
+    DeclareProperty("Shape",
+                    [this](const QJsonValue& v) { SetShape(EnumFromResource(v, kShapes)); });
+    DeclareProperty("Style",
+                    [this](const QJsonValue& v) { SetStyle(EnumFromResource(v, kStyles)); });
 }
 
 void TBevel::SetShape(TBevelShape shape) {

@@ -5,7 +5,15 @@
 enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
 
 // What a bevel draws, and whether it looks sunk or raised.
-enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum class TBevelShape {
+    bsBox,
+    bsFrame,
+    bsTopLine,
+    bsBottomLine,
+    bsLeftLine,
+    bsRightLine,
+    bsSpacer
+};
 enum class TBevelStyle { bsLowered, bsRaised };
 
 // Border of a scroll box (and of any control that has a single line or none).

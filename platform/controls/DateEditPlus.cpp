@@ -11,9 +11,13 @@ namespace {
 
 constexpr int kDateLength = 10;
 
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
-bool IsSlashPosition(qsizetype i) { return i == 2 || i == 5; }
+bool IsSlashPosition(qsizetype i) {
+    return i == 2 || i == 5;
+}
 
 // Whether the text is the beginning of "dd/mm/yyyy": digits, with slashes in their places.
 bool FitsPattern(const QString& text) {

@@ -9,7 +9,9 @@ namespace {
 constexpr Word kEnd = 35;
 constexpr Word kHome = 36;
 
-bool IsControlChar(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; }
+bool IsControlChar(QChar ch) {
+    return ch.unicode() < 0x20 || ch.unicode() == 0x7F;
+}
 
 }  // namespace
 
@@ -86,13 +88,26 @@ void TEdit::HandleChar(QChar key) {
 void TEdit::HandleKey(Word key, TShiftState) {
     const int size = static_cast<int>(Text().size());
     switch (key) {
-        case vk::Back: DeleteBackward(); break;
-        case vk::Delete: DeleteForward(); break;
-        case vk::Left: SetSelStart(selLength_ > 0 ? selStart_ : selStart_ - 1); break;
-        case vk::Right: SetSelStart(selLength_ > 0 ? selStart_ + selLength_ : selStart_ + 1); break;
-        case kHome: SetSelStart(0); break;
-        case kEnd: SetSelStart(size); break;
-        default: break;
+        case vk::Back:
+            DeleteBackward();
+            break;
+        case vk::Delete:
+            DeleteForward();
+            break;
+        case vk::Left:
+            SetSelStart(selLength_ > 0 ? selStart_ : selStart_ - 1);
+            break;
+        case vk::Right:
+            SetSelStart(selLength_ > 0 ? selStart_ + selLength_ : selStart_ + 1);
+            break;
+        case kHome:
+            SetSelStart(0);
+            break;
+        case kEnd:
+            SetSelStart(size);
+            break;
+        default:
+            break;
     }
 }
 

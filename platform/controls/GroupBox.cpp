@@ -4,4 +4,6 @@
 
 KOV_REGISTER_COMPONENT(TGroupBox)
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) { SetTabStop(false); }
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(false);
+}

@@ -26,15 +26,25 @@ TMenuItem::~TMenuItem() {
     if (parent_) Unlink();
 }
 
-void TMenuItem::SetCaption(const QString& caption) { Set(caption_, caption, TProp::Text); }
+void TMenuItem::SetCaption(const QString& caption) {
+    Set(caption_, caption, TProp::Text);
+}
 
-void TMenuItem::SetEnabled(bool enabled) { Set(enabled_, enabled, TProp::Enabled); }
+void TMenuItem::SetEnabled(bool enabled) {
+    Set(enabled_, enabled, TProp::Enabled);
+}
 
-void TMenuItem::SetVisible(bool visible) { Set(visible_, visible, TProp::Visible); }
+void TMenuItem::SetVisible(bool visible) {
+    Set(visible_, visible, TProp::Visible);
+}
 
-void TMenuItem::SetChecked(bool checked) { Set(checked_, checked, TProp::Checked); }
+void TMenuItem::SetChecked(bool checked) {
+    Set(checked_, checked, TProp::Checked);
+}
 
-void TMenuItem::SetShortCut(const QString& shortCut) { Set(shortCut_, shortCut, TProp::Content); }
+void TMenuItem::SetShortCut(const QString& shortCut) {
+    Set(shortCut_, shortCut, TProp::Content);
+}
 
 void TMenuItem::SetParent(TMenuItem* parent) {
     if (parent == parent_) return;

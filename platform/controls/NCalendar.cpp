@@ -13,7 +13,9 @@ namespace {
 
 const char* const kElementNames[] = {"Year", "Month", "Day"};
 
-int DaysIn(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
+int DaysIn(int year, int month) {
+    return QDate(year, month, 1).daysInMonth();
+}
 
 void CheckIndex(int index) {
     if (index < 1 || index > 3)
@@ -27,23 +29,28 @@ TNCalendar::TNCalendar(TComponent* owner) : TWinControl(owner) {
     SetColor(clWindow);
     Clock::Today().getDate(&year_, &month_, &day_);
     for (int index = 1; index <= 3; ++index) {
-        DeclareProperty(kElementNames[index - 1], [this, index](const QJsonValue& v) {
-            loaded_[index - 1] = v.toInt();
-        });
+        DeclareProperty(kElementNames[index - 1],
+                        [this, index](const QJsonValue& v) { loaded_[index - 1] = v.toInt(); });
     }
-    DeclareProperty("ShowCurrentDay", [this](const QJsonValue& v) { SetShowCurrentDay(v.toBool()); });
+    DeclareProperty("ShowCurrentDay",
+                    [this](const QJsonValue& v) { SetShowCurrentDay(v.toBool()); });
     DeclareProperty("HollidayColor",
                     [this](const QJsonValue& v) { SetHollidayColor(ColorFromResource(v)); });
     DeclareProperty("StartOfWeek", [this](const QJsonValue& v) { SetStartOfWeek(v.toInt()); });
-    DeclareProperty("DisplayFormat", [this](const QJsonValue& v) { SetDisplayFormat(v.toString()); });
+    DeclareProperty("DisplayFormat",
+                    [this](const QJsonValue& v) { SetDisplayFormat(v.toString()); });
     DeclareProperty("Flat", [this](const QJsonValue& v) { SetFlat(v.toBool()); });
     DeclareProperty("Ctl3D", [this](const QJsonValue& v) { SetCtl3D(v.toBool()); });
     DeclareEvent("OnChange", OnChange);
 }
 
-int TNCalendar::DaysInMonth() const { return DaysIn(year_, month_); }
+int TNCalendar::DaysInMonth() const {
+    return DaysIn(year_, month_);
+}
 
-TDateTime TNCalendar::CalendarDate() const { return EncodeDate(year_, month_, day_); }
+TDateTime TNCalendar::CalendarDate() const {
+    return EncodeDate(year_, month_, day_);
+}
 
 void TNCalendar::SetCalendarDate(TDateTime date) {
     int year = 0, month = 0, day = 0;
@@ -62,8 +69,8 @@ void TNCalendar::SetDateElement(int index, int value) {
     if (const auto date = WithElement({year_, month_, day_}, index, value)) SetDate(*date);
 }
 
-std::optional<std::array<int, 3>> TNCalendar::WithElement(const std::array<int, 3>& date,
-                                                          int index, int value) const {
+std::optional<std::array<int, 3>> TNCalendar::WithElement(const std::array<int, 3>& date, int index,
+                                                          int value) const {
     static constexpr std::array<int, 3> kLimits{9999, 12, 31};
     if (value < 1 || (index < 3 && value > kLimits[index - 1])) return std::nullopt;
     std::array<int, 3> result = date;
@@ -93,15 +100,16 @@ void TNCalendar::Loaded() {
     for (int index = 1; index <= 3; ++index) {
         if (!loaded_[index - 1]) continue;
         const auto next = WithElement(date, index, *loaded_[index - 1]);
-        if (!next)
-            throw EResourceError(QStringLiteral("%1: data inicial inválida.").arg(Name()));
+        if (!next) throw EResourceError(QStringLiteral("%1: data inicial inválida.").arg(Name()));
         date = *next;
     }
     loaded_ = {};
     StoreDate(date);
 }
 
-bool TNCalendar::IsMarked(int) const { return false; }
+bool TNCalendar::IsMarked(int) const {
+    return false;
+}
 
 bool TNCalendar::PickDay(int day) {
     if (!Focused()) {
@@ -123,14 +131,25 @@ void TNCalendar::DblClickDay(int day) {
     DblClick();
 }
 
-void TNCalendar::MoveDayBy(int delta) { SetDay(qBound(1, day_ + delta, DaysInMonth())); }
+void TNCalendar::MoveDayBy(int delta) {
+    SetDay(qBound(1, day_ + delta, DaysInMonth()));
+}
 
 void TNCalendar::HandleKey(Word key, TShiftState) {
     switch (key) {
-        case vk::Left: MoveDayBy(-1); break;
-        case vk::Right: MoveDayBy(1); break;
-        case vk::Up: MoveDayBy(-7); break;
-        case vk::Down: MoveDayBy(7); break;
-        default: break;
+        case vk::Left:
+            MoveDayBy(-1);
+            break;
+        case vk::Right:
+            MoveDayBy(1);
+            break;
+        case vk::Up:
+            MoveDayBy(-7);
+            break;
+        case vk::Down:
+            MoveDayBy(7);
+            break;
+        default:
+            break;
     }
 }

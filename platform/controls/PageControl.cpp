@@ -8,7 +8,8 @@ KOV_REGISTER_COMPONENT(TPageControl)
 
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
     SetTabStop(false);
-    DeclareProperty("ActivePage", [this](const QJsonValue& v) { SetActivePageByName(v.toString()); });
+    DeclareProperty("ActivePage",
+                    [this](const QJsonValue& v) { SetActivePageByName(v.toString()); });
 }
 
 std::vector<TTabSheet*> TPageControl::Pages() const {
@@ -28,8 +29,8 @@ std::vector<TTabSheet*> TPageControl::VisibleTabs() const {
 void TPageControl::SetActivePage(TTabSheet* page) {
     if (page == activePage_) return;
     if (page && page->Parent() != this)
-        throw EInvalidOperation(QStringLiteral("A página \"%1\" não pertence a \"%2\".")
-                                    .arg(page->Name(), Name()));
+        throw EInvalidOperation(
+            QStringLiteral("A página \"%1\" não pertence a \"%2\".").arg(page->Name(), Name()));
     activePage_ = page;
     ShowOnly(page);
     Changed(TProp::Content);

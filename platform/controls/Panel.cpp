@@ -39,9 +39,13 @@ void TPanel::SetBevelOuter(TPanelBevel bevel) {
     Changed(TProp::Content);
 }
 
-void TPanel::SetBevelWidth(int width) { SetLook(bevelWidth_, width); }
+void TPanel::SetBevelWidth(int width) {
+    SetLook(bevelWidth_, width);
+}
 
-void TPanel::SetBorderWidth(int width) { SetLook(borderWidth_, width); }
+void TPanel::SetBorderWidth(int width) {
+    SetLook(borderWidth_, width);
+}
 
 void TPanel::SetLook(int& field, int value) {
     if (value == field) return;

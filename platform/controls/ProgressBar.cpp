@@ -44,4 +44,6 @@ void TProgressBar::Reclamp() {
     if (!Loading()) SetPosition(position_);
 }
 
-void TProgressBar::Loaded() { SetPosition(position_); }
+void TProgressBar::Loaded() {
+    SetPosition(position_);
+}

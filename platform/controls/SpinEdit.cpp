@@ -23,7 +23,9 @@ int TSpinEdit::Clamped(int value) const {
     return qBound(minValue_, value, qMax(minValue_, maxValue_));
 }
 
-void TSpinEdit::SetValue(int value) { SetText(QString::number(Clamped(value))); }
+void TSpinEdit::SetValue(int value) {
+    SetText(QString::number(Clamped(value)));
+}
 
 bool TSpinEdit::AcceptsChar(QChar ch) const {
     return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');

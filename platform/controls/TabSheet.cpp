@@ -15,7 +15,9 @@ TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
                     [this](const QJsonValue& v) { SetPageControlByName(v.toString()); });
 }
 
-TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
+TPageControl* TTabSheet::PageControl() const {
+    return dynamic_cast<TPageControl*>(Parent());
+}
 
 int TTabSheet::PageIndex() const {
     const TPageControl* pages = PageControl();
@@ -30,7 +32,9 @@ void TTabSheet::SetTabVisible(bool v) {
     AnnounceTab();
 }
 
-void TTabSheet::TextChanged() { AnnounceTab(); }
+void TTabSheet::TextChanged() {
+    AnnounceTab();
+}
 
 void TTabSheet::AnnounceTab() {
     Changed(TProp::Content);

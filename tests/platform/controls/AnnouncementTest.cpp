@@ -23,7 +23,9 @@ using Announcement = std::pair<QString, TProp>;
 
 class TRecordingView : public TViewSink {
 public:
-    void ControlChanged(TControl& control, TProp prop) override { seen.emplace_back(control.Name(), prop); }
+    void ControlChanged(TControl& control, TProp prop) override {
+        seen.emplace_back(control.Name(), prop);
+    }
     void FormShown(TForm&) override {}
     void FormHidden(TForm&) override {}
     void FormActivated(TForm&) override {}
@@ -63,7 +65,8 @@ std::function<void(TControlsForm&)> On(const char* name, std::function<void(T&)>
 INSTANTIATE_TEST_SUITE_P(
     Setters, AnnouncementTest,
     ::testing::Values(
-        SetterRow{"CalendarDay", On<TNCalendar>("dbc1", [](auto& c) { c.SetDay(5); }),
+        SetterRow{"CalendarDay",
+                  On<TNCalendar>("dbc1", [](auto& c) { c.SetDay(5); }),
                   {"dbc1", TProp::Value}},
         SetterRow{"CalendarHollidayColor",
                   On<TNCalendar>("dbc1", [](auto& c) { c.SetHollidayColor(clRed); }),
@@ -86,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetterRow{"PanelBevel",
                   On<TPanel>("panEdits", [](auto& p) { p.SetBevelOuter(TPanelBevel::bvRaised); }),
                   {"panEdits", TProp::Content}},
-        SetterRow{"ButtonGlyph", On<TButtonFlat>("sbtIncluir", [](auto& b) { b.SetGlyph("x"); }),
+        SetterRow{"ButtonGlyph",
+                  On<TButtonFlat>("sbtIncluir", [](auto& b) { b.SetGlyph("x"); }),
                   {"sbtIncluir", TProp::Content}},
-        SetterRow{"EditText", On<TEdit>("edtTexto", [](auto& e) { e.SetText("abc"); }),
+        SetterRow{"EditText",
+                  On<TEdit>("edtTexto", [](auto& e) { e.SetText("abc"); }),
                   {"edtTexto", TProp::Text}},
         SetterRow{"EditSelection",
                   On<TEdit>("edtTexto",
@@ -115,7 +120,7 @@ TEST_F(ControlsTest, MenuItemChangesReachTheViewThroughTheMenu) {
     Do([&] { item.SetEnabled(false); });
     Do([&] { item.SetCaption("Incluir &dia"); });
     EXPECT_EQ(seen, (std::vector<std::pair<QString, TProp>>{{"mnuIncluir", TProp::Enabled},
-                                                             {"mnuIncluir", TProp::Text}}));
+                                                            {"mnuIncluir", TProp::Text}}));
 }
 
 // A calendar whose marks change, as TDBCalendar's do: it answers through the virtual and

@@ -11,7 +11,9 @@ namespace {
 
 using Ymd = std::array<int, 3>;
 
-Ymd DateOfCalendar(const TNCalendar& c) { return {c.Year(), c.Month(), c.Day()}; }
+Ymd DateOfCalendar(const TNCalendar& c) {
+    return {c.Year(), c.Month(), c.Day()};
+}
 
 TEST_F(ControlsTest, TheResourceDateIsAppliedWholeWithoutOnChange) {
     EXPECT_EQ(DateOfCalendar(Get<TNCalendar>("dbc1")), (Ymd{1999, 9, 17}));
@@ -121,13 +123,16 @@ TEST_F(ControlsTest, ArrowKeysRunOnKeyDownThenChangeOnlyWhenTheDayMoves) {
 TEST_F(ControlsTest, ClickingADayEntersTheCalendarThenChangesThenClicks) {
     auto& calendar = Get<TNCalendar>("dbc1");
     Take();
-    robot.Gesture(*form, [&] { calendar.ClickDay(3); }, "click day 3");
+    robot.Gesture(
+        *form, [&] { calendar.ClickDay(3); }, "click day 3");
     EXPECT_TRUE(calendar.Focused());
     EXPECT_EQ(Take(), QStringList({"edtTexto exit", "panEdits exit", "scbFormulario enter",
                                    "dbc1 enter", "dbc1 change", "dbc1 click"}));
-    robot.Gesture(*form, [&] { calendar.ClickDay(3); }, "click day 3 again");
+    robot.Gesture(
+        *form, [&] { calendar.ClickDay(3); }, "click day 3 again");
     EXPECT_EQ(Take(), QStringList({"dbc1 click"})) << "the same day is no change";
-    robot.Gesture(*form, [&] { calendar.ClickDay(31); }, "click past the end");
+    robot.Gesture(
+        *form, [&] { calendar.ClickDay(31); }, "click past the end");
     EXPECT_EQ(calendar.Day(), 30);
     EXPECT_EQ(Take(), QStringList({"dbc1 change", "dbc1 click"}));
     EXPECT_EQ(DateOfCalendar(calendar), (Ymd{1999, 9, 30})) << "month and year stay";
@@ -137,7 +142,8 @@ TEST_F(ControlsTest, DoubleClickingADayClicksThenDoubleClicks) {
     auto& calendar = Get<TNCalendar>("dbc1");
     robot.Focus(calendar);
     Take();
-    robot.Gesture(*form, [&] { calendar.DblClickDay(20); }, "double-click day 20");
+    robot.Gesture(
+        *form, [&] { calendar.DblClickDay(20); }, "double-click day 20");
     EXPECT_EQ(calendar.Day(), 20);
     EXPECT_EQ(Take(), QStringList({"dbc1 change", "dbc1 click", "dbc1 dblclick"}));
 }
@@ -147,7 +153,8 @@ TEST_F(ControlsTest, AClickIsDroppedWhenTheFocusDoesNotArrive) {
     robot.Focus(Get<TDateEditPlus>("depData"));
     Keys("3102");
     Take();
-    robot.Gesture(*form, [&] { calendar.ClickDay(3); }, "click day 3");
+    robot.Gesture(
+        *form, [&] { calendar.ClickDay(3); }, "click day 3");
     EXPECT_EQ(calendar.Day(), 17);
     EXPECT_EQ(Take(), QStringList({"depData exit"}));
     EXPECT_TRUE(Get<TDateEditPlus>("depData").Focused());
@@ -187,19 +194,18 @@ TEST_P(CalendarGridTest, LaysTheMonthOutInWeekRows) {
     EXPECT_EQ(grid.DayAt(row.rows, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calendar, CalendarGridTest,
-    ::testing::Values(
-        // 1 March 2021 is a Monday.
-        GridRow{"MondayFirstInASundayWeek", 2021, 3, 0, 1, 31, 5, 6},
-        GridRow{"MondayFirstInAMondayWeek", 2021, 3, 1, 0, 31, 5, 7},
-        // 1 February 2015 is a Sunday: four full rows.
-        GridRow{"FourRowFebruary", 2015, 2, 0, 0, 28, 4, 7},
-        // 1 August 2020 is a Saturday: six rows.
-        GridRow{"SixRowMonth", 2020, 8, 0, 6, 31, 6, 1},
-        GridRow{"LeapFebruary", 2020, 2, 0, 6, 29, 5, 1},
-        GridRow{"SeptemberOf1999", 1999, 9, 0, 3, 30, 5, 4}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Calendar, CalendarGridTest,
+                         ::testing::Values(
+                             // 1 March 2021 is a Monday.
+                             GridRow{"MondayFirstInASundayWeek", 2021, 3, 0, 1, 31, 5, 6},
+                             GridRow{"MondayFirstInAMondayWeek", 2021, 3, 1, 0, 31, 5, 7},
+                             // 1 February 2015 is a Sunday: four full rows.
+                             GridRow{"FourRowFebruary", 2015, 2, 0, 0, 28, 4, 7},
+                             // 1 August 2020 is a Saturday: six rows.
+                             GridRow{"SixRowMonth", 2020, 8, 0, 6, 31, 6, 1},
+                             GridRow{"LeapFebruary", 2020, 2, 0, 6, 29, 5, 1},
+                             GridRow{"SeptemberOf1999", 1999, 9, 0, 3, 30, 5, 4}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(CalendarGridColumns, NameTheirWeekdayFromStartOfWeek) {
     EXPECT_EQ(TCalendarGrid(2021, 3, 0).WeekdayOfColumn(0), 0);

@@ -45,18 +45,28 @@ TEST_P(RadioTest, OneButtonOfAParentIsChecked) {
     EXPECT_EQ(Take(), row.transcript);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Radio, RadioTest,
-    ::testing::Values(
-        RadioRow{"ClickingUncheckedChecksItAndUnchecksTheOthers", "rbtExcluir", How::UserClick,
-                 {false, true, false}, {"rbtExcluir click"}},
-        RadioRow{"ClickingTheCheckedOneChangesNothingButClicks", "rbtIncluir", How::UserClick,
-                 {true, false, false}, {"rbtIncluir click"}},
-        RadioRow{"CheckingFromCodeClicksAsInVcl", "rbtOutro", How::CheckFromCode,
-                 {false, false, true}, {"rbtOutro click"}},
-        RadioRow{"UncheckingFromCodeLeavesNoneChecked", "rbtIncluir", How::UncheckFromCode,
-                 {false, false, false}, {}}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Radio, RadioTest,
+                         ::testing::Values(RadioRow{"ClickingUncheckedChecksItAndUnchecksTheOthers",
+                                                    "rbtExcluir",
+                                                    How::UserClick,
+                                                    {false, true, false},
+                                                    {"rbtExcluir click"}},
+                                           RadioRow{"ClickingTheCheckedOneChangesNothingButClicks",
+                                                    "rbtIncluir",
+                                                    How::UserClick,
+                                                    {true, false, false},
+                                                    {"rbtIncluir click"}},
+                                           RadioRow{"CheckingFromCodeClicksAsInVcl",
+                                                    "rbtOutro",
+                                                    How::CheckFromCode,
+                                                    {false, false, true},
+                                                    {"rbtOutro click"}},
+                                           RadioRow{"UncheckingFromCodeLeavesNoneChecked",
+                                                    "rbtIncluir",
+                                                    How::UncheckFromCode,
+                                                    {false, false, false},
+                                                    {}}),
+                         RowName());
 
 TEST_F(ControlsTest, TheCheckedRadioButtonIsItsGroupsTabStop) {
     auto& incluir = Get<TRadioButton>("rbtIncluir");

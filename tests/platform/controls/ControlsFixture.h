@@ -30,16 +30,16 @@ protected:
     QStringList Take() { return form->TakeTranscript(); }
     // Moves the focus as Tab or Shift+Tab would (a keyboard entry), inside the input boundary.
     void FocusByKeyboard(TWinControl& control) {
-        robot.Gesture(*form, [&control] { control.SetFocus(TFocusReason::Keyboard); },
-                      "keyboard focus");
+        robot.Gesture(
+            *form, [&control] { control.SetFocus(TFocusReason::Keyboard); }, "keyboard focus");
     }
     // Types a script: plain characters are typed, and {Back}, {Del}, {Left}, {Right}, {Home},
     // {End}, {Up}, {Down}, {Tab} press that key.
     void Keys(const QString& script) {
         static const std::map<QString, Word> kKeys{
-            {"Back", vk::Back}, {"Del", vk::Delete}, {"Left", vk::Left}, {"Right", vk::Right},
-            {"Home", 36},       {"End", 35},         {"Up", vk::Up},     {"Down", vk::Down},
-            {"Tab", vk::Tab}};
+            {"Back", vk::Back},   {"Del", vk::Delete}, {"Left", vk::Left},
+            {"Right", vk::Right}, {"Home", 36},        {"End", 35},
+            {"Up", vk::Up},       {"Down", vk::Down},  {"Tab", vk::Tab}};
         for (qsizetype i = 0; i < script.size(); ++i) {
             const qsizetype close = script.indexOf('}', i);
             if (script[i] == '{' && close > i) {

@@ -7,7 +7,9 @@
 
 #include "core/Form.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class TControlsForm : public TForm {
     KOV_CLASS(TControlsForm)

@@ -23,7 +23,8 @@ TEST_P(DateTypingTest, BuildsTheDateText) {
 INSTANTIATE_TEST_SUITE_P(
     DateEdit, DateTypingTest,
     ::testing::Values(DateTypingRow{"NothingTypedIsEmpty", "", ""},
-                      DateTypingRow{"SlashesComeWithTheThirdAndFifthDigits", "01022021", "01/02/2021"},
+                      DateTypingRow{"SlashesComeWithTheThirdAndFifthDigits", "01022021",
+                                    "01/02/2021"},
                       DateTypingRow{"TypedSlashesAreTaken", "01/02/2021", "01/02/2021"},
                       DateTypingRow{"PartialDate", "123", "12/3"},
                       DateTypingRow{"SlashWhereItBelongs", "12/", "12/"},
@@ -159,14 +160,14 @@ TEST_P(WeekdayTest, NamesTheWeekdayFromNomeSemana) {
     EXPECT_EQ(Get<TDateEditPlus>("depData").WeekdayName(GetParam().date), GetParam().weekday);
 }
 
-INSTANTIATE_TEST_SUITE_P(DateEdit, WeekdayTest,
-                         ::testing::Values(WeekdayRow{"NoDateHasNoWeekday", 0, ""},
-                                           WeekdayRow{"Sunday", EncodeDate(2021, 3, 14), "Domingo"},
-                                           WeekdayRow{"Wednesday", EncodeDate(2021, 3, 17), "Quarta"},
-                                           WeekdayRow{"Saturday", EncodeDate(2021, 3, 20), "Sábado"},
-                                           WeekdayRow{"TimeOfDayIgnored",
-                                                      EncodeDate(2021, 3, 16) + 0.75, "Terça"}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    DateEdit, WeekdayTest,
+    ::testing::Values(WeekdayRow{"NoDateHasNoWeekday", 0, ""},
+                      WeekdayRow{"Sunday", EncodeDate(2021, 3, 14), "Domingo"},
+                      WeekdayRow{"Wednesday", EncodeDate(2021, 3, 17), "Quarta"},
+                      WeekdayRow{"Saturday", EncodeDate(2021, 3, 20), "Sábado"},
+                      WeekdayRow{"TimeOfDayIgnored", EncodeDate(2021, 3, 16) + 0.75, "Terça"}),
+    RowName());
 
 TEST_F(ControlsTest, AnEmptyDateEditGivesNoWeekday) {
     const auto& edit = Get<TDateEditPlus>("depData");

@@ -42,10 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypingRow{"MouseEntryPutsTheCaretAtTheEnd", "edtTexto", "abc", Entry::Mouse, "d", "abcd"},
         TypingRow{"KeyboardEntrySelectsAllSoTypingReplaces", "edtTexto", "abc", Entry::Keyboard,
                   "x", "x"},
-        TypingRow{"BackspaceRemovesBeforeTheCaret", "edtTexto", "abc", Entry::Mouse, "{Back}", "ab"},
+        TypingRow{"BackspaceRemovesBeforeTheCaret", "edtTexto", "abc", Entry::Mouse, "{Back}",
+                  "ab"},
         TypingRow{"BackspaceRemovesTheSelection", "edtTexto", "abc", Entry::Keyboard, "{Back}", ""},
         TypingRow{"DeleteAtTheEndRemovesNothing", "edtTexto", "abc", Entry::Mouse, "{Del}", "abc"},
-        TypingRow{"DeleteRemovesAfterTheCaret", "edtTexto", "abc", Entry::Mouse, "{Home}{Del}", "bc"},
+        TypingRow{"DeleteRemovesAfterTheCaret", "edtTexto", "abc", Entry::Mouse, "{Home}{Del}",
+                  "bc"},
         TypingRow{"TypingInsertsAtTheCaret", "edtTexto", "abc", Entry::Mouse, "{Left}x", "abxc"},
         TypingRow{"BackspaceAtTheStartRemovesNothing", "edtTexto", "abc", Entry::Mouse,
                   "{Home}{Back}", "abc"},
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QString(45, QChar(0x00E1)), QString(40, QChar(0x00E1))},
         TypingRow{"AFullEditRefusesMore", "edtTexto", k40, Entry::Mouse, "é", k40},
         TypingRow{"AFullSelectionCanBeReplaced", "edtTexto", k40, Entry::Keyboard, "é", "é"},
-        TypingRow{"MaskedEditTakesDigitsOnly", "medCodigo", "", Entry::Mouse, "12a3-4 5,6", "123456"},
+        TypingRow{"MaskedEditTakesDigitsOnly", "medCodigo", "", Entry::Mouse, "12a3-4 5,6",
+                  "123456"},
         TypingRow{"MaskedEditHoldsTwelveDigits", "medCodigo", "", Entry::Mouse, "12345678901234",
                   "123456789012"},
         TypingRow{"MaskedEditStoresNoBlanks", "medCodigo", "", Entry::Mouse, " 1 ", "1"},
@@ -123,14 +126,14 @@ TEST_P(MaskCodeTest, StoresTheTextWithoutTrailingBlanks) {
     EXPECT_EQ(Take(), GetParam().changes ? QStringList{"medCodigo change"} : QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(MaskEdit, MaskCodeTest,
-                         ::testing::Values(MaskCodeRow{"TrailingBlanksGo", "123   ", "123", true},
-                                           MaskCodeRow{"LeadingBlanksStay", "  12", "  12", true},
-                                           MaskCodeRow{"OtherCharactersStay", "ab 1 ", "ab 1", true},
-                                           MaskCodeRow{"LongTextStays", "0000000000001234",
-                                                       "0000000000001234", true},
-                                           MaskCodeRow{"OnlyBlanksChangeNothing", "   ", "", false}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    MaskEdit, MaskCodeTest,
+    ::testing::Values(MaskCodeRow{"TrailingBlanksGo", "123   ", "123", true},
+                      MaskCodeRow{"LeadingBlanksStay", "  12", "  12", true},
+                      MaskCodeRow{"OtherCharactersStay", "ab 1 ", "ab 1", true},
+                      MaskCodeRow{"LongTextStays", "0000000000001234", "0000000000001234", true},
+                      MaskCodeRow{"OnlyBlanksChangeNothing", "   ", "", false}),
+    RowName());
 
 TEST_F(ControlsTest, MaskWithOtherThanDigitPositionsIsRefused) {
     auto& edit = Get<TMaskEdit>("medCodigo");
