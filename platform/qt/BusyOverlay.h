@@ -1,0 +1,33 @@
+// The busy animation: a small panel with the kind's text and a running bar, over the host's main
+// window. Starts and stops nest; the innermost kind shows, and the panel goes with the last stop.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+
+class TBusyOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBusyOverlay(QWidget& over);
+
+    void Push(int kind);
+    // Harmless with nothing running.
+    void Pop();
+    int Depth() const { return int(kinds_.size()); }
+    // The text shown now, empty when nothing runs.
+    QString Text() const;
+    // "Conectando...", "Enviando alterações...", "Buscando dados..." and a generic text.
+    static QString TextOfKind(int kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Place();
+    void Update();
+
+    QLabel* label_;
+    std::vector<int> kinds_;
+};

@@ -1,0 +1,136 @@
+#include "FormWindow.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "MenuBarBinding.h"
+#include "controls/MainMenu.h"
+#include "core/Form.h"
+
+namespace {
+
+// The frame a designed form's outer size includes, at 96 pixels per inch: the borders, the caption
+// and, with a main menu, the menu bar. A form's client area is its size without them.
+constexpr int kBorder = 4;
+constexpr int kCaption = 19;
+constexpr int kMenuBar = 19;
+
+TMainMenu* MainMenuOf(const TForm& form) {
+    for (TComponent* c : form.Components())
+        if (auto* menu = dynamic_cast<TMainMenu*>(c)) return menu;
+    return nullptr;
+}
+
+}  // namespace
+
+TFormWindow::TFormWindow(TForm& form, TKind kind, QMainWindow& mainWindow, QMdiArea& mdiArea)
+    : TControlWidget(form, new QWidget), form_(form), kind_(kind), mainWindow_(&mainWindow) {
+    BuildFrame(mainWindow, mdiArea);
+}
+
+TFormWindow::~TFormWindow() = default;
+
+void TFormWindow::Discard() {
+    menuBar_.reset();
+    if (kind_ == TKind::Main || !frame_) {
+        TControlWidget::Discard();
+        return;
+    }
+    frame_->hide();
+    frame_->deleteLater();
+}
+
+void TFormWindow::BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea) {
+    QWidget* client = Widget();
+    if (kind_ == TKind::Main) {
+        // The main form's client is never shown: it stays out of every window.
+        frame_ = &mainWindow;
+        return;
+    }
+    QWidget* container = kind_ == TKind::Dialog ? new QDialog(&mainWindow) : new QWidget;
+    auto* column = new QVBoxLayout(container);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    BindMenu(*container);
+    column->addWidget(client);
+    container->setFocusPolicy(Qt::NoFocus);
+    if (kind_ == TKind::MdiChild) {
+        subWindow_ = mdiArea.addSubWindow(container);
+        subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        subWindow_->setFocusPolicy(Qt::NoFocus);
+        frame_ = subWindow_.data();
+    } else {
+        frame_ = container;
+        if (kind_ == TKind::Dialog) container->setWindowModality(Qt::ApplicationModal);
+    }
+}
+
+void TFormWindow::BindMenu(QWidget& container) {
+    TMainMenu* menu = MainMenuOf(form_);
+    if (!menu) return;
+    menuBarWidget_ = new QMenuBar(&container);
+    menuBarWidget_->setNativeMenuBar(false);
+    container.layout()->setMenuBar(menuBarWidget_);
+    menuBar_ = std::make_unique<TMenuBarBinding>(*menu, form_, *menuBarWidget_);
+}
+
+void TFormWindow::ComponentDestroyed(const TComponent& component) {
+    if (!menuBar_) return;
+    if (&component == static_cast<const TComponent*>(&menuBar_->Menu()))
+        menuBar_->MenuDestroyed();
+    else
+        menuBar_->ItemDestroyed(component);
+}
+
+// The designed client area, grown where the controls reach beyond it.
+QSize TFormWindow::ClientSize() const {
+    QSize size(form_.Width() - 2 * kBorder,
+               form_.Height() - 2 * kBorder - kCaption - (menuBar_ ? kMenuBar : 0));
+    for (const TControl* child : form_.Controls())
+        size = size.expandedTo(QSize(child->Left() + child->Width(), child->Top() + child->Height()));
+    return size.expandedTo(QSize(0, 0));
+}
+
+void TFormWindow::FitToForm() {
+    if (kind_ == TKind::Main) return;
+    Widget()->setFixedSize(ClientSize());
+    if (kind_ == TKind::MdiChild) {
+        subWindow_->adjustSize();
+        subWindow_->move(form_.Left(), form_.Top());
+    } else if (kind_ == TKind::Dialog && mainWindow_) {
+        frame_->adjustSize();
+        frame_->move(mainWindow_->geometry().center() - frame_->rect().center());
+    } else {
+        frame_->adjustSize();
+        frame_->move(form_.Left(), form_.Top());
+    }
+}
+
+void TFormWindow::ApplyText() {
+    if (frame_) frame_->setWindowTitle(form_.Caption());
+}
+
+void TFormWindow::ShowFrame() {
+    if (!frame_) return;
+    frame_->show();
+    frame_->raise();
+}
+
+void TFormWindow::HideFrame() {
+    if (frame_ && kind_ != TKind::Main) frame_->hide();
+}
+
+void TFormWindow::ActivateFrame() {
+    if (!frame_) return;
+    if (subWindow_ && subWindow_->mdiArea()) {
+        subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
+        return;
+    }
+    frame_->raise();
+    frame_->activateWindow();
+}

@@ -1,0 +1,61 @@
+// The Qt window of one form, which is also the form's binding: the form's caption is the window
+// title, its controls stand on the client widget, its main menu is a menu bar above them.
+//   Main       the host's main window (the application's MainForm); its controls are not drawn
+//   MdiChild   a subwindow of the host's MDI area (FormStyle fsMDIChild)
+//   Dialog     a dialog, for a form shown modally
+//   TopLevel   a window of its own, for any other form
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "ControlWidget.h"
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenuBar;
+class TComponent;
+class TForm;
+class TMenuBarBinding;
+
+class TFormWindow : public TControlWidget {
+public:
+    enum class TKind { Main, MdiChild, Dialog, TopLevel };
+
+    TFormWindow(TForm& form, TKind kind, QMainWindow& mainWindow, QMdiArea& mdiArea);
+    ~TFormWindow() override;
+    // Hides and deletes the window (the main window stays, only the unseen client goes).
+    void Discard() override;
+
+    TForm& Form() const { return form_; }
+    TKind Kind() const { return kind_; }
+    // The window that shows and hides (the main window, the subwindow, the dialog).
+    QWidget* Frame() const { return frame_; }
+    TMenuBarBinding* MenuBar() const { return menuBar_.get(); }
+
+    void ShowFrame();
+    void HideFrame();
+    void ActivateFrame();
+    // Sizes the client to the form's client area and puts the window where the form stands.
+    void FitToForm();
+    // Forwards the end of a component of the form's menu.
+    void ComponentDestroyed(const TComponent& component);
+
+protected:
+    void ApplyText() override;
+
+private:
+    void BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea);
+    // A menu bar over the client when the form has a main menu.
+    void BindMenu(QWidget& container);
+    QSize ClientSize() const;
+
+    TForm& form_;
+    TKind kind_;
+    QPointer<QWidget> frame_;
+    QPointer<QMdiSubWindow> subWindow_;
+    QPointer<QMainWindow> mainWindow_;
+    QMenuBar* menuBarWidget_ = nullptr;
+    std::unique_ptr<TMenuBarBinding> menuBar_;
+};

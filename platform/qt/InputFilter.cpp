@@ -1,0 +1,74 @@
+#include "InputFilter.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "ControlWidget.h"
+#include "KeyMapping.h"
+#include "QtView.h"
+#include "core/Application.h"
+#include "core/Control.h"
+#include "core/Form.h"
+#include "core/UserInput.h"
+
+TInputFilter::TInputFilter(TQtView& view) : view_(view) {}
+
+bool TInputFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!watched->isWidgetType()) return false;
+            return Key(*static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (!watched->isWidgetType()) return false;
+            return Mouse(*static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
+        case QEvent::Close: return Close(*watched, *event);
+        default: return false;
+    }
+}
+
+// Tab is sent as a key only: its character would reach the control that the key just focused.
+bool TInputFilter::Key(QWidget& widget, QKeyEvent& event) {
+    if (!view_.IsLayerWindow(widget.window())) return false;
+    if (event.type() == QEvent::KeyRelease) return true;
+    const QtKeys::TKeyStroke stroke = QtKeys::KeyStrokeOf(event);
+    if (stroke.key != 0) UserInput::KeyDown(stroke.key, stroke.shift);
+    for (QChar ch : event.text())
+        if (ch != QLatin1Char('\t')) UserInput::Char(ch);
+    view_.SyncFocus();
+    return true;
+}
+
+// A press on a control of a form that is not active activates that form first, as clicking
+// into a window does.
+bool TInputFilter::Mouse(QWidget& widget, QMouseEvent& event) {
+    TControlWidget* binding = view_.BindingOfWidget(&widget);
+    if (!binding) return false;
+    if (event.type() == QEvent::MouseButtonPress) {
+        TForm* form = binding->Control().ParentForm();
+        if (form && !form->Active() && Application().AcceptsInput(*form)) {
+            Application().RunInput([form] { Application().ActivateForm(form); });
+            binding = view_.BindingOfWidget(&widget);
+            if (!binding) return true;
+        }
+    }
+    bool swallowed = true;
+    switch (event.type()) {
+        case QEvent::MouseButtonPress: swallowed = binding->MousePress(widget, event); break;
+        case QEvent::MouseButtonRelease: swallowed = binding->MouseRelease(widget, event); break;
+        default: swallowed = binding->MouseDoubleClick(widget, event); break;
+    }
+    view_.SyncFocus();
+    return swallowed;
+}
+
+bool TInputFilter::Close(QObject& watched, QEvent& event) {
+    TForm* form = view_.FormOfFrame(&watched);
+    if (!form) return false;
+    event.ignore();
+    UserInput::Gesture(*form, [form] { form->Close(); });
+    return true;
+}

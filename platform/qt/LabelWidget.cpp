@@ -1,0 +1,44 @@
+#include "LabelWidget.h"
+
+#include <QLabel>
+
+#include "Appearance.h"
+#include "controls/Label.h"
+
+namespace {
+
+const TLabel* AsLabel(const TControl& control) { return dynamic_cast<const TLabel*>(&control); }
+
+}  // namespace
+
+TLabelWidget::TLabelWidget(TControl& control, QWidget* parent)
+    : TControlWidget(control, new QLabel(parent)) {
+    Label().setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label().setTextFormat(Qt::PlainText);
+}
+
+QLabel& TLabelWidget::Label() const { return *static_cast<QLabel*>(Widget()); }
+
+void TLabelWidget::ApplyText() { Label().setText(QtAppearance::PlainCaption(Control().Caption())); }
+
+void TLabelWidget::ApplyColor() {
+    const TLabel* label = AsLabel(Control());
+    if (label && label->Transparent()) {
+        Widget()->setAutoFillBackground(false);
+        return;
+    }
+    TControlWidget::ApplyColor();
+}
+
+void TLabelWidget::ApplyContent() {
+    if (const TLabel* label = AsLabel(Control())) Label().setWordWrap(label->WordWrap());
+    Widget()->update();
+}
+
+// A label that sizes itself to its text is never cut: it takes at least the room its text needs.
+QRect TLabelWidget::PlacedRect(const QRect& layoutRect) const {
+    const TLabel* label = AsLabel(Control());
+    if (!label || !label->AutoSize() || label->WordWrap()) return layoutRect;
+    const QSize needed = Label().sizeHint();
+    return QRect(layoutRect.topLeft(), layoutRect.size().expandedTo(needed));
+}

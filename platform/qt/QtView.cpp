@@ -1,0 +1,396 @@
+#include "QtView.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include "BusyOverlay.h"
+#include "ControlWidget.h"
+#include "FormWindow.h"
+#include "InputFilter.h"
+#include "MenuBarBinding.h"
+#include "PickRowDialog.h"
+#include "WidgetFactory.h"
+#include "core/Application.h"
+#include "core/Form.h"
+#include "core/WinControl.h"
+
+namespace {
+
+QMessageBox::Icon IconOf(TMsgKind kind) {
+    switch (kind) {
+        case TMsgKind::Error: return QMessageBox::Critical;
+        case TMsgKind::Warning: return QMessageBox::Warning;
+        case TMsgKind::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType type) {
+    switch (type) {
+        case TMsgDlgType::Warning: return QMessageBox::Warning;
+        case TMsgDlgType::Error: return QMessageBox::Critical;
+        case TMsgDlgType::Information: return QMessageBox::Information;
+        case TMsgDlgType::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Qt::CursorShape ShapeOf(int cursor) {
+    switch (cursor) {
+        case cr::HourGlass: return Qt::WaitCursor;
+        case -19: return Qt::BusyCursor;          // crAppStart
+        case -21: return Qt::PointingHandCursor;  // crHandPoint
+        default: return Qt::ArrowCursor;
+    }
+}
+
+QString Title() { return QGuiApplication::applicationDisplayName(); }
+
+}  // namespace
+
+TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
+    : mainWindow_(&mainWindow),
+      mdiArea_(&mdiArea),
+      filter_(std::make_unique<TInputFilter>(*this)),
+      busy_(new TBusyOverlay(mainWindow)) {
+    qApp->installEventFilter(filter_.get());
+    connect(&mdiArea, &QMdiArea::subWindowActivated, this,
+            [this] { QTimer::singleShot(0, this, [this] { FollowQtActivation(); }); });
+    connect(qApp, &QApplication::focusWindowChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { FollowQtActivation(); }); });
+    Application().SetView(this);
+    Application().SetServices(this);
+    Application().SetModalRunner([this](TForm& form) { RunModal(form); });
+}
+
+TQtView::~TQtView() {
+    if (Application().View() == this) Application().SetView(nullptr);
+    if (Application().Services() == this) Application().SetServices(nullptr);
+    Application().SetModalRunner(nullptr);
+    qApp->removeEventFilter(filter_.get());
+    if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+    for (auto& [control, binding] : bindings_) binding->Discard();
+    for (auto& [form, window] : windows_) window->Discard();
+    bindings_.clear();
+    windows_.clear();
+    retired_.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- lookups
+
+TFormWindow* TQtView::WindowOf(const TForm& form) const {
+    auto found = windows_.find(&form);
+    return found == windows_.end() ? nullptr : found->second.get();
+}
+
+TControlWidget* TQtView::BindingOf(const TControl& control) const {
+    if (auto found = bindings_.find(&control); found != bindings_.end()) return found->second.get();
+    if (auto found = windows_.find(&control); found != windows_.end()) return found->second.get();
+    return nullptr;
+}
+
+QWidget* TQtView::WidgetOf(const TControl& control) const {
+    TControlWidget* binding = BindingOf(control);
+    return binding ? binding->Widget() : nullptr;
+}
+
+QWidget* TQtView::FrameOf(const TForm& form) const {
+    TFormWindow* window = WindowOf(form);
+    return window ? window->Frame() : nullptr;
+}
+
+QAction* TQtView::ActionOf(const TMenuItem& item) const {
+    for (const auto& [form, window] : windows_)
+        if (window->MenuBar())
+            if (QAction* action = window->MenuBar()->ActionOf(item)) return action;
+    return nullptr;
+}
+
+TControlWidget* TQtView::BindingOfWidget(const QObject* widget) const {
+    auto found = widgetBindings_.find(widget);
+    return found == widgetBindings_.end() ? nullptr : found->second;
+}
+
+TForm* TQtView::FormOfFrame(const QObject* object) const {
+    for (const auto& [form, window] : windows_)
+        if (window->Frame() == object) return &window->Form();
+    return nullptr;
+}
+
+bool TQtView::IsLayerWindow(const QWidget* window) const {
+    if (!window) return false;
+    if (window == mainWindow_) return true;
+    for (const auto& [form, w] : windows_)
+        if (w->Frame() && w->Frame()->window() == window) return true;
+    return false;
+}
+
+// ---- building
+
+TFormWindow& TQtView::EnsureWindow(TForm& form) {
+    if (TFormWindow* existing = WindowOf(form)) return *existing;
+    TFormWindow::TKind kind = TFormWindow::TKind::TopLevel;
+    if (&form == Application().MainForm())
+        kind = TFormWindow::TKind::Main;
+    else if (form.FormStyle() == TFormStyle::fsMDIChild)
+        kind = TFormWindow::TKind::MdiChild;
+    else if (form.Modal())
+        kind = TFormWindow::TKind::Dialog;
+    auto window = std::make_unique<TFormWindow>(form, kind, *mainWindow_, *mdiArea_);
+    TFormWindow& result = *window;
+    windows_[&form] = std::move(window);
+    Register(result);
+    result.RefreshAll();
+    BindChildren(form, result);
+    return result;
+}
+
+void TQtView::Register(TControlWidget& binding) {
+    widgetBindings_[binding.Widget()] = &binding;
+    for (QWidget* input : binding.InputWidgets()) widgetBindings_[input] = &binding;
+}
+
+void TQtView::BindChildren(const TWinControl& container, TControlWidget& binding) {
+    for (TControl* child : container.Controls()) BindTree(*child, binding.Content());
+}
+
+void TQtView::BindTree(TControl& control, QWidget* parent) {
+    std::unique_ptr<TControlWidget> binding = WidgetFactory::Create(control, parent);
+    TControlWidget& bound = *binding;
+    bindings_[&control] = std::move(binding);
+    Register(bound);
+    bound.RefreshAll();
+    bound.Widget()->setVisible(control.Visible());
+    if (control.IsWinControl()) BindChildren(static_cast<TWinControl&>(control), bound);
+}
+
+TControlWidget* TQtView::BindLate(TControl& control) {
+    TWinControl* parent = control.Parent();
+    TControlWidget* parentBinding = parent ? BindingOf(*parent) : nullptr;
+    if (!parentBinding || !parentBinding->Widget()) return nullptr;
+    BindTree(control, parentBinding->Content());
+    Arrange(*parentBinding);
+    return BindingOf(control);
+}
+
+void TQtView::Arrange(TControlWidget& binding) {
+    const std::vector<AlignLayout::TPlacement> placements = binding.PlaceChildren();
+    for (const AlignLayout::TPlacement& p : placements) {
+        TControlWidget* child = BindingOf(*p.control);
+        if (!child || !child->Widget()) continue;
+        child->Widget()->setGeometry(child->PlacedRect(p.rect));
+        child->Placed();
+        if (p.control->IsWinControl()) Arrange(*child);
+    }
+    binding.FitContent(placements);
+}
+
+void TQtView::ArrangeParentOf(const TControl& control) {
+    if (TWinControl* parent = control.Parent())
+        if (TControlWidget* binding = BindingOf(*parent)) Arrange(*binding);
+}
+
+// A control left without a parent keeps its widget, hidden and out of every window, until it is
+// parented again or destroyed.
+void TQtView::Reparent(TControl& control, TControlWidget& binding) {
+    QWidget* widget = binding.Widget();
+    TControlWidget* oldParent = widget ? BindingOfWidget(widget->parentWidget()) : nullptr;
+    TControlWidget* newParent = control.Parent() ? BindingOf(*control.Parent()) : nullptr;
+    if (!newParent) {
+        widget->hide();
+        widget->setParent(nullptr);
+        return;
+    }
+    widget->setParent(newParent->Content());
+    widget->setVisible(control.Visible());
+    if (oldParent && oldParent != newParent) Arrange(*oldParent);
+    Arrange(*newParent);
+}
+
+void TQtView::Retire(std::unique_ptr<TControlWidget> binding) {
+    for (auto it = widgetBindings_.begin(); it != widgetBindings_.end();)
+        it = it->second == binding.get() ? widgetBindings_.erase(it) : std::next(it);
+    binding->Discard();
+    retired_.push_back(std::move(binding));
+    QTimer::singleShot(0, this, [this] { retired_.clear(); });
+}
+
+// ---- announcements
+
+void TQtView::ControlChanged(TControl& control, TProp prop) {
+    if (auto* form = dynamic_cast<TForm*>(&control)) {
+        TFormWindow* window = WindowOf(*form);
+        if (!window) return;
+        if (prop == TProp::Bounds) {
+            window->FitToForm();
+            Arrange(*window);
+        } else if (prop != TProp::Visible && prop != TProp::Focus) {
+            window->Refresh(prop);
+        }
+        return;
+    }
+    TControlWidget* binding = BindingOf(control);
+    if (!binding || !binding->Widget()) {
+        if (binding) Retire(std::move(bindings_.extract(&control).mapped()));
+        binding = BindLate(control);
+        if (!binding) return;
+    }
+    switch (prop) {
+        case TProp::Bounds: ArrangeParentOf(control); break;
+        case TProp::Visible:
+            binding->Widget()->setVisible(control.Visible());
+            ArrangeParentOf(control);
+            break;
+        case TProp::Parent: Reparent(control, *binding); break;
+        case TProp::Focus: SyncFocus(); break;
+        default: binding->Refresh(prop); break;
+    }
+}
+
+void TQtView::FormShown(TForm& form) {
+    TFormWindow& window = EnsureWindow(form);
+    window.FitToForm();
+    Arrange(window);
+    window.ShowFrame();
+}
+
+void TQtView::FormHidden(TForm& form) {
+    if (TFormWindow* window = WindowOf(form)) window->HideFrame();
+}
+
+void TQtView::FormActivated(TForm& form) {
+    if (TFormWindow* window = WindowOf(form)) window->ActivateFrame();
+    // The form enters its first control after this announcement, without another.
+    QTimer::singleShot(0, this, [this] { SyncFocus(); });
+}
+
+void TQtView::ComponentDestroyed(TComponent& component) {
+    modalForms_.erase(&component);
+    for (const auto& [form, window] : windows_) window->ComponentDestroyed(component);
+    if (auto found = windows_.find(&component); found != windows_.end()) {
+        std::unique_ptr<TFormWindow> window = std::move(found->second);
+        windows_.erase(found);
+        Retire(std::move(window));
+        return;
+    }
+    if (auto found = bindings_.find(&component); found != bindings_.end()) {
+        std::unique_ptr<TControlWidget> binding = std::move(found->second);
+        bindings_.erase(found);
+        Retire(std::move(binding));
+    }
+}
+
+void TQtView::CursorChanged(int cursor) {
+    if (cursor == cr::Default) {
+        if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+        return;
+    }
+    if (overrideCursor_)
+        QGuiApplication::changeOverrideCursor(ShapeOf(cursor));
+    else
+        QGuiApplication::setOverrideCursor(ShapeOf(cursor));
+    overrideCursor_ = true;
+}
+
+// ---- focus and activation
+
+void TQtView::SyncFocus() {
+    TForm* form = Application().ActiveForm();
+    if (!form) return;
+    TWinControl* control = form->ActiveControl();
+    TControlWidget* binding = control ? BindingOf(*control) : WindowOf(*form);
+    QWidget* target = binding ? binding->FocusTarget() : nullptr;
+    if (!target || target == focused_) return;
+    if (focused_) focused_->update();
+    focused_ = target;
+    target->setFocus(Qt::OtherFocusReason);
+    target->update();
+}
+
+void TQtView::FollowQtActivation() {
+    QWidget* active = QApplication::activeWindow();
+    TForm* form = FormOfFrame(active);
+    if (active && active == mainWindow_) {
+        QMdiSubWindow* sub = mdiArea_ ? mdiArea_->activeSubWindow() : nullptr;
+        form = sub ? FormOfFrame(sub) : Application().MainForm();
+    }
+    if (!form || form->Active() || !form->Visible() || !Application().AcceptsInput(*form)) return;
+    Application().RunInput([form] { Application().ActivateForm(form); });
+    SyncFocus();
+}
+
+void TQtView::RunModal(TForm& form) {
+    modalForms_.insert(&form);
+    while (modalForms_.count(&form) && !form.ModalEnded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    modalForms_.erase(&form);
+}
+
+// ---- services
+
+QWidget* TQtView::DialogParent() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (TForm* form = Application().ActiveForm())
+        if (TFormWindow* window = WindowOf(*form))
+            if (window->Kind() != TFormWindow::TKind::MdiChild) return window->Frame();
+    return mainWindow_;
+}
+
+int TQtView::RunDialog(QDialog& dialog) {
+    if (dialogHook_) dialogHook_(dialog);
+    return dialog.exec();
+}
+
+void TQtView::ShowMessage(TMsgKind kind, const QString& text) {
+    shown_.push_back({kind, text});
+    QMessageBox box(IconOf(kind), Title(), text, QMessageBox::Ok, DialogParent());
+    RunDialog(box);
+}
+
+int TQtView::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
+    QMessageBox box(IconOf(type), Title(), text, QMessageBox::NoButton, DialogParent());
+    std::vector<QAbstractButton*> added;
+    for (const QString& caption : buttons) added.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    RunDialog(box);
+    for (size_t i = 0; i < added.size(); ++i)
+        if (box.clickedButton() == added[i]) return int(i) + 1;
+    return 0;
+}
+
+int TQtView::PickRow(const QString& title, const QStringList& columns,
+                     const QList<QStringList>& rows) {
+    TPickRowDialog dialog(title, columns, rows, DialogParent());
+    RunDialog(dialog);
+    return dialog.PickedRow();
+}
+
+void TQtView::BusyStarted(TForm*, int kind) { busy_->Push(kind); }
+
+void TQtView::BusyStopped() { busy_->Pop(); }
+
+// There is no help viewer for the host's help files: the topic is named in a message, unless the
+// file exists and the desktop can open it.
+void TQtView::ShowHelp(const QString& helpFile, int topic) {
+    const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(helpFile);
+    if (!helpFile.isEmpty() && QFileInfo(path).isFile() &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    const QString text =
+        QStringLiteral("Ajuda: tópico %1 do arquivo \"%2\".").arg(topic).arg(helpFile);
+    shown_.push_back({TMsgKind::Information, text});
+    QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Ok, DialogParent());
+    RunDialog(box);
+}
