@@ -14,8 +14,8 @@ namespace {
 
 // Indexed by QDate::dayOfWeek() - 1 (Monday first).
 const std::array<QString, 7> kWeekdays{
-    QStringLiteral("Segunda"), QStringLiteral("Terça"),  QStringLiteral("Quarta"),
-    QStringLiteral("Quinta"),  QStringLiteral("Sexta"),  QStringLiteral("Sábado"),
+    QStringLiteral("Segunda"), QStringLiteral("Terça"), QStringLiteral("Quarta"),
+    QStringLiteral("Quinta"),  QStringLiteral("Sexta"), QStringLiteral("Sábado"),
     QStringLiteral("Domingo"),
 };
 
@@ -33,7 +33,9 @@ void MensErro(const QString& text, bool abortAction) {
     if (abortAction) throw EAbort();
 }
 
-bool EmptyString(const QString& text) { return text.trimmed().isEmpty(); }
+bool EmptyString(const QString& text) {
+    return text.trimmed().isEmpty();
+}
 
 QString Ajusta(const QString& text, int width) {
     const QString code = text.trimmed();

@@ -1,8 +1,8 @@
 #include "Messages.h"
 
 #include <QDebug>
-#include <QJsonArray>
 
+#include "controls/ResourceEnum.h"
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/Exceptions.h"
@@ -16,11 +16,8 @@ constexpr QChar kSeparator = QLatin1Char('|');
 }  // namespace
 
 TMessages::TMessages(TComponent* owner) : TComponent(owner) {
-    DeclareProperty("Messages", [this](const QJsonValue& v) {
-        QStringList rows;
-        for (const QJsonValue& row : v.toArray()) rows << row.toString();
-        SetMessages(rows);
-    });
+    DeclareProperty("Messages",
+                    [this](const QJsonValue& v) { SetMessages(StringListFromResource(v)); });
 }
 
 void TMessages::SetMessages(const QStringList& rows) {

@@ -1,6 +1,7 @@
 // Unit Orv_msg: a keyed message catalogue, filled from a form resource. Each row of its Messages
 // list is a key, a vertical bar and the text up to the end of the row, as in
-// "Oper_ni|Operador deve ser informado.". The text is kept exactly, trailing blanks included.
+// "Oper_ni|Operador deve ser informado.". The text is kept exactly, trailing blanks included. A
+// resource writes the list as an array of texts, or as one text with a line per row.
 #pragma once
 
 #include <QString>

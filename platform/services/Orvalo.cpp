@@ -32,19 +32,33 @@ QStringList TableNames(const QVariantList& tables) {
 
 }  // namespace
 
-void SetSession(TSession* session) { installed = session; }
+void SetSession(TSession* session) {
+    installed = session;
+}
 
-TSession* Session() { return installed; }
+TSession* Session() {
+    return installed;
+}
 
-QString Operador() { return Installed().Operador(); }
+QString Operador() {
+    return Installed().Operador();
+}
 
-QString NomeOperador() { return Installed().NomeOperador(); }
+QString NomeOperador() {
+    return Installed().NomeOperador();
+}
 
-QString WebURL() { return Installed().WebURL(); }
+QString WebURL() {
+    return Installed().WebURL();
+}
 
-int WebPort() { return Installed().WebPort(); }
+int WebPort() {
+    return Installed().WebPort();
+}
 
-QString AccessToken() { return Installed().AccessToken(); }
+QString AccessToken() {
+    return Installed().AccessToken();
+}
 
 void AtualizaLocalCache(const QVariantList& tables) {
     TSession& session = Installed();

@@ -23,6 +23,8 @@ void DeactiveShowAvi() {
     if (TUserServices* services = Application().Services()) services->BusyStopped();
 }
 
-int Depth() { return depth; }
+int Depth() {
+    return depth;
+}
 
 }  // namespace Showavi

@@ -1,14 +1,13 @@
 // Consiste: blanks, code filling, weekday names, child enabling, result checks and MensErro.
-#include "services/Consiste.h"
-
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "core/WinControl.h"
 #include "core/Exceptions.h"
+#include "core/WinControl.h"
 #include "robot/Robot.h"
+#include "services/Consiste.h"
 
 namespace {
 
@@ -51,7 +50,8 @@ TEST(ConsisteTest, EmptyStringIsTrueOnlyForBlankTexts) {
     const std::pair<QString, bool> cases[] = {
         {"", true}, {"   ", true}, {"\t \n", true}, {" a ", false}, {"0", false},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(EmptyString(text), expected) << text.toStdString();
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(EmptyString(text), expected) << text.toStdString();
 }
 
 TEST(ConsisteTest, NomeSemanaNamesEveryWeekdayAndNothingForNoDate) {
@@ -84,19 +84,22 @@ TEST(ConsisteTest, SetChildEnabledSetsTheDirectChildrenOnly) {
     EXPECT_FALSE(deep.Enabled()) << "a nested control keeps its own state";
 }
 
-QJsonValue Json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonValue Json(const char* text) {
+    return QJsonDocument::fromJson(text).object();
+}
 
 TEST(ConsisteTest, CheckResultServReturnsThePacketOfASuccess) {
     const QJsonObject packet =
         CheckResultServ(Json(R"({"status": {"ok": true}, "packet": {"rows": [[1]]}})"), true, 0);
     EXPECT_EQ(packet["rows"].toArray().size(), 1);
     EXPECT_TRUE(CheckResultServ(Json(R"({"status": {"ok": true}})"), true, 0).isEmpty());
-    EXPECT_TRUE(CheckResultServ(Json(R"({"status": {"ok": true}, "packet": null})"), true, 0).isEmpty());
+    EXPECT_TRUE(
+        CheckResultServ(Json(R"({"status": {"ok": true}, "packet": null})"), true, 0).isEmpty());
 }
 
 TEST(ConsisteTest, CheckResultServRaisesTheServersMessageOnAFailure) {
-    const QJsonValue failed =
-        Json(R"({"status": {"ok": false, "message": "Dia já cadastrado."}, "packet": {"rows": []}})");
+    const QJsonValue failed = Json(
+        R"({"status": {"ok": false, "message": "Dia já cadastrado."}, "packet": {"rows": []}})");
     try {
         CheckResultServ(failed, true, 0);
         FAIL() << "no exception";
@@ -108,7 +111,10 @@ TEST(ConsisteTest, CheckResultServRaisesTheServersMessageOnAFailure) {
 
 TEST(ConsisteTest, CheckResultServRaisesOnAMalformedResult) {
     const char* cases[] = {
-        R"([])", R"({})", R"({"status": {}})", R"({"status": {"ok": "yes"}})",
+        R"([])",
+        R"({})",
+        R"({"status": {}})",
+        R"({"status": {"ok": "yes"}})",
         R"({"status": {"ok": true}, "packet": [1]})",
     };
     for (const char* text : cases) {

@@ -1,12 +1,11 @@
 // TMessages: rows from the resource, exact texts, missing keys and questions.
-#include "services/Messages.h"
-
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 
 #include "core/Exceptions.h"
 #include "robot/Robot.h"
+#include "services/Messages.h"
 
 namespace {
 
@@ -15,10 +14,10 @@ protected:
     void SetUp() override {
         msg.SetName("msgPadrao");
         msg.SetPropertyFromResource(
-            "Messages", QJsonArray{"Excl|Deseja excluir o dia não útil do operador?",
-                                   "Excl_compras|Deseja excluir o feriado de compras? ",
-                                   "Sim|&Sim", "Nao|&Não", "Pipe|a|b", "Vazio|",
-                                   "Excl|segunda linha da mesma chave"});
+            "Messages",
+            QJsonArray{"Excl|Deseja excluir o dia não útil do operador?",
+                       "Excl_compras|Deseja excluir o feriado de compras? ", "Sim|&Sim", "Nao|&Não",
+                       "Pipe|a|b", "Vazio|", "Excl|segunda linha da mesma chave"});
     }
     TMessages msg{nullptr};
 };
@@ -35,6 +34,13 @@ TEST_F(MessagesTest, MsgGivesTheTextOfTheFirstRowWithTheKey) {
         {"Ausente", "[Ausente]"},
     };
     for (const auto& [key, text] : cases) EXPECT_EQ(msg.Msg(key), text) << key;
+}
+
+TEST_F(MessagesTest, RowsMayAlsoComeAsOneTextWithALinePerRow) {
+    TMessages other(nullptr);
+    other.SetPropertyFromResource("Messages", QJsonValue("A|um\nB|dois "));
+    EXPECT_EQ(other.Messages().size(), 2);
+    EXPECT_EQ(other.Msg("B"), "dois ");
 }
 
 TEST_F(MessagesTest, ARowWithoutAKeyIsAResourceError) {

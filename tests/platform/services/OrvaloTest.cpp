@@ -1,9 +1,8 @@
 // Orvalo: forwarding to the installed session, the table list, and the missing session.
-#include "services/Orvalo.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Exceptions.h"
+#include "services/Orvalo.h"
 #include "services/Session.h"
 
 namespace {

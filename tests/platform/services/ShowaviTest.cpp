@@ -1,11 +1,10 @@
 // Showavi: nested starts and stops, and what reaches the services.
-#include "services/Showavi.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Application.h"
 #include "core/UserServices.h"
 #include "robot/Robot.h"
+#include "services/Showavi.h"
 
 namespace {
 
@@ -39,7 +38,9 @@ public:
     ~TCallCounter() override { Application().SetServices(saved_); }
     void ShowMessage(TMsgKind, const QString&) override {}
     int Ask(const QString&, TMsgDlgType, const QStringList&) override { return 0; }
-    int PickRow(const QString&, const QStringList&, const QList<QStringList>&) override { return -1; }
+    int PickRow(const QString&, const QStringList&, const QList<QStringList>&) override {
+        return -1;
+    }
     void BusyStarted(TForm*, int) override { ++starts; }
     void BusyStopped() override { ++stops; }
     void ShowHelp(const QString&, int) override {}

@@ -1,0 +1,5 @@
+// Forward declarations of the base forms.
+#pragma once
+
+class TfrmPadraoSimples;
+class TfrmRotiGeral;
