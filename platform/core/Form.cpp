@@ -162,8 +162,9 @@ void TForm::FocusControl(TWinControl* target, TFocusReason reason) {
     if (previous != target) Application().NotifyChanged(*target, TProp::Focus);
     // On a form that is not active the chain waits for its next activation.
     if (!Active()) return;
-    if (target == from) return;
+    // A move back to a control that is running its own exit keeps it entered: no chain runs.
     entered_ = target;
+    if (target == from) return;
     RunFocusChain(from, target, reason, chainCurrent_ && chainExiting_);
 }
 
