@@ -67,6 +67,17 @@ TEST_F(FocusTest, AMoveDuringAnExitAbandonsTheChainAndStartsFromTheExitingContro
               QStringList({"a exit", "inner exit", "outer exit", "other enter", "d enter"}));
 }
 
+TEST_F(FocusTest, AControlThatTakesTheFocusBackDuringItsExitIsLeftNormallyNextTime) {
+    Take();
+    Hooks()["c exit"] = [&] { Box("c").SetFocus(); };
+    robot.Focus(Box("d"));
+    EXPECT_EQ(Take(), QStringList({"c exit"}));
+    EXPECT_TRUE(Box("c").Focused());
+    Hooks().clear();
+    robot.Key(vk::Tab);
+    EXPECT_EQ(Take(), QStringList({"form key 9", "c key 9", "c exit", "inner enter", "a enter"}));
+}
+
 TEST_F(FocusTest, AHandlerThatThrowsDuringAnExitEndsTheChainAndIsShownOnce) {
     Take();
     Hooks()["c exit"] = [] { throw Exception("Valor inválido."); };
