@@ -67,7 +67,8 @@ void TADOIBQuery::OpenCursor() {
     QSqlQuery query(dtmDBGeral::Database());
     query.setForwardOnly(true);
     auto failed = [this](const QSqlQuery& q) {
-        Fail(QStringLiteral("erro ao consultar o banco de dados geral: %1").arg(q.lastError().text()));
+        Fail(QStringLiteral("erro ao consultar o banco de dados geral: %1")
+                 .arg(q.lastError().text()));
     };
     if (!query.prepare(text)) failed(query);
     for (const TParam& param : params_)
@@ -81,13 +82,15 @@ void TADOIBQuery::OpenCursor() {
     for (const TField* field : Fields()) {
         int column = -1;
         for (int i = 0; i < record.count() && column < 0; ++i)
-            if (record.fieldName(i).compare(field->FieldName(), Qt::CaseInsensitive) == 0) column = i;
+            if (record.fieldName(i).compare(field->FieldName(), Qt::CaseInsensitive) == 0)
+                column = i;
         columns.push_back(column);
     }
     while (query.next()) {
         QVariantList values;
         for (size_t i = 0; i < columns.size(); ++i)
-            values << (columns[i] < 0 ? QVariant() : Fields()[i]->Normalize(query.value(columns[i])));
+            values << (columns[i] < 0 ? QVariant()
+                                      : Fields()[i]->Normalize(query.value(columns[i])));
         Rows().push_back(NewRow(std::move(values)));
     }
     if (query.lastError().isValid()) failed(query);

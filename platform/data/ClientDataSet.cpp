@@ -34,11 +34,13 @@ void TClientDataSet::SetData(const QJsonObject& packet) {
 
 std::vector<TClientDataSet::TRow> TClientDataSet::RowsFromPacket(const QJsonObject& packet) {
     QString error;
-    const std::optional<kov::wire::DataPacket> parsed = kov::wire::DataPacket::fromJson(packet, &error);
+    const std::optional<kov::wire::DataPacket> parsed =
+        kov::wire::DataPacket::fromJson(packet, &error);
     if (!parsed) Fail(error);
     // For each packet column, the field that takes it (null: ignored).
     std::vector<TField*> target;
-    for (const kov::wire::PacketField& column : parsed->fields()) target.push_back(FindField(column.name));
+    for (const kov::wire::PacketField& column : parsed->fields())
+        target.push_back(FindField(column.name));
     std::vector<TRow> rows;
     for (const QJsonArray& values : parsed->rows()) {
         QVariantList row;

@@ -14,7 +14,8 @@ T* ResolveReference(const TComponent& self, const QString& name) {
     TComponent* owner = self.Owner();
     auto* found = owner ? dynamic_cast<T*>(owner->FindComponent(name)) : nullptr;
     if (!found)
-        throw EResourceError(QStringLiteral("%1: componente \"%2\" não encontrado ou de classe errada.")
-                                 .arg(self.Name(), name));
+        throw EResourceError(
+            QStringLiteral("%1: componente \"%2\" não encontrado ou de classe errada.")
+                .arg(self.Name(), name));
     return found;
 }

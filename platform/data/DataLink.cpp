@@ -16,7 +16,9 @@ void TDataLink::SetDataSource(TDataSource* source) {
     DataEvent(TDataEvent::DataSetChange, nullptr);
 }
 
-TDataSet* TDataLink::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const {
+    return source_ ? source_->DataSet() : nullptr;
+}
 
 void TDataLink::DataEvent(TDataEvent event, TField* field) {
     switch (event) {
@@ -24,8 +26,12 @@ void TDataLink::DataEvent(TDataEvent event, TField* field) {
             UpdateState();
             StateChanged();
             break;
-        case TDataEvent::DataSetChange: DataSetChanged(); break;
-        case TDataEvent::FieldChange: RecordChanged(field); break;
+        case TDataEvent::DataSetChange:
+            DataSetChanged();
+            break;
+        case TDataEvent::FieldChange:
+            RecordChanged(field);
+            break;
     }
 }
 

@@ -87,7 +87,8 @@ void TDataSet::Edit() {
 
 void TDataSet::Post() {
     CheckActive();
-    if (!Editing()) Fail(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
+    if (!Editing())
+        Fail(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
     Fire(BeforePost, this);
     if (state_ == TDataSetState::dsInsert) {
         rows_.insert(rows_.begin() + insertAt_, NewRow(buffer_));
@@ -148,7 +149,8 @@ void TDataSet::SetState(TDataSetState state) {
 
 void TDataSet::CheckActive() const {
     if (!Active())
-        Fail(QStringLiteral("Não é possível realizar esta operação: o conjunto de dados está fechado."));
+        Fail(QStringLiteral(
+            "Não é possível realizar esta operação: o conjunto de dados está fechado."));
 }
 
 void TDataSet::CheckCanModify() const {
@@ -260,7 +262,9 @@ void TDataSet::Prior() {
 void TDataSet::SetRecNo(int recNo) {
     CheckActive();
     if (recNo < 1 || recNo > RecordCount())
-        Fail(QStringLiteral("Registro %1 fora do intervalo de 1 a %2.").arg(recNo).arg(RecordCount()));
+        Fail(QStringLiteral("Registro %1 fora do intervalo de 1 a %2.")
+                 .arg(recNo)
+                 .arg(RecordCount()));
     PostIfEditing();
     eof_ = bof_ = false;
     MoveTo(recNo - 1);
@@ -339,7 +343,9 @@ TField& TDataSet::FieldByName(const QString& name) const {
     return *field;
 }
 
-void TDataSet::AttachField(TField& field) { fields_.push_back(&field); }
+void TDataSet::AttachField(TField& field) {
+    fields_.push_back(&field);
+}
 
 void TDataSet::DetachField(TField& field) {
     fields_.erase(std::remove(fields_.begin(), fields_.end(), &field), fields_.end());
@@ -352,7 +358,8 @@ QVariant TDataSet::FieldValue(int index) const {
 }
 
 void TDataSet::SetFieldValue(TField& field, const QVariant& value) {
-    if (!Editing()) Fail(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
+    if (!Editing())
+        Fail(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
     buffer_[field.Index()] = value;
     modified_ = true;
     Announce(TDataEvent::FieldChange, &field);
@@ -386,7 +393,9 @@ void TDataSet::Announce(TDataEvent event, TField* field) {
             source->DataEvent(event, field);
 }
 
-void TDataSet::AttachDataSource(TDataSource& source) { sources_.push_back(&source); }
+void TDataSet::AttachDataSource(TDataSource& source) {
+    sources_.push_back(&source);
+}
 
 void TDataSet::DetachDataSource(TDataSource& source) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());

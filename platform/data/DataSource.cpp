@@ -59,7 +59,9 @@ void TDataSource::SyncState() {
     Fire(OnStateChange, this);
 }
 
-void TDataSource::AttachLink(TDataLink& link) { links_.push_back(&link); }
+void TDataSource::AttachLink(TDataLink& link) {
+    links_.push_back(&link);
+}
 
 void TDataSource::DetachLink(TDataLink& link) {
     links_.erase(std::remove(links_.begin(), links_.end(), &link), links_.end());

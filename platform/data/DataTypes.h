@@ -12,7 +12,7 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 // What a dataset announces to its data sources, and they to their links.
 enum class TDataEvent {
-    StateChange,    // the dataset's state changed (or, on resume, differs from before the suspension)
+    StateChange,  // the dataset's state changed (or, on resume, differs from before the suspension)
     DataSetChange,  // rows, the current row or the whole content changed: redisplay everything
     FieldChange,    // one field of the row being edited or inserted was written
 };

@@ -9,17 +9,20 @@ KOV_REGISTER_COMPONENT(TDateTimeField)
 QVariant TDateTimeField::Converted(const QVariant& value) const {
     if (value.isNull()) return QVariant();
     switch (value.typeId()) {
-        case QMetaType::QString: return FromText(value.toString());
-        case QMetaType::QDate: return DateFromQDate(value.toDate());
-        case QMetaType::QDateTime: return DateTimeFromQDateTime(value.toDateTime());
-        default: break;
+        case QMetaType::QString:
+            return FromText(value.toString());
+        case QMetaType::QDate:
+            return DateFromQDate(value.toDate());
+        case QMetaType::QDateTime:
+            return DateTimeFromQDateTime(value.toDateTime());
+        default:
+            break;
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
-        throw EConvertError(
-            QStringLiteral("'%1' não é um valor válido para o campo %2.")
-                .arg(value.toString(), DisplayLabel()));
+        throw EConvertError(QStringLiteral("'%1' não é um valor válido para o campo %2.")
+                                .arg(value.toString(), DisplayLabel()));
     return number;
 }
 

@@ -52,7 +52,9 @@ int TField::Index() const {
     return -1;
 }
 
-QVariant TField::Value() const { return dataSet_ ? dataSet_->FieldValue(Index()) : QVariant(); }
+QVariant TField::Value() const {
+    return dataSet_ ? dataSet_->FieldValue(Index()) : QVariant();
+}
 
 void TField::SetValue(const QVariant& value) {
     if (!dataSet_)
@@ -65,7 +67,9 @@ QVariant TField::Converted(const QVariant& value) const {
     return value.isNull() ? QVariant() : value;
 }
 
-QString TField::TextOf(const QVariant& value) const { return value.toString(); }
+QString TField::TextOf(const QVariant& value) const {
+    return value.toString();
+}
 
 TDateTime TField::DateTimeOf(const QVariant& value) const {
     if (!value.isValid()) return 0;
@@ -78,7 +82,9 @@ TDateTime TField::DateTimeOf(const QVariant& value) const {
     return number;
 }
 
-QVariant TField::FromText(const QString& text) const { return text; }
+QVariant TField::FromText(const QString& text) const {
+    return text;
+}
 
 kov::wire::PacketField TField::PacketDescription() const {
     return {fieldName_, kov::wire::PacketField::Type::String, size_ > 0 ? size_ : 255};

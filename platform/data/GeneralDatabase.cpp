@@ -24,7 +24,9 @@ QString& OpenName() {
         QStringLiteral("Não foi possível abrir o banco de dados geral %1: %2").arg(name, reason));
 }
 
-QString PublicName(const QUrl& url) { return url.toString(QUrl::RemovePassword); }
+QString PublicName(const QUrl& url) {
+    return url.toString(QUrl::RemovePassword);
+}
 
 // Fills the connection from the address; returns the name to show for it.
 QString Configure(QSqlDatabase& db, const QString& uri) {
@@ -36,10 +38,11 @@ QString Configure(QSqlDatabase& db, const QString& uri) {
         return path;
     }
     const QUrl url(uri, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QLatin1String("postgresql") &&
-                           url.scheme() != QLatin1String("postgres")))
-        throw EDatabaseError(QStringLiteral("Endereço do banco de dados geral não reconhecido: %1")
-                                 .arg(url.isValid() ? PublicName(url) : QStringLiteral("(inválido)")));
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres")))
+        throw EDatabaseError(
+            QStringLiteral("Endereço do banco de dados geral não reconhecido: %1")
+                .arg(url.isValid() ? PublicName(url) : QStringLiteral("(inválido)")));
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConnectionName);
     db.setHostName(url.host());
     if (url.port() > 0) db.setPort(url.port());
@@ -92,6 +95,8 @@ QSqlDatabase Database() {
     return QSqlDatabase::database(kConnectionName, false);
 }
 
-QString DisplayName() { return OpenName(); }
+QString DisplayName() {
+    return OpenName();
+}
 
 }  // namespace dtmDBGeral

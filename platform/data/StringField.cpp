@@ -5,7 +5,9 @@
 
 KOV_REGISTER_COMPONENT(TStringField)
 
-TStringField::TStringField(TComponent* owner) : TField(owner) { SetSize(20); }
+TStringField::TStringField(TComponent* owner) : TField(owner) {
+    SetSize(20);
+}
 
 QVariant TStringField::Converted(const QVariant& value) const {
     return value.isNull() ? QVariant() : QVariant(value.toString());

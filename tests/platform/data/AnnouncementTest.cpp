@@ -15,19 +15,26 @@ namespace {
 
 struct TSuspension {
     const char* name;
-    bool open;                                // the dataset is open when the suspension begins
-    std::function<void(TFeriOper&)> during;   // what happens while suspended
-    QStringList resumed;                      // what the last EnableControls announces
+    bool open;                               // the dataset is open when the suspension begins
+    std::function<void(TFeriOper&)> during;  // what happens while suspended
+    QStringList resumed;                     // what the last EnableControls announces
 };
 
 const TSuspension kSuspensions[] = {
     {"NothingHappens", true, [](TFeriOper&) {}, {"refresh"}},
     {"StateChangesAndStays", true, [](TFeriOper& f) { f.cds.Edit(); }, {"state dsEdit", "refresh"}},
-    {"StateChangesAndComesBack", true, [](TFeriOper& f) { f.Write(Carnival(), true); }, {"refresh"}},
+    {"StateChangesAndComesBack",
+     true,
+     [](TFeriOper& f) { f.Write(Carnival(), true); },
+     {"refresh"}},
     {"ReloadedWhileOpen", true, [](TFeriOper& f) { f.Load({Carnival()}); }, {"refresh"}},
-    {"LoadedWhileClosed", false, [](TFeriOper& f) { f.Load({Carnival()}); }, {"state dsBrowse", "refresh"}},
+    {"LoadedWhileClosed",
+     false,
+     [](TFeriOper& f) { f.Load({Carnival()}); },
+     {"state dsBrowse", "refresh"}},
     {"Closed", true, [](TFeriOper& f) { f.cds.Close(); }, {"state dsInactive", "refresh"}},
-    {"NestedSuspension", true,
+    {"NestedSuspension",
+     true,
      [](TFeriOper& f) {
          f.cds.DisableControls();
          f.cds.Edit();
@@ -78,8 +85,8 @@ TEST(Announcements, FieldWritesAreAnnouncedWithTheirField) {
     TDataSetTester tester(f.cds);
     f.Write(NewYear(), false);
     EXPECT_EQ(tester.Transcript(),
-              QStringList({"state dsEdit", "field CDOPERADOR", "field DTFERIOPER", "field DSFERIOPER",
-                           "state dsBrowse", "refresh"}));
+              QStringList({"state dsEdit", "field CDOPERADOR", "field DTFERIOPER",
+                           "field DSFERIOPER", "state dsBrowse", "refresh"}));
     EXPECT_EQ(tester.InSync(), QStringList());
 }
 
@@ -115,7 +122,8 @@ TEST_F(DataSourceEvents, ReloadingAnOpenDatasetRunsOnStateChangeForCloseAndForOp
     source.SetDataSet(&f.cds);
     log.clear();
     f.Load({NewYear()});
-    EXPECT_EQ(log, QStringList({"OnStateChange dtsPadrao dsInactive", "OnStateChange dtsPadrao dsBrowse"}));
+    EXPECT_EQ(log, QStringList(
+                       {"OnStateChange dtsPadrao dsInactive", "OnStateChange dtsPadrao dsBrowse"}));
 }
 
 TEST_F(DataSourceEvents, SettingTheDatasetReannouncesAndRunsOnStateChangeWhenTheStateDiffers) {

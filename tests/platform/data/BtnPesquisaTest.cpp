@@ -13,9 +13,10 @@ namespace {
 QJsonObject Operators(const QList<QStringList>& rows) {
     QJsonArray values;
     for (const QStringList& row : rows) values.append(QJsonArray::fromStringList(row));
-    return {{"fields", QJsonArray{QJsonObject{{"name", "CDOPERADOR"}, {"type", "string"}, {"size", 12}},
-                                  QJsonObject{{"name", "NMOPERADOR"}, {"type", "string"}, {"size", 40}},
-                                  QJsonObject{{"name", "IDOPERATIVO"}, {"type", "string"}, {"size", 1}}}},
+    return {{"fields",
+             QJsonArray{QJsonObject{{"name", "CDOPERADOR"}, {"type", "string"}, {"size", 12}},
+                        QJsonObject{{"name", "NMOPERADOR"}, {"type", "string"}, {"size", 40}},
+                        QJsonObject{{"name", "IDOPERATIVO"}, {"type", "string"}, {"size", 1}}}},
             {"rows", values}};
 }
 
@@ -30,7 +31,9 @@ public:
         button.SetTitle("Operador");
         button.SetEmptyError("Não há operador cadastrado");
         button.OnBeforePesq = [this](TObject* sender, bool& proceed) {
-            log << QStringLiteral("before %1 %2").arg(static_cast<TComponent*>(sender)->Name()).arg(int(proceed));
+            log << QStringLiteral("before %1 %2")
+                       .arg(static_cast<TComponent*>(sender)->Name())
+                       .arg(int(proceed));
             proceed = proceedAfterBefore;
         };
         button.OnAfterPesq = [this](TObject* sender) {
@@ -38,7 +41,8 @@ public:
                        .arg(static_cast<TComponent*>(sender)->Name(),
                             query.FieldByName("NMOPERADOR").AsString());
         };
-        query.SetData(Operators({{"000000000001", "Ana", "A"}, {"000000000002", "Bruno", "A"},
+        query.SetData(Operators({{"000000000001", "Ana", "A"},
+                                 {"000000000002", "Bruno", "A"},
                                  {"000000000003", "Carla", "A"}}));
     }
     void AddField(const QString& name, const QString& label, bool visible) {
@@ -65,8 +69,9 @@ TEST_F(BtnPesquisa, ListsTheVisibleFieldsAndMovesToThePickedRow) {
     const TRobot::TPickList& list = robot.PickLists()[0];
     EXPECT_EQ(list.title, "Operador");
     EXPECT_EQ(list.columns, QStringList({"Código", "Nome"}));
-    EXPECT_EQ(list.rows, QList<QStringList>({{"000000000001", "Ana"}, {"000000000002", "Bruno"},
-                                             {"000000000003", "Carla"}}));
+    EXPECT_EQ(list.rows,
+              QList<QStringList>(
+                  {{"000000000001", "Ana"}, {"000000000002", "Bruno"}, {"000000000003", "Carla"}}));
     EXPECT_EQ(query.RecNo(), 2);
     EXPECT_EQ(log, QStringList({"before btnOperador 1", "after btnOperador Bruno"}));
     EXPECT_EQ(robot.Failures(), QStringList());
@@ -82,7 +87,9 @@ TEST_F(BtnPesquisa, NothingPickedLeavesTheRowAndRunsNoAfterPesq) {
 
 TEST_F(BtnPesquisa, BeforePesqRunsFirstAndMayFillTheDataset) {
     query.Close();
-    button.OnBeforePesq = [this](TObject*, bool&) { query.SetData(Operators({{"000000000009", "Zeca", "A"}})); };
+    button.OnBeforePesq = [this](TObject*, bool&) {
+        query.SetData(Operators({{"000000000009", "Zeca", "A"}}));
+    };
     robot.PickNext(0);
     button.Click();
     EXPECT_EQ(log, QStringList{"after btnOperador Zeca"});

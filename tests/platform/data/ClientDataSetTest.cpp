@@ -13,11 +13,15 @@
 
 namespace {
 
-QJsonObject Insert(const TDay& day) { return {{"kind", "insert"}, {"new", DayValues(day)}}; }
+QJsonObject Insert(const TDay& day) {
+    return {{"kind", "insert"}, {"new", DayValues(day)}};
+}
 QJsonObject Modify(const TDay& from, const TDay& to) {
     return {{"kind", "modify"}, {"old", DayValues(from)}, {"new", DayValues(to)}};
 }
-QJsonObject Delete(const TDay& day) { return {{"kind", "delete"}, {"old", DayValues(day)}}; }
+QJsonObject Delete(const TDay& day) {
+    return {{"kind", "delete"}, {"old", DayValues(day)}};
+}
 
 TDay Described(TDay day, const QString& description) {
     day.description = description;
@@ -36,46 +40,65 @@ struct TLogCase {
 };
 
 const TLogCase kLogCases[] = {
-    {"InsertLogsAnInsert", [](TFeriOper& f) { f.Write(Carnival(), true); }, {Insert(Carnival())},
+    {"InsertLogsAnInsert",
+     [](TFeriOper& f) { f.Write(Carnival(), true); },
+     {Insert(Carnival())},
      {"Carnaval", "Natal", "Ano novo"}},
-    {"EditLogsAModify", [](TFeriOper& f) { f.Write(Described(Christmas(), "Véspera"), false); },
-     {Modify(Christmas(), Described(Christmas(), "Véspera"))}, {"Véspera", "Ano novo"}},
-    {"EditThatChangesNothingLogsNothing", [](TFeriOper& f) { f.Write(Christmas(), false); }, {},
+    {"EditLogsAModify",
+     [](TFeriOper& f) { f.Write(Described(Christmas(), "Véspera"), false); },
+     {Modify(Christmas(), Described(Christmas(), "Véspera"))},
+     {"Véspera", "Ano novo"}},
+    {"EditThatChangesNothingLogsNothing",
+     [](TFeriOper& f) { f.Write(Christmas(), false); },
+     {},
      {"Natal", "Ano novo"}},
-    {"EditWithoutWritingLogsNothing", [](TFeriOper& f) { f.cds.Edit(); f.cds.Post(); }, {},
+    {"EditWithoutWritingLogsNothing",
+     [](TFeriOper& f) {
+         f.cds.Edit();
+         f.cds.Post();
+     },
+     {},
      {"Natal", "Ano novo"}},
-    {"DeleteLogsADelete", [](TFeriOper& f) { f.cds.Delete(); }, {Delete(Christmas())}, {"Ano novo"}},
+    {"DeleteLogsADelete",
+     [](TFeriOper& f) { f.cds.Delete(); },
+     {Delete(Christmas())},
+     {"Ano novo"}},
     {"EditOfAnInsertedRowFoldsIntoTheInsert",
      [](TFeriOper& f) {
          f.Write(Carnival(), true);
          f.Write(Described(Carnival(), "Cinzas"), false);
      },
-     {Insert(Described(Carnival(), "Cinzas"))}, {"Cinzas", "Natal", "Ano novo"}},
+     {Insert(Described(Carnival(), "Cinzas"))},
+     {"Cinzas", "Natal", "Ano novo"}},
     {"DeleteOfAnInsertedRowLeavesNothing",
      [](TFeriOper& f) {
          f.Write(Carnival(), true);
          f.cds.Delete();
      },
-     {}, {"Natal", "Ano novo"}},
+     {},
+     {"Natal", "Ano novo"}},
     {"TwoEditsOfARowAreOneModifyFromTheOriginal",
      [](TFeriOper& f) {
          f.Write(Described(Christmas(), "A"), false);
          f.Write(Described(Christmas(), "B"), false);
      },
-     {Modify(Christmas(), Described(Christmas(), "B"))}, {"B", "Ano novo"}},
+     {Modify(Christmas(), Described(Christmas(), "B"))},
+     {"B", "Ano novo"}},
     {"DeleteOfAModifiedRowDeletesTheOriginal",
      [](TFeriOper& f) {
          f.Write(Described(Christmas(), "A"), false);
          f.cds.Delete();
      },
-     {Delete(Christmas())}, {"Ano novo"}},
+     {Delete(Christmas())},
+     {"Ano novo"}},
     {"EntriesKeepTheOrderTheyWereLogged",
      [](TFeriOper& f) {
          f.cds.Last();
          f.cds.Delete();
          f.Write(Carnival(), true);
      },
-     {Delete(NewYear()), Insert(Carnival())}, {"Carnaval", "Natal"}},
+     {Delete(NewYear()), Insert(Carnival())},
+     {"Carnaval", "Natal"}},
 };
 
 class ChangeLog : public ::testing::TestWithParam<TLogCase> {

@@ -22,7 +22,9 @@ protected:
         source.SetDataSet(&f.cds);
         calendar.SetYear(2026);
         calendar.SetMonth(1);
-        f.Load({Christmas(), NewYear(), {kOperator, EncodeDate(2026, 1, 20), "Vinte"},
+        f.Load({Christmas(),
+                NewYear(),
+                {kOperator, EncodeDate(2026, 1, 20), "Vinte"},
                 {kOperator, EncodeDate(2027, 1, 5), "Outro ano"}});
     }
     void Bind() {
@@ -56,11 +58,17 @@ const TMarkCase kMarkCases[] = {
     {"UnknownField", [](DataAware&, TFeriOper&, TDBCalendar& c) { c.SetDataField("NADA"); }, {}},
     {"NoDataSource", [](DataAware&, TFeriOper&, TDBCalendar& c) { c.SetDataSource(nullptr); }, {}},
     {"DataSourceWithoutDataset",
-     [](DataAware&, TFeriOper&, TDBCalendar& c) { c.DataSource()->SetDataSet(nullptr); }, {}},
+     [](DataAware&, TFeriOper&, TDBCalendar& c) { c.DataSource()->SetDataSet(nullptr); },
+     {}},
     {"Closed", [](DataAware&, TFeriOper& f, TDBCalendar&) { f.cds.Close(); }, {}},
     {"OtherMonth", [](DataAware&, TFeriOper&, TDBCalendar& c) { c.SetMonth(12); }, {}},
     {"OtherYearSameMonth", [](DataAware&, TFeriOper&, TDBCalendar& c) { c.SetYear(2027); }, {5}},
-    {"PreviousYear", [](DataAware&, TFeriOper&, TDBCalendar& c) { c.SetDateElement(1, 2025); c.SetMonth(12); }, {25}},
+    {"PreviousYear",
+     [](DataAware&, TFeriOper&, TDBCalendar& c) {
+         c.SetDateElement(1, 2025);
+         c.SetMonth(12);
+     },
+     {25}},
     {"RowBeingInserted",
      [](DataAware&, TFeriOper& f, TDBCalendar&) {
          f.cds.Insert();
@@ -167,7 +175,8 @@ struct TTextCase {
 const TTextCase kTextCases[] = {
     {"CurrentRow", [](TFeriOper&, TDBText&) {}, "Natal"},
     {"FollowsScrolls", [](TFeriOper& f, TDBText&) { f.cds.Next(); }, "Ano novo"},
-    {"FollowsLocate", [](TFeriOper& f, TDBText&) { f.cds.Locate("DTFERIOPER", QVariant("20/01/2026")); }, "Vinte"},
+    {"FollowsLocate",
+     [](TFeriOper& f, TDBText&) { f.cds.Locate("DTFERIOPER", QVariant("20/01/2026")); }, "Vinte"},
     {"FollowsFieldWrites",
      [](TFeriOper& f, TDBText&) {
          f.cds.Edit();

@@ -22,14 +22,15 @@ struct TTransition {
     TStart start;
     std::function<void(TFeriOper&)> action;
     S state;
-    QStringList rows;        // descriptions of the stored rows afterwards
-    QString error;           // part of the EDatabaseError's message; empty when none is raised
-    QStringList announced;   // what a data source heard
+    QStringList rows;       // descriptions of the stored rows afterwards
+    QString error;          // part of the EDatabaseError's message; empty when none is raised
+    QStringList announced;  // what a data source heard
 };
 
 void Prepare(TFeriOper& f, TStart start) {
     if (start == TStart::Closed) return;
-    f.Load(start == TStart::Empty ? std::vector<TDay>{} : std::vector<TDay>{Christmas(), NewYear()});
+    f.Load(start == TStart::Empty ? std::vector<TDay>{}
+                                  : std::vector<TDay>{Christmas(), NewYear()});
     if (start == TStart::Editing) {
         f.cds.Edit();
         f.description.SetAsString("Natal editado");
@@ -45,6 +46,8 @@ const QString kNotEditing = "não está em modo de edição ou inserção";
 const QStringList kBoth{"Natal", "Ano novo"};
 const QStringList kPosted{"state dsBrowse", "refresh"};
 
+// One row per transition; kept one line each so the table reads as a table.
+// clang-format off
 const TTransition kTransitions[] = {
     {"OpenClosed", TStart::Closed, [](TFeriOper& f) { f.cds.Open(); }, S::dsBrowse, {}, "", {"state dsBrowse"}},
     {"OpenOpen", TStart::TwoRows, [](TFeriOper& f) { f.cds.Open(); }, S::dsBrowse, kBoth, "", {}},
@@ -81,6 +84,7 @@ const TTransition kTransitions[] = {
     {"FieldWriteInBrowse", TStart::TwoRows, [](TFeriOper& f) { f.description.SetAsString("x"); }, S::dsBrowse, kBoth, kNotEditing, {}},
     {"FieldWriteClosed", TStart::Closed, [](TFeriOper& f) { f.description.SetAsString("x"); }, S::dsInactive, {}, kNotEditing, {}},
 };
+// clang-format on
 
 class DataSetTransition : public ::testing::TestWithParam<TTransition> {};
 
@@ -160,18 +164,22 @@ TEST(DataSetEvents, RunInOrderAroundTheTransitions) {
     f.cds.AfterOpen = log.Note("AfterOpen");
     f.cds.AfterClose = log.Note("AfterClose");
     f.cds.AfterScroll = log.Note("AfterScroll");
-    f.cds.BeforePost = [&](TDataSet* ds) { log.entries << "BeforePost " + QString(StateName(ds->State())); };
-    f.cds.AfterPost = [&](TDataSet* ds) { log.entries << "AfterPost " + QString(StateName(ds->State())); };
+    f.cds.BeforePost = [&](TDataSet* ds) {
+        log.entries << "BeforePost " + QString(StateName(ds->State()));
+    };
+    f.cds.AfterPost = [&](TDataSet* ds) {
+        log.entries << "AfterPost " + QString(StateName(ds->State()));
+    };
     f.cds.AfterDelete = log.Note("AfterDelete");
     f.Load({Christmas()});
     f.Write(NewYear(), true);
     f.cds.Delete();
     f.Load({});
-    EXPECT_EQ(log.entries, QStringList({"AfterOpen cdsFeriOper", "AfterScroll cdsFeriOper",
-                                        "BeforePost dsInsert", "AfterPost dsBrowse",
-                                        "AfterDelete cdsFeriOper", "AfterScroll cdsFeriOper",
-                                        "AfterClose cdsFeriOper", "AfterOpen cdsFeriOper",
-                                        "AfterScroll cdsFeriOper"}));
+    EXPECT_EQ(log.entries,
+              QStringList({"AfterOpen cdsFeriOper", "AfterScroll cdsFeriOper",
+                           "BeforePost dsInsert", "AfterPost dsBrowse", "AfterDelete cdsFeriOper",
+                           "AfterScroll cdsFeriOper", "AfterClose cdsFeriOper",
+                           "AfterOpen cdsFeriOper", "AfterScroll cdsFeriOper"}));
 }
 
 TEST(DataSetEvents, AnExceptionFromAfterPostPassesThroughPostWithTheRowStored) {

@@ -5,7 +5,9 @@
 #include "data/Field.h"
 
 TDataSetTester::TDataSetTester(TDataSet& dataSet)
-    : dataSet_(dataSet), source_(std::make_unique<TDataSource>(nullptr)), lastState_(dataSet.State()) {
+    : dataSet_(dataSet),
+      source_(std::make_unique<TDataSource>(nullptr)),
+      lastState_(dataSet.State()) {
     source_->SetDataSet(&dataSet_);
     source_->OnStateChange = [this](TObject*) { ++onStateChangeRuns_; };
     // The data source starts seeing the dataset now; what the attach itself tells is no

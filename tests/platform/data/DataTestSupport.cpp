@@ -6,11 +6,19 @@
 
 const QString kOperator = QStringLiteral("000000000001");
 
-TDay Christmas() { return {kOperator, EncodeDate(2025, 12, 25), QStringLiteral("Natal")}; }
-TDay NewYear() { return {kOperator, EncodeDate(2026, 1, 1), QStringLiteral("Ano novo")}; }
-TDay Carnival() { return {kOperator, EncodeDate(2026, 2, 17), QStringLiteral("Carnaval")}; }
+TDay Christmas() {
+    return {kOperator, EncodeDate(2025, 12, 25), QStringLiteral("Natal")};
+}
+TDay NewYear() {
+    return {kOperator, EncodeDate(2026, 1, 1), QStringLiteral("Ano novo")};
+}
+TDay Carnival() {
+    return {kOperator, EncodeDate(2026, 2, 17), QStringLiteral("Carnaval")};
+}
 
-QJsonArray DayValues(const TDay& day) { return {day.code, day.date, day.description}; }
+QJsonArray DayValues(const TDay& day) {
+    return {day.code, day.date, day.description};
+}
 
 QJsonObject FeriOperPacket(const std::vector<TDay>& days) {
     QJsonArray rows;
@@ -42,7 +50,9 @@ TFeriOper::TFeriOper()
       date(MakeField<TDateTimeField>(owner, cds, QStringLiteral("DTFERIOPER"), 0)),
       description(MakeField<TStringField>(owner, cds, QStringLiteral("DSFERIOPER"), 40)) {}
 
-void TFeriOper::Load(const std::vector<TDay>& days) { cds.SetData(FeriOperPacket(days)); }
+void TFeriOper::Load(const std::vector<TDay>& days) {
+    cds.SetData(FeriOperPacket(days));
+}
 
 QStringList TFeriOper::Descriptions() const {
     QStringList all;

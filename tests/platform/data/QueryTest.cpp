@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "DataTestSupport.h"
 #include "core/Exceptions.h"
@@ -52,8 +53,9 @@ protected:
     void SetUp() override {
         OpenDatabase();
         if (HasFatalFailure() || IsSkipped()) return;
-        Exec(QStringLiteral("CREATE %1 TABLE OPERADOR (CDOPERADOR VARCHAR(12), NMOPERADOR VARCHAR(40), "
-                            "IDOPERATIVO CHAR(1))")
+        Exec(QStringLiteral(
+                 "CREATE %1 TABLE OPERADOR (CDOPERADOR VARCHAR(12), NMOPERADOR VARCHAR(40), "
+                 "IDOPERATIVO CHAR(1))")
                  .arg(GetParam() == TBackend::PostgreSQL ? "TEMP" : ""));
         for (const QStringList& row : QList<QStringList>{{"000000000002", "Bruno", "A"},
                                                          {"000000000001", "Ana", "A"},
@@ -94,7 +96,8 @@ protected:
         qry.Open();
         QStringList rows;
         for (qry.First(); !qry.Eof(); qry.Next())
-            rows << qry.FieldByName("CDOPERADOR").AsString() + " " + qry.FieldByName("NMOPERADOR").AsString();
+            rows << qry.FieldByName("CDOPERADOR").AsString() + " " +
+                        qry.FieldByName("NMOPERADOR").AsString();
         return rows;
     }
 
@@ -114,7 +117,10 @@ const TLookup kLookups[] = {
     {"OneActiveOperator", "000000000002", "", {"000000000002 Bruno"}},
     {"InactiveIsNotFound", "000000000003", "", {}},
     {"UnknownCode", "000000000099", "", {}},
-    {"AllActiveInOrderOfCode", "", "T", {"000000000001 Ana", "000000000002 Bruno", "9999999'9999 O'Hara"}},
+    {"AllActiveInOrderOfCode",
+     "",
+     "T",
+     {"000000000001 Ana", "000000000002 Bruno", "9999999'9999 O'Hara"}},
     {"AllIsAnExactT", "", "t", {}},
     {"InjectedQuoteIsData", "1' OR '1'='1", "", {}},
     {"QuoteInAStoredCodeMatches", "9999999'9999", "", {"9999999'9999 O'Hara"}},
@@ -126,8 +132,9 @@ TEST_P(Query, TheOperatorLookupBindsItsParameters) {
 }
 
 TEST_P(Query, AParameterUsedTwiceIsBoundInBothPlaces) {
-    qry.SetSQL({"SELECT CDOPERADOR, NMOPERADOR FROM OPERADOR",
-                "WHERE CDOPERADOR = :P_CDOPERADOR OR NMOPERADOR = :P_CDOPERADOR ORDER BY CDOPERADOR"});
+    qry.SetSQL(
+        {"SELECT CDOPERADOR, NMOPERADOR FROM OPERADOR",
+         "WHERE CDOPERADOR = :P_CDOPERADOR OR NMOPERADOR = :P_CDOPERADOR ORDER BY CDOPERADOR"});
     EXPECT_EQ(Run("Bruno", ""), QStringList{"000000000002 Bruno"});
     EXPECT_EQ(Run("000000000001", ""), QStringList{"000000000001 Ana"});
 }
@@ -147,9 +154,12 @@ TEST_P(Query, RowsAreFetchedOnOpenAndStayWhenTheDatabaseCloses) {
 
 TEST_P(Query, IsReadOnly) {
     Run("", "T");
-    for (auto change : {&TDataSet::Insert, &TDataSet::Edit, &TDataSet::Delete}) {
+    TDataSet& dataSet = qry;
+    const std::vector<std::function<void()>> changes{
+        [&] { dataSet.Insert(); }, [&] { dataSet.Edit(); }, [&] { dataSet.Delete(); }};
+    for (const auto& change : changes) {
         try {
-            (qry.*change)();
+            change();
             ADD_FAILURE() << "no error";
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.Message(), "qryOperador: O conjunto de dados é somente leitura.");
@@ -164,7 +174,8 @@ TEST_P(Query, AFailingStatementRaisesAndLeavesTheQueryClosed) {
         Run("1", "");
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith("qryOperador: erro ao consultar o banco de dados geral: "))
+        EXPECT_TRUE(
+            e.Message().startsWith("qryOperador: erro ao consultar o banco de dados geral: "))
             << e.Message().toStdString();
     }
     EXPECT_EQ(qry.State(), TDataSetState::dsInactive);
@@ -175,9 +186,10 @@ TEST_P(Query, UnknownParametersAndOpenSqlChangesAreRefused) {
     EXPECT_THROW(qry.ParamByName("P_NADA"), EDatabaseError);
     Run("", "T");
     EXPECT_THROW(qry.SetSQL({"SELECT 1"}), EDatabaseError);
-    EXPECT_THROW(qry.SetPropertyFromResource(
-                     "Params", QJsonDocument::fromJson(R"([{"Name": "X", "DataType": "ftBlob"}])").array()),
-                 EResourceError);
+    EXPECT_THROW(
+        qry.SetPropertyFromResource(
+            "Params", QJsonDocument::fromJson(R"([{"Name": "X", "DataType": "ftBlob"}])").array()),
+        EResourceError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Query, ::testing::Values(TBackend::SQLite, TBackend::PostgreSQL),
@@ -193,7 +205,8 @@ struct TUnreachable {
 
 const TUnreachable kUnreachable[] = {
     {"MissingSqliteFile", "sqlite:/nonexistent/geral.db", "/nonexistent/geral.db"},
-    {"PostgresRefused", "postgresql://kov:segredo@127.0.0.1:1/geral", "postgresql://kov@127.0.0.1:1/geral"},
+    {"PostgresRefused", "postgresql://kov:segredo@127.0.0.1:1/geral",
+     "postgresql://kov@127.0.0.1:1/geral"},
     {"UnknownScheme", "mysql://kov:segredo@127.0.0.1/geral", "mysql://kov@127.0.0.1/geral"},
 };
 

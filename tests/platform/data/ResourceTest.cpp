@@ -79,7 +79,8 @@ protected:
 TEST_F(DataResource, FieldsAttachToTheirDatasetInResourceOrder) {
     QStringList names;
     for (const TField* field : form->cdsFeriOper->Fields()) names << field->Name();
-    EXPECT_EQ(names, QStringList({"cdsFeriOperCDOPERADOR", "cdsFeriOperDTFERIOPER", "cdsFeriOperDSFERIOPER"}));
+    EXPECT_EQ(names, QStringList({"cdsFeriOperCDOPERADOR", "cdsFeriOperDTFERIOPER",
+                                  "cdsFeriOperDSFERIOPER"}));
     EXPECT_EQ(form->cdsFeriOper->FieldByName("CDOPERADOR").Size(), 12);
     EXPECT_EQ(form->qryOperador->FieldByName("NMOPERADOR").DisplayLabel(), "Nome");
     EXPECT_EQ(Find<TDataSource>("dtsPadrao").DataSet(), form->cdsFeriOper);
@@ -93,9 +94,10 @@ TEST_F(DataResource, DatasetAndDataSourceEventsReachTheFormsHandlers) {
     form->cdsFeriOper->FieldByName("DSFERIOPER").SetAsString("Véspera");
     form->cdsFeriOper->Post();
     form->cdsFeriOper->Delete();
-    EXPECT_EQ(form->log, QStringList({"StateChange dtsPadrao dsBrowse", "StateChange dtsPadrao dsEdit",
-                                      "StateChange dtsPadrao dsBrowse", "AfterPost cdsFeriOper",
-                                      "AfterDelete cdsFeriOper"}));
+    EXPECT_EQ(form->log,
+              QStringList({"StateChange dtsPadrao dsBrowse", "StateChange dtsPadrao dsEdit",
+                           "StateChange dtsPadrao dsBrowse", "AfterPost cdsFeriOper",
+                           "AfterDelete cdsFeriOper"}));
 }
 
 TEST_F(DataResource, BoundControlsShowTheLoadedDays) {
@@ -106,8 +108,10 @@ TEST_F(DataResource, BoundControlsShowTheLoadedDays) {
 }
 
 TEST_F(DataResource, AReferenceToAMissingComponentIsAResourceError) {
-    EXPECT_THROW(Find<TDataSource>("dtsPadrao").SetPropertyFromResource("DataSet", "cdsNada"), EResourceError);
-    EXPECT_THROW(Find<TDBText>("dbtNome").SetPropertyFromResource("DataSource", "cdsFeriOper"), EResourceError);
+    EXPECT_THROW(Find<TDataSource>("dtsPadrao").SetPropertyFromResource("DataSet", "cdsNada"),
+                 EResourceError);
+    EXPECT_THROW(Find<TDBText>("dbtNome").SetPropertyFromResource("DataSource", "cdsFeriOper"),
+                 EResourceError);
 }
 
 TEST_F(DataResource, TheOperatorSearchListsActiveOperatorsAndFillsTheCode) {
@@ -116,10 +120,14 @@ TEST_F(DataResource, TheOperatorSearchListsActiveOperatorsAndFillsTheCode) {
     QFile(path).open(QIODevice::WriteOnly);
     dtmDBGeral::Open("sqlite:" + path);
     QSqlQuery(dtmDBGeral::Database())
-        .exec("CREATE TABLE OPERADOR (CDOPERADOR VARCHAR(12), NMOPERADOR VARCHAR(40), IDOPERATIVO CHAR(1))");
+        .exec(
+            "CREATE TABLE OPERADOR (CDOPERADOR VARCHAR(12), NMOPERADOR VARCHAR(40), IDOPERATIVO "
+            "CHAR(1))");
     QSqlQuery(dtmDBGeral::Database())
-        .exec("INSERT INTO OPERADOR VALUES ('000000000002', 'Bruno', 'A'), ('000000000001', 'Ana', 'A'), "
-              "('000000000003', 'Carla', 'I')");
+        .exec(
+            "INSERT INTO OPERADOR VALUES ('000000000002', 'Bruno', 'A'), ('000000000001', 'Ana', "
+            "'A'), "
+            "('000000000003', 'Carla', 'I')");
     form->Show();
     robot.PickNext(1);
     robot.Click(Find<TBtnPesquisa>("btnOperador"));
