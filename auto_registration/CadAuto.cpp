@@ -1,0 +1,3 @@
+#include "CadAuto.h"
+
+TfrmCadAuto::TfrmCadAuto(TComponent* owner) : TfrmRotiGeral(owner) {}

@@ -1,0 +1,3 @@
+#include "DescOper.h"
+
+TfrmDescOper::TfrmDescOper(TComponent* owner) : TfrmRotiGeral(owner) {}

@@ -1,0 +1,70 @@
+// The localized resource module: a copy of the package beside the modules of a case, loaded by
+// the probe under the locale pt_BR. The module named for the full locale wins over the one named
+// for the language; a form the module does not hold comes from the package itself; unloading the
+// package takes the module's forms away again.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+inline std::ostream& operator<<(std::ostream& os, const QString& text) {
+    return os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kEmbeddedRoot = ":/forms";
+const QString kLocalizedRoot = ":/kov-loc/Pkg_KOV13000/forms";
+const QString kScreen = "Cli_KOV13000: Calendário de Dias não Úteis por Operador";
+const QString kDialogs = "Cli_KOV13010: Descrição\nCli_KOV13002: Cadastramento Automático";
+
+struct TLocaleCase {
+    const char* name;
+    // Locales of the modules placed beside the package; "pt_BR" gets the pt_BR module, any other
+    // name the pt one.
+    QStringList modules;
+    QString expected;  // the probe's report
+};
+
+QString Report(const QString& roots, const QString& screen) {
+    return "roots: " + roots + "\n" + screen + "\n" + kDialogs +
+           "\nunloaded: yes\nroots: " + kEmbeddedRoot + "\n";
+}
+
+QString Probe(const QStringList& modules) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(QFile::copy(KOV_PACKAGE_FILE, dir.filePath("Pkg_KOV13000.so")));
+    for (const QString& locale : modules) {
+        const QString source = locale == "pt_BR" ? KOV_LOC_RCC_PT_BR : KOV_LOC_RCC_PT;
+        EXPECT_TRUE(QFile::copy(source, dir.filePath("Pkg_KOV13000." + locale + ".rcc")));
+    }
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "pt_BR.UTF-8");
+    env.insert("LANG", "pt_BR.UTF-8");
+    env.remove("LANGUAGE");
+    probe.setProcessEnvironment(env);
+    probe.start(KOV_PACKAGE_PROBE, {dir.filePath("Pkg_KOV13000.so")});
+    EXPECT_TRUE(probe.waitForFinished(30000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
+
+TEST(LocalizedModuleTest, TheFormsComeFromTheModuleOfTheLocaleWhenThereIsOne) {
+    const TLocaleCase cases[] = {
+        {"no module", {}, Report(kEmbeddedRoot, kScreen)},
+        {"language only",
+         {"pt"},
+         Report(kLocalizedRoot + " " + kEmbeddedRoot,
+                "Cli_KOV13000: Dias não úteis por operador (pt)")},
+        {"full locale and language",
+         {"pt", "pt_BR"},
+         Report(kLocalizedRoot + " " + kEmbeddedRoot,
+                "Cli_KOV13000: Dias não úteis por operador (pt_BR)")},
+        {"another locale only", {"en"}, Report(kEmbeddedRoot, kScreen)},
+    };
+    for (const TLocaleCase& c : cases) EXPECT_EQ(Probe(c.modules), c.expected) << c.name;
+}
+
+}  // namespace
