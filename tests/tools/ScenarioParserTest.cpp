@@ -26,7 +26,8 @@ QString Render(const QVariant& value) {
     return value.toString();
 }
 
-void Render(const std::vector<TScenarioStatement>& statements, const QString& indent, QStringList& out) {
+void Render(const std::vector<TScenarioStatement>& statements, const QString& indent,
+            QStringList& out) {
     for (const TScenarioStatement& s : statements) {
         QStringList args;
         for (const QVariant& a : s.args) args << Render(a);
@@ -74,7 +75,8 @@ const TGoodCase kGood[] = {
     {"expect_enabled", "expect enabled sbtIncluir false", "1 expect enabled [sbtIncluir, false]"},
     {"expect_flag_bool", "expect flag boStCriado true", "1 expect flag [boStCriado, true]"},
     {"expect_flag_int", "expect flag inSelectDbc 12", "1 expect flag [inSelectDbc, 12]"},
-    {"expect_list", "expect calls GetFeriOper GetPesqOper", "1 expect calls [{GetFeriOper, GetPesqOper}]"},
+    {"expect_list", "expect calls GetFeriOper GetPesqOper",
+     "1 expect calls [{GetFeriOper, GetPesqOper}]"},
     {"expect_list_none", "expect busy none", "1 expect busy [{}]"},
     {"quoted_none_is_a_text", "expect messages \"none\"", "1 expect messages [{none}]"},
     {"message_with_kind", "expect message error \"Operador não cadastrado.\"",
@@ -109,12 +111,15 @@ struct TBadCase {
 
 const TBadCase kBad[] = {
     {"unknown_statement", "open\nfrobnicate x", 2, "unknown statement \"frobnicate\""},
-    {"unknown_expectation", "expect colour dbc1 clWindow", 1, "unknown statement \"expect colour\""},
+    {"unknown_expectation", "expect colour dbc1 clWindow", 1,
+     "unknown statement \"expect colour\""},
     {"expect_alone", "expect", 1, "expect: what is expected is missing"},
     {"statement_is_a_string", "\"open\"", 1, "a statement starts with a word"},
     {"unterminated_string", "type \"abc", 1, "unterminated string"},
-    {"unknown_escape", R"(type "a\n")", 1, "unknown escape \\n in a string (only \\\" and \\\\ are known)"},
-    {"quote_inside_word", "type abc\"d\"", 1, "a quote inside a word; put a blank before the string"},
+    {"unknown_escape", R"(type "a\n")", 1,
+     "unknown escape \\n in a string (only \\\" and \\\\ are known)"},
+    {"quote_inside_word", "type abc\"d\"", 1,
+     "a quote inside a word; put a blank before the string"},
     {"string_touching_word", "type \"a\"b", 1, "a string must be followed by a blank"},
     {"bad_date", "today 2026-02-30", 1, "today: expected a date (YYYY-MM-DD), saw 2026-02-30"},
     {"short_date", "today 2026-2-3", 1, "today: expected a date (YYYY-MM-DD), saw 2026-2-3"},
@@ -123,11 +128,14 @@ const TBadCase kBad[] = {
     {"extra_argument", "open now", 1, "open takes no more arguments, saw now"},
     {"string_where_word", "focus \"spcAno\"", 1, "focus: expected a name, saw \"spcAno\""},
     {"bad_choice", "operator 1 \"A\" retired", 1, "operator takes no more arguments, saw retired"},
-    {"bad_key", "key Shift+Tabb", 1, "key: expected a key (Tab, Shift+Tab, F12, Enter, ...), saw Shift+Tabb"},
-    {"bad_modifier", "key Meta+Tab", 1, "key: expected a key (Tab, Shift+Tab, F12, Enter, ...), saw Meta+Tab"},
+    {"bad_key", "key Shift+Tabb", 1,
+     "key: expected a key (Tab, Shift+Tab, F12, Enter, ...), saw Shift+Tabb"},
+    {"bad_modifier", "key Meta+Tab", 1,
+     "key: expected a key (Tab, Shift+Tab, F12, Enter, ...), saw Meta+Tab"},
     {"bad_color", "expect color dbc1 clWindows", 1,
      "expect color: expected a colour (clWindow, clBtnFace, ... or a number), saw clWindows"},
-    {"bad_bool", "expect enabled sbtIncluir yes", 1, "expect enabled: expected true or false, saw yes"},
+    {"bad_bool", "expect enabled sbtIncluir yes", 1,
+     "expect enabled: expected true or false, saw yes"},
     {"answer_zero", "answer 0", 1, "answer: expected a number from 1 up, or none, saw 0"},
     {"empty_list", "expect calls", 1, "expect calls: argument 1 is missing (a name (or none))"},
     {"bad_list_item", "expect busy 6 x", 1, "expect busy: expected a whole number, saw x"},

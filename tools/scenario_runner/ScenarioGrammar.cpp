@@ -7,6 +7,7 @@
 
 #include "ScenarioKey.h"
 #include "ScenarioSyntaxError.h"
+#include "ScenarioText.h"
 #include "core/Exceptions.h"
 #include "core/ResourceValues.h"
 
@@ -53,10 +54,9 @@ const TTableRow kTable[] = {
     {"expect active", "name"},
     {"expect selected", "int"},
     {"expect marks", "name int+"},
-    {"expect shows", "name string"},
     {"expect message", "?error|warning|information string"},
     {"expect messages", "string+"},
-    {"expect question", "string string+"},
+    {"expect question", "string string*"},
     {"expect questions", "string+"},
     {"expect picklist", "string string*"},
     {"expect help", "int+"},
@@ -72,9 +72,9 @@ const TTableRow kTable[] = {
 };
 
 const std::pair<const char*, TArgType> kTypeNames[] = {
-    {"name", TArgType::Name}, {"word", TArgType::Word},     {"string", TArgType::String},
-    {"text", TArgType::Text}, {"int", TArgType::Int},       {"date", TArgType::Date},
-    {"bool", TArgType::Bool}, {"color", TArgType::Color},   {"key", TArgType::Key},
+    {"name", TArgType::Name},     {"word", TArgType::Word},   {"string", TArgType::String},
+    {"text", TArgType::Text},     {"int", TArgType::Int},     {"date", TArgType::Date},
+    {"bool", TArgType::Bool},     {"color", TArgType::Color}, {"key", TArgType::Key},
     {"answer", TArgType::Answer}, {"flag", TArgType::Flag},
 };
 
@@ -105,18 +105,30 @@ TArgSpec ParseSpec(QString text) {
 
 QString Describe(const TArgSpec& spec) {
     switch (spec.type) {
-        case TArgType::Name: return QStringLiteral("a name");
-        case TArgType::Word: return QStringLiteral("a word");
-        case TArgType::String: return QStringLiteral("a string in double quotes");
-        case TArgType::Text: return QStringLiteral("a word or a string");
-        case TArgType::Int: return QStringLiteral("a whole number");
-        case TArgType::Date: return QStringLiteral("a date (YYYY-MM-DD)");
-        case TArgType::Bool: return QStringLiteral("true or false");
-        case TArgType::Color: return QStringLiteral("a colour (clWindow, clBtnFace, ... or a number)");
-        case TArgType::Key: return QStringLiteral("a key (Tab, Shift+Tab, F12, Enter, ...)");
-        case TArgType::Answer: return QStringLiteral("a number from 1 up, or none");
-        case TArgType::Flag: return QStringLiteral("true, false or a whole number");
-        case TArgType::Choice: return QStringLiteral("one of ") + spec.choices.join(QStringLiteral(", "));
+        case TArgType::Name:
+            return QStringLiteral("a name");
+        case TArgType::Word:
+            return QStringLiteral("a word");
+        case TArgType::String:
+            return QStringLiteral("a string in double quotes");
+        case TArgType::Text:
+            return QStringLiteral("a word or a string");
+        case TArgType::Int:
+            return QStringLiteral("a whole number");
+        case TArgType::Date:
+            return QStringLiteral("a date (YYYY-MM-DD)");
+        case TArgType::Bool:
+            return QStringLiteral("true or false");
+        case TArgType::Color:
+            return QStringLiteral("a colour (clWindow, clBtnFace, ... or a number)");
+        case TArgType::Key:
+            return QStringLiteral("a key (Tab, Shift+Tab, F12, Enter, ...)");
+        case TArgType::Answer:
+            return QStringLiteral("a number from 1 up, or none");
+        case TArgType::Flag:
+            return QStringLiteral("true, false or a whole number");
+        case TArgType::Choice:
+            return QStringLiteral("one of ") + spec.choices.join(QStringLiteral(", "));
     }
     return {};
 }
@@ -159,15 +171,20 @@ std::optional<QVariant> ReadUnquoted(const TArgSpec& spec, const QString& text) 
         case TArgType::Name:
             return name.match(text).hasMatch() ? std::optional<QVariant>(text) : std::nullopt;
         case TArgType::Word:
-        case TArgType::Text: return QVariant(text);
-        case TArgType::String: return std::nullopt;
+        case TArgType::Text:
+            return QVariant(text);
+        case TArgType::String:
+            return std::nullopt;
         case TArgType::Int: {
             const auto value = ReadInt(text);
             return value ? std::optional<QVariant>(*value) : std::nullopt;
         }
-        case TArgType::Date: return ReadDate(text);
-        case TArgType::Bool: return ReadBool(text);
-        case TArgType::Color: return ReadColor(text);
+        case TArgType::Date:
+            return ReadDate(text);
+        case TArgType::Bool:
+            return ReadBool(text);
+        case TArgType::Color:
+            return ReadColor(text);
         case TArgType::Key: {
             const auto key = TScenarioKey::Parse(text);
             return key ? std::optional<QVariant>(QVariant::fromValue(*key)) : std::nullopt;
@@ -196,10 +213,7 @@ std::optional<QVariant> Read(const TArgSpec& spec, const TScenarioToken& token) 
 }
 
 QString Shown(const TScenarioToken& token) {
-    if (!token.quoted) return token.text;
-    QString escaped = token.text;
-    escaped.replace('\\', QLatin1String("\\\\")).replace('"', QLatin1String("\\\""));
-    return '"' + escaped + '"';
+    return token.quoted ? Quoted(token.text) : token.text;
 }
 
 class TArgReader {
@@ -212,14 +226,16 @@ public:
         QVariantList values;
         for (size_t i = 0; i < spec_.args.size(); ++i) values << ReadOne(spec_.args[i], i + 1);
         if (next_ < tokens_.size())
-            Fail(QStringLiteral("%1 takes no more arguments, saw %2").arg(spec_.kind, Shown(tokens_[next_])));
+            Fail(QStringLiteral("%1 takes no more arguments, saw %2")
+                     .arg(spec_.kind, Shown(tokens_[next_])));
         return values;
     }
 
 private:
     QVariant ReadOne(const TArgSpec& arg, size_t position) {
         switch (arg.arity) {
-            case TArgArity::One: return Required(arg, position);
+            case TArgArity::One:
+                return Required(arg, position);
             case TArgArity::Optional: {
                 if (next_ >= tokens_.size()) return {};
                 auto value = Read(arg, tokens_[next_]);
@@ -235,7 +251,8 @@ private:
                 }
                 if (next_ >= tokens_.size()) Missing(arg, position, QStringLiteral(" (or none)"));
                 return List(arg, position);
-            case TArgArity::Any: return List(arg, position);
+            case TArgArity::Any:
+                return List(arg, position);
         }
         return {};
     }
@@ -251,7 +268,8 @@ private:
         const TScenarioToken& token = tokens_[next_];
         auto value = Read(arg, token);
         if (!value)
-            Fail(QStringLiteral("%1: expected %2, saw %3").arg(spec_.kind, Describe(arg), Shown(token)));
+            Fail(QStringLiteral("%1: expected %2, saw %3")
+                     .arg(spec_.kind, Describe(arg), Shown(token)));
         ++next_;
         return *value;
     }
@@ -280,7 +298,8 @@ const TScenarioGrammar& TScenarioGrammar::Instance() {
 
 TScenarioGrammar::TScenarioGrammar() {
     for (const TTableRow& row : kTable) {
-        TStatementSpec spec{QString::fromLatin1(row.kind), QString::fromLatin1(row.pattern), row.block, {}};
+        TStatementSpec spec{
+            QString::fromLatin1(row.kind), QString::fromLatin1(row.pattern), row.block, {}};
         for (const QString& part : spec.pattern.split(' ', Qt::SkipEmptyParts))
             spec.args.push_back(ParseSpec(part));
         statements_.push_back(std::move(spec));

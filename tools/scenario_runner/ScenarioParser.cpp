@@ -14,7 +14,8 @@ const QString kEnd = QStringLiteral("end");
 // The kind is the first word, or "expect" and the word after it. Returns the index of the first
 // argument token.
 size_t ReadKind(const std::vector<TScenarioToken>& tokens, int line, QString& kind) {
-    if (tokens[0].quoted) throw EScenarioSyntax(line, QStringLiteral("a statement starts with a word"));
+    if (tokens[0].quoted)
+        throw EScenarioSyntax(line, QStringLiteral("a statement starts with a word"));
     kind = tokens[0].text;
     if (kind != kExpect) return 1;
     if (tokens.size() < 2 || tokens[1].quoted)
@@ -41,8 +42,10 @@ private:
         QString kind;
         const size_t first = ReadKind(tokens, line, kind);
         const TStatementSpec* spec = TScenarioGrammar::Instance().Find(kind);
-        if (!spec) throw EScenarioSyntax(line, QStringLiteral("unknown statement \"%1\"").arg(kind));
-        TScenarioStatement statement{line, kind, TScenarioGrammar::Instance().ReadArgs(*spec, tokens, first, line), {}};
+        if (!spec)
+            throw EScenarioSyntax(line, QStringLiteral("unknown statement \"%1\"").arg(kind));
+        TScenarioStatement statement{
+            line, kind, TScenarioGrammar::Instance().ReadArgs(*spec, tokens, first, line), {}};
         if (spec->block)
             open_.push_back(std::move(statement));
         else
@@ -50,7 +53,8 @@ private:
     }
 
     void CloseBlock(const std::vector<TScenarioToken>& tokens, int line) {
-        if (tokens.size() > 1) throw EScenarioSyntax(line, QStringLiteral("end takes no arguments"));
+        if (tokens.size() > 1)
+            throw EScenarioSyntax(line, QStringLiteral("end takes no arguments"));
         if (open_.empty()) throw EScenarioSyntax(line, QStringLiteral("end without a modal block"));
         TScenarioStatement block = std::move(open_.back());
         open_.pop_back();
@@ -66,4 +70,6 @@ private:
 
 }  // namespace
 
-std::vector<TScenarioStatement> ParseScenario(const QString& text) { return TParser().Parse(text); }
+std::vector<TScenarioStatement> ParseScenario(const QString& text) {
+    return TParser().Parse(text);
+}

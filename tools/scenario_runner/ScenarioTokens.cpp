@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsBlank(QChar ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
+bool IsBlank(QChar ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r';
+}
 
 // Reads the string that opens at `pos` (on the quote); leaves `pos` just past the closing quote.
 QString ReadString(const QString& line, qsizetype& pos, int lineNumber) {
@@ -44,13 +46,15 @@ std::vector<TScenarioToken> TokenizeScenarioLine(const QString& line, int lineNu
         } else if (ch == '"') {
             tokens.push_back({ReadString(line, pos, lineNumber), true});
             if (pos < line.size() && !IsBlank(line[pos]) && line[pos] != '#')
-                throw EScenarioSyntax(lineNumber, QStringLiteral("a string must be followed by a blank"));
+                throw EScenarioSyntax(lineNumber,
+                                      QStringLiteral("a string must be followed by a blank"));
         } else {
             const qsizetype start = pos;
             while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != '#') {
                 if (line[pos] == '"')
-                    throw EScenarioSyntax(lineNumber,
-                                          QStringLiteral("a quote inside a word; put a blank before the string"));
+                    throw EScenarioSyntax(
+                        lineNumber,
+                        QStringLiteral("a quote inside a word; put a blank before the string"));
                 ++pos;
             }
             tokens.push_back({line.mid(start, pos - start), false});

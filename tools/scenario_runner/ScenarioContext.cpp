@@ -1,0 +1,139 @@
+#include "ScenarioContext.h"
+
+#include "PackageModule.h"
+#include "ScenarioSession.h"
+#include "core/Application.h"
+#include "core/Form.h"
+#include "net/NetConnection.h"
+#include "robot/Robot.h"
+
+namespace {
+
+const QString kScreenExport = QStringLiteral("frmCalendOper");
+const QString kScreenClass = QStringLiteral("TfrmCalendOper");
+// The package's form references (frmCalendOper, frmDescOper, frmCadAuto) name their forms.
+const QString kFormPrefix = QStringLiteral("frm");
+
+bool Names(const TComponent& component, const QString& name) {
+    return component.Name() == name || component.ClassName() == name;
+}
+
+std::vector<TForm*> LiveForms() {
+    std::vector<TForm*> forms;
+    for (TComponent* c : Application().Components())
+        if (auto* form = dynamic_cast<TForm*>(c)) forms.push_back(form);
+    return forms;
+}
+
+}  // namespace
+
+TScenarioContext::TScenarioContext(TRobot& robot, TScenarioSession& session,
+                                   TScenarioDatabase& database, TScenarioServer& server,
+                                   const TPackageModule& package)
+    : robot_(robot),
+      session_(session),
+      database_(database),
+      server_(server),
+      package_(package),
+      view_([this](TComponent& gone) {
+          if (&gone == screen_) screen_ = nullptr;
+      }) {
+    Application().SetView(&view_);
+    TNetConnection::SetCallObserver([this](const QString& method) { calls_ << method; });
+}
+
+TScenarioContext::~TScenarioContext() {
+    TNetConnection::SetCallObserver(nullptr);
+    if (Application().View() == &view_) Application().SetView(nullptr);
+}
+
+void* TScenarioContext::RequireExport(const QString& name) const {
+    void* address = package_.Find(name);
+    if (!address)
+        throw EScenarioFailure("the package to export " + name, QStringLiteral("no such export"));
+    return address;
+}
+
+TForm* TScenarioContext::ExportedForm(const QString& name) const {
+    if (!name.startsWith(kFormPrefix)) return nullptr;
+    auto* const* reference = package_.Variable<TForm*>(name);
+    if (!reference || !*reference) return nullptr;
+    // A freed form leaves its address in the reference: only a form the application still owns
+    // counts, and it is only compared until then.
+    for (TForm* form : LiveForms())
+        if (form == *reference) return form;
+    return nullptr;
+}
+
+TForm* TScenarioContext::Screen() const {
+    TForm* screen = ExportedForm(kScreenExport);
+    return screen && screen->ClassName() == kScreenClass ? screen : nullptr;
+}
+
+TForm& TScenarioContext::RequireScreen() const {
+    TForm* screen = Screen();
+    if (!screen)
+        throw EScenarioFailure(QStringLiteral("the screen to be open"),
+                               QStringLiteral("no screen"));
+    return *screen;
+}
+
+QString TScenarioContext::ClassOf(const TComponent& component) {
+    return QStringLiteral("%1 of class %2").arg(component.Name(), component.ClassName());
+}
+
+TComponent* TScenarioContext::FindIn(TForm& form, const QString& name) const {
+    if (Names(form, name)) return &form;
+    return form.FindComponent(name);
+}
+
+TForm* TScenarioContext::FormNamed(const QString& name) const {
+    if (TForm* form = ExportedForm(name)) return form;
+    // The newest form of that name: an older one of the same class may still be on its way out.
+    const std::vector<TForm*> forms = LiveForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (Names(**it, name)) return *it;
+    return nullptr;
+}
+
+TComponent& TScenarioContext::Find(const QString& name) const {
+    const qsizetype dot = name.indexOf('.');
+    if (dot >= 0) {
+        TForm* form = FormNamed(name.left(dot));
+        if (!form) throw EScenarioFailure("a form named " + name.left(dot), QStringLiteral("none"));
+        if (TComponent* found = form->FindComponent(name.mid(dot + 1))) return *found;
+        throw EScenarioFailure(
+            QStringLiteral("a component named %1 in %2").arg(name.mid(dot + 1), form->Name()),
+            QStringLiteral("none"));
+    }
+    if (TForm* form = ExportedForm(name)) return *form;
+    for (auto it = modal_.rbegin(); it != modal_.rend(); ++it)
+        if (TComponent* found = FindIn(**it, name)) return *found;
+    if (TForm* screen = Screen())
+        if (TComponent* found = FindIn(*screen, name)) return *found;
+    for (TForm* form : LiveForms())
+        if (TComponent* found = FindIn(*form, name)) return *found;
+    throw EScenarioFailure("a component named " + name, QStringLiteral("none"));
+}
+
+void TScenarioContext::Mark() {
+    marker_.calls = calls_.size();
+    marker_.busy = robot_.BusyKinds().size();
+    marker_.refreshes = session_.Refreshes().size();
+}
+
+void TScenarioContext::StatementDone(int line) {
+    while (messageLines_.size() < robot_.Messages().size()) messageLines_.push_back(line);
+    while (questionLines_.size() < robot_.Questions().size()) questionLines_.push_back(line);
+    ScreenInstance();
+}
+
+int TScenarioContext::ScreenInstance() {
+    TForm* screen = Screen();
+    if (!screen) return 0;
+    if (screen != screen_) {
+        screen_ = screen;
+        ++screenCount_;
+    }
+    return screenCount_;
+}

@@ -1,0 +1,114 @@
+// What the steps of a scenario share: the parts of the world (robot, session, database, server,
+// package), how names find components, and the records a check compares against: remote calls,
+// what was already checked, the marker, and which instance of the screen is alive.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "ScenarioFailure.h"
+#include "ScenarioView.h"
+
+class TComponent;
+class TForm;
+class TPackageModule;
+class TRobot;
+class TScenarioDatabase;
+class TScenarioServer;
+class TScenarioSession;
+
+class TScenarioContext {
+public:
+    TScenarioContext(TRobot& robot, TScenarioSession& session, TScenarioDatabase& database,
+                     TScenarioServer& server, const TPackageModule& package);
+    ~TScenarioContext();
+    TScenarioContext(const TScenarioContext&) = delete;
+    TScenarioContext& operator=(const TScenarioContext&) = delete;
+
+    TRobot& Robot() const { return robot_; }
+    TScenarioSession& Session() const { return session_; }
+    TScenarioDatabase& Database() const { return database_; }
+    TScenarioServer& Server() const { return server_; }
+    const TPackageModule& Package() const { return package_; }
+
+    // The form the package's frmCalendOper refers to, while that form exists; null otherwise
+    // (never created, or freed and the reference left behind).
+    TForm* Screen() const;
+    // The screen, or a failure saying that none is open.
+    TForm& RequireScreen() const;
+    // The address of a module variable; a failure when the package exports none of that name.
+    template <class T>
+    T& Export(const QString& name) const {
+        return *static_cast<T*>(RequireExport(name));
+    }
+
+    // Names resolve in the modal form being scripted (innermost first), then in the screen, then
+    // in every form; "form.control" takes the form by its Name or class. A form's own Name or
+    // class finds the form, and so does the package's reference to it (frmCalendOper). A failure
+    // when nothing has the name.
+    TComponent& Find(const QString& name) const;
+    template <class T>
+    T& FindAs(const QString& name, const QString& what) const {
+        TComponent& found = Find(name);
+        if (auto* typed = dynamic_cast<T*>(&found)) return *typed;
+        throw EScenarioFailure(QStringLiteral("%1 to be %2").arg(name, what), ClassOf(found));
+    }
+    void EnterModal(TForm& form) { modal_.push_back(&form); }
+    void LeaveModal() { modal_.pop_back(); }
+
+    // Method names of the remote calls made, in order.
+    const QStringList& Calls() const { return calls_; }
+
+    // Where "mark" last put the marker in each record that is compared since the marker.
+    struct TMarker {
+        qsizetype calls = 0;
+        size_t busy = 0;
+        size_t refreshes = 0;
+    };
+    TMarker& Marker() { return marker_; }
+    void Mark();
+
+    // How far each record that is compared since the last check has been checked.
+    struct TChecked {
+        size_t messages = 0;
+        size_t questions = 0;
+        size_t pickLists = 0;
+        size_t help = 0;
+        qsizetype failures = 0;
+    };
+    TChecked& Checked() { return checked_; }
+
+    // Called after every statement: notes the statement's line against what it made the user see,
+    // and notes a new instance of the screen.
+    void StatementDone(int line);
+    // The line of the statement after which that message or question first showed.
+    int MessageLine(size_t index) const { return messageLines_.at(index); }
+    int QuestionLine(size_t index) const { return questionLines_.at(index); }
+    // 1 for the first screen created in this scenario, 2 for the next, and so on; 0 while none.
+    int ScreenInstance();
+
+private:
+    void* RequireExport(const QString& name) const;
+    // The live form a package reference of that name ("frm...") points at, or null.
+    TForm* ExportedForm(const QString& name) const;
+    static QString ClassOf(const TComponent& component);
+    TComponent* FindIn(TForm& form, const QString& name) const;
+    TForm* FormNamed(const QString& name) const;
+
+    TRobot& robot_;
+    TScenarioSession& session_;
+    TScenarioDatabase& database_;
+    TScenarioServer& server_;
+    const TPackageModule& package_;
+    TScenarioView view_;
+    std::vector<TForm*> modal_;
+    QStringList calls_;
+    TMarker marker_;
+    TChecked checked_;
+    std::vector<int> messageLines_;
+    std::vector<int> questionLines_;
+    // The screen last seen alive, null once it is destroyed, and how many were seen.
+    const TComponent* screen_ = nullptr;
+    int screenCount_ = 0;
+};

@@ -1,0 +1,36 @@
+// The real application server for one scenario: kov_appserver, found beside the runner's own
+// executable, on a free loopback port over the scenario's SQLite file, stopped with SIGTERM. Its
+// log goes to a file beside the database, so that no pipe fills while the scenario runs.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QtGlobal>
+
+class TScenarioServer {
+public:
+    TScenarioServer(QString databasePath, QString logPath);
+    ~TScenarioServer();
+    TScenarioServer(const TScenarioServer&) = delete;
+    TScenarioServer& operator=(const TScenarioServer&) = delete;
+
+    // Starts the server (creating the schema when missing) and waits until it reports its port;
+    // raises std::runtime_error with the server's own words when it does not come up. A server
+    // that runs already is left alone.
+    void Start();
+    // SIGTERM, then waits for the server to end; harmless when it is not running.
+    void Stop();
+    bool Running() const { return process_.state() == QProcess::Running; }
+    // The port of the running server; the last one it had once stopped.
+    int Port() const { return port_; }
+
+private:
+    void WaitForPort(qint64 logOffset);
+    QByteArray LogSince(qint64 offset) const;
+
+    QString databasePath_;
+    QString logPath_;
+    QProcess process_;
+    int port_ = 0;
+};

@@ -1,0 +1,147 @@
+// Expectations on what the user was shown since the last check of the same kind: messages,
+// questions with their buttons, search lists, help, and the screen cursor now. Each check takes
+// every record since the last one, whether it holds or not.
+#include <QStringList>
+
+#include "ScenarioContext.h"
+#include "ScenarioStatement.h"
+#include "ScenarioSteps.h"
+#include "ScenarioText.h"
+#include "core/Screen.h"
+#include "robot/Robot.h"
+
+namespace {
+
+QStringList Texts(const QVariant& list) {
+    QStringList texts;
+    for (const QVariant& v : list.toList()) texts << v.toString();
+    return texts;
+}
+
+QString KindName(TMsgKind kind) {
+    switch (kind) {
+        case TMsgKind::Error:
+            return QStringLiteral("error");
+        case TMsgKind::Warning:
+            return QStringLiteral("warning");
+        case TMsgKind::Information:
+            return QStringLiteral("information");
+    }
+    return {};
+}
+
+// The records from the last check on; the check then covers them all.
+template <class T>
+std::vector<T> Unchecked(const std::vector<T>& records, size_t& checked) {
+    std::vector<T> fresh(records.begin() + static_cast<std::ptrdiff_t>(checked), records.end());
+    checked = records.size();
+    return fresh;
+}
+
+QString Described(const std::vector<TRobot::TShownMessage>& messages) {
+    QStringList parts;
+    for (const auto& m : messages) parts << KindName(m.kind) + ' ' + Quoted(m.text);
+    return parts.isEmpty() ? QStringLiteral("no message") : parts.join(QStringLiteral(", "));
+}
+
+QString Described(const TRobot::TQuestion& q) {
+    return Quoted(q.text) +
+           (q.buttons.isEmpty() ? QString() : " with buttons " + QuotedList(q.buttons));
+}
+
+QString Described(const std::vector<TRobot::TQuestion>& questions) {
+    QStringList parts;
+    for (const auto& q : questions) parts << Described(q);
+    return parts.isEmpty() ? QStringLiteral("no question") : parts.join(QStringLiteral(", "));
+}
+
+void ExpectMessage(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto fresh = Unchecked(c.Robot().Messages(), c.Checked().messages);
+    const QString kind = s.args[0].toString();
+    const QString text = s.args[1].toString();
+    const bool holds = fresh.size() == 1 && fresh[0].text == text &&
+                       (kind.isEmpty() || KindName(fresh[0].kind) == kind);
+    if (!holds)
+        throw EScenarioFailure(QStringLiteral("message %1%2")
+                                   .arg(kind.isEmpty() ? QString() : kind + ' ', Quoted(text)),
+                               Described(fresh));
+}
+
+void ExpectMessages(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto fresh = Unchecked(c.Robot().Messages(), c.Checked().messages);
+    QStringList texts;
+    for (const auto& m : fresh) texts << m.text;
+    const QStringList expected = Texts(s.args[0]);
+    if (texts != expected)
+        throw EScenarioFailure(
+            expected.isEmpty() ? QStringLiteral("no message") : "messages " + QuotedList(expected),
+            Described(fresh));
+}
+
+void ExpectQuestion(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto fresh = Unchecked(c.Robot().Questions(), c.Checked().questions);
+    const TRobot::TQuestion expected{s.args[0].toString(), Texts(s.args[1]), 0};
+    // Buttons are compared only when the scenario lists them.
+    const bool holds = fresh.size() == 1 && fresh[0].text == expected.text &&
+                       (expected.buttons.isEmpty() || fresh[0].buttons == expected.buttons);
+    if (!holds) throw EScenarioFailure("question " + Described(expected), Described(fresh));
+}
+
+void ExpectQuestions(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto fresh = Unchecked(c.Robot().Questions(), c.Checked().questions);
+    QStringList texts;
+    for (const auto& q : fresh) texts << q.text;
+    const QStringList expected = Texts(s.args[0]);
+    if (texts != expected)
+        throw EScenarioFailure(expected.isEmpty() ? QStringLiteral("no question")
+                                                  : "questions " + QuotedList(expected),
+                               Described(fresh));
+}
+
+// A row of a search list as the scenario writes it: the cells joined by " | ".
+QStringList Rows(const QList<QStringList>& rows) {
+    QStringList lines;
+    for (const QStringList& cells : rows) lines << cells.join(QStringLiteral(" | "));
+    return lines;
+}
+
+void ExpectPickList(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto fresh = Unchecked(c.Robot().PickLists(), c.Checked().pickLists);
+    const QString title = s.args[0].toString();
+    const QStringList rows = Texts(s.args[1]);
+    const QString expected =
+        QStringLiteral("search list %1 with rows %2").arg(Quoted(title), QuotedList(rows));
+    if (fresh.size() != 1)
+        throw EScenarioFailure(expected, QStringLiteral("%1 search lists").arg(fresh.size()));
+    const auto& list = fresh[0];
+    if (list.title != title || Rows(list.rows) != rows)
+        throw EScenarioFailure(expected, QStringLiteral("search list %1 with rows %2")
+                                             .arg(Quoted(list.title), QuotedList(Rows(list.rows))));
+}
+
+void ExpectHelp(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto fresh = Unchecked(c.Robot().HelpRequests(), c.Checked().help);
+    QStringList topics;
+    for (const auto& [file, topic] : fresh) topics << QString::number(topic);
+    const QStringList expected = Texts(s.args[0]);
+    if (topics != expected)
+        throw EScenarioFailure("help topics " + WordList(expected), WordList(topics));
+}
+
+void ExpectCursor(TScenarioContext&, const TScenarioStatement& s) {
+    const int cursor = Screen().Cursor();
+    if (cursor != s.args[0].toInt())
+        throw EScenarioFailure("cursor " + s.args[0].toString(), QString::number(cursor));
+}
+
+}  // namespace
+
+void AddShownExpectations(TScenarioStepTable& table) {
+    table["expect message"] = ExpectMessage;
+    table["expect messages"] = ExpectMessages;
+    table["expect question"] = ExpectQuestion;
+    table["expect questions"] = ExpectQuestions;
+    table["expect picklist"] = ExpectPickList;
+    table["expect help"] = ExpectHelp;
+    table["expect cursor"] = ExpectCursor;
+}

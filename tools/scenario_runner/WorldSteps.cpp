@@ -1,0 +1,83 @@
+// Steps that set up the world around the screen and drive the package as the host does.
+#include <QDate>
+
+#include "PackageModule.h"
+#include "ScenarioContext.h"
+#include "ScenarioDatabase.h"
+#include "ScenarioServer.h"
+#include "ScenarioSession.h"
+#include "ScenarioStatement.h"
+#include "ScenarioSteps.h"
+#include "core/Application.h"
+#include "core/Clock.h"
+#include "core/Form.h"
+#include "robot/Robot.h"
+
+namespace {
+
+QString Text(const TScenarioStatement& s, int i) {
+    return s.args[i].toString();
+}
+
+void AddOperator(TScenarioContext& c, const TScenarioStatement& s) {
+    c.Database().AddOperator(Text(s, 0), Text(s, 1), Text(s, 2) != QLatin1String("inactive"));
+}
+
+void AddDay(TScenarioContext& c, const TScenarioStatement& s) {
+    c.Database().AddDay(Text(s, 0), s.args[1].toDate(), Text(s, 2));
+}
+
+void RunSql(TScenarioContext& c, const TScenarioStatement& s) {
+    c.Database().Exec(Text(s, 0));
+}
+
+void SetSession(TScenarioContext& c, const TScenarioStatement& s) {
+    c.Session().SetOperator(Text(s, 0), Text(s, 1));
+}
+
+void SetToday(TScenarioContext&, const TScenarioStatement& s) {
+    Clock::SetToday(s.args[0].toDate());
+}
+
+void ControlServer(TScenarioContext& c, const TScenarioStatement& s) {
+    if (Text(s, 0) == QLatin1String("stop"))
+        c.Server().Stop();
+    else
+        c.Server().Start();
+}
+
+// The host calls the package's procedures from its own input boundary (a menu command), so an
+// exception they raise is shown to the user, never lost.
+void CallExport(TScenarioContext& c, const QString& name) {
+    if (!c.Package().Find(name))
+        throw EScenarioFailure("the package to export " + name, QStringLiteral("no such export"));
+    Application().RunInput([&c, &name] { c.Package().Call(name); });
+}
+
+void Open(TScenarioContext& c, const TScenarioStatement&) {
+    CallExport(c, QStringLiteral("IniProc"));
+}
+
+void Call(TScenarioContext& c, const TScenarioStatement& s) {
+    CallExport(c, Text(s, 0));
+}
+
+void Close(TScenarioContext& c, const TScenarioStatement&) {
+    TForm& screen = c.RequireScreen();
+    c.Robot().Gesture(
+        screen, [&screen] { screen.Close(); }, QStringLiteral("close the screen"));
+}
+
+}  // namespace
+
+void AddWorldSteps(TScenarioStepTable& table) {
+    table["operator"] = AddOperator;
+    table["day"] = AddDay;
+    table["sql"] = RunSql;
+    table["session"] = SetSession;
+    table["today"] = SetToday;
+    table["server"] = ControlServer;
+    table["open"] = Open;
+    table["call"] = Call;
+    table["close"] = Close;
+}
