@@ -6,7 +6,9 @@
 
 #include "DataSetTester.h"
 #include "DataTestSupport.h"
-#include "core/Clock.h"
+#include "core/Application.h"
+#include "core/Control.h"
+#include "core/ViewSink.h"
 #include "data/ClientDataSet.h"
 #include "data/DBCalendar.h"
 #include "data/DBText.h"
@@ -156,6 +158,42 @@ TEST_F(DataAware, TheCalendarNeverMovesTheCursorOrChangesARow) {
     EXPECT_EQ(f.cds.ChangeCount(), 0);
     EXPECT_EQ(tester.Transcript(), QStringList());
     EXPECT_EQ(calendar.CalendarDate(), NewYear().date);
+}
+
+// Counts the repaints of one control that the layer asks of its view.
+class TRepaintCounter : public TViewSink {
+public:
+    explicit TRepaintCounter(const TControl& watched) : watched_(watched) {
+        Application().SetView(this);
+    }
+    ~TRepaintCounter() override { Application().SetView(nullptr); }
+    int Count() const { return count_; }
+
+    void ControlChanged(TControl& control, TProp prop) override {
+        if (&control == &watched_ && prop == TProp::Content) ++count_;
+    }
+    void FormShown(TForm&) override {}
+    void FormHidden(TForm&) override {}
+    void FormActivated(TForm&) override {}
+    void ComponentDestroyed(TComponent&) override {}
+    void CursorChanged(int) override {}
+
+private:
+    const TControl& watched_;
+    int count_ = 0;
+};
+
+TEST_F(DataAware, TheCalendarRepaintsOnEveryAnnouncementAndOnResume) {
+    Bind();
+    TRepaintCounter repaints(calendar);
+    f.cds.Next();
+    EXPECT_EQ(repaints.Count(), 1);
+    f.cds.DisableControls();
+    f.Load({Carnival()});
+    f.cds.Edit();
+    EXPECT_EQ(repaints.Count(), 1);
+    f.cds.EnableControls();
+    EXPECT_EQ(repaints.Count(), 3);  // the state change, then the refresh
 }
 
 TEST_F(DataAware, TheCalendarDateDoesNotFollowTheCurrentRow) {

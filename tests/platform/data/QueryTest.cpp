@@ -139,6 +139,18 @@ TEST_P(Query, AParameterUsedTwiceIsBoundInBothPlaces) {
     EXPECT_EQ(Run("000000000001", ""), QStringList{"000000000001 Ana"});
 }
 
+TEST_P(Query, AnEmptyTextIsBoundAsTextAndAnUnsetParameterAsNull) {
+    qry.SetSQL({"SELECT CDOPERADOR, NMOPERADOR FROM OPERADOR",
+                "WHERE COALESCE(:P_CDOPERADOR, 'nulo') = 'nulo' ORDER BY CDOPERADOR"});
+    qry.ParamByName("P_CDOPERADOR").SetValue(QString());
+    qry.Open();
+    EXPECT_TRUE(qry.IsEmpty());
+    qry.Close();
+    qry.ParamByName("P_CDOPERADOR").SetValue(QVariant());
+    qry.Open();
+    EXPECT_EQ(qry.RecordCount(), 4);
+}
+
 TEST_P(Query, RowsAreFetchedOnOpenAndStayWhenTheDatabaseCloses) {
     EXPECT_EQ(Run("", "T").size(), 3);
     Exec("INSERT INTO OPERADOR VALUES (?, ?, ?)", {"000000000006", "Davi", "A"});
