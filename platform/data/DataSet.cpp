@@ -42,6 +42,7 @@ void TDataSet::Open() {
     try {
         OpenCursor();
     } catch (...) {
+        // A cursor that failed halfway (a query whose fetch broke off) leaves no rows behind.
         rows_.clear();
         throw;
     }

@@ -141,7 +141,6 @@ protected:
     struct TRow {
         QVariantList values;
         quint64 id = 0;
-        bool operator==(const TRow&) const = default;
     };
 
     // Fills rows_ on Open (values in field order, already normalized). May throw: the dataset

@@ -26,7 +26,8 @@ public:
     // Runs after the links have been told, whenever State() differs from the state of the
     // previous run (a dataset closed and reopened in one action runs it twice).
     TNotifyEvent OnStateChange;
-    // Runs after the links on a refresh (Field null) or a field written (that field).
+    // Runs after the links, while the dataset is open, on a refresh (Field null) or a field
+    // written (that field).
     TDataChangeEvent OnDataChange;
 
 private:
