@@ -41,6 +41,8 @@ const TCase kCases[] = {
     {"second_instance.scenario", 1, "5: expected screen instance 2, saw 1"},
     {"modal_never_opened.scenario", 1,
      "3: expected modal form TfrmDescOper to open, saw it never opened"},
+    {"unused_answer.scenario", 1,
+     "3: expected every scripted answer used, saw no question left to answer"},
     {"unknown_name.scenario", 1, "3: expected a component named sbtNaoExiste, saw none"},
     {"no_screen.scenario", 1, "2: expected the screen to be open, saw no screen"},
     {"malformed.scenario", 2,

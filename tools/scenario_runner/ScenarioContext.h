@@ -79,6 +79,11 @@ public:
     };
     TChecked& Checked() { return checked_; }
 
+    // The lines of the answer and pick statements, in order: the robot uses them up in order, so
+    // the first one past the number of questions asked (search lists shown) was never used.
+    std::vector<int>& AnswerLines() { return answerLines_; }
+    std::vector<int>& PickLines() { return pickLines_; }
+
     // Called after every statement: notes the statement's line against what it made the user see,
     // and notes a new instance of the screen.
     void StatementDone(int line);
@@ -108,6 +113,8 @@ private:
     TChecked checked_;
     std::vector<int> messageLines_;
     std::vector<int> questionLines_;
+    std::vector<int> answerLines_;
+    std::vector<int> pickLines_;
     // The screen last seen alive, null once it is destroyed, and how many were seen.
     const TComponent* screen_ = nullptr;
     int screenCount_ = 0;

@@ -100,6 +100,15 @@ void TScenarioExecutor::CheckEnd() {
     for (size_t i = context_.Checked().questions; i < questions.size(); ++i)
         note(context_.QuestionLine(i), QStringLiteral("every question checked"),
              Quoted(questions[i].text) + " asked and not checked");
+    const auto& answers = context_.AnswerLines();
+    if (answers.size() > questions.size())
+        note(answers[questions.size()], QStringLiteral("every scripted answer used"),
+             QStringLiteral("no question left to answer"));
+    const auto& picks = context_.PickLines();
+    const size_t lists = context_.Robot().PickLists().size();
+    if (picks.size() > lists)
+        note(picks[lists], QStringLiteral("every scripted pick used"),
+             QStringLiteral("no search list left to pick from"));
     for (const TBlock& block : blocks_)
         if (!block.ran)
             note(block.line, QStringLiteral("modal form %1 to open").arg(block.formClass),

@@ -2,9 +2,10 @@
 // kind in the step table, the robot's failures checked after every statement, and a modal block
 // handed to the robot as the script of the next modal form of its class.
 //
-// At the end of a scenario that passed, three things must also hold: every message and every
-// question shown was checked by an expectation, and every modal block ran. Otherwise the failure
-// names the statement after which the message or question showed, or the block's line.
+// At the end of a scenario that passed, more must also hold: every message and every question
+// shown was checked by an expectation, every answer and pick scripted was used, and every modal
+// block ran. Otherwise the failure names the statement after which the message or question
+// showed, or the line of the answer, pick or block left over.
 #pragma once
 
 #include <QStringList>

@@ -35,11 +35,12 @@ void TScenarioWorld::Build(const QString& packageFile) {
         std::make_unique<TScenarioSession>([server = server_.get()] { return server->Port(); });
     Orvalo::SetSession(session_.get());
     robot_ = std::make_unique<TRobot>();
+    // As the host: the package is loaded and initialized before the main form exists.
+    package_ = std::make_unique<TPackageModule>(packageFile);
     TfrmScenarioMain* main = nullptr;
     Application().CreateForm(main);
     Application().SetMainForm(main);
     Application().RunInput([main] { main->Show(); });
-    package_ = std::make_unique<TPackageModule>(packageFile);
     context_ =
         std::make_unique<TScenarioContext>(*robot_, *session_, *database_, *server_, *package_);
 }

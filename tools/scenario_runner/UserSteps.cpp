@@ -96,11 +96,13 @@ void Spin(TScenarioContext& c, const TScenarioStatement& s) {
 
 void Answer(TScenarioContext& c, const TScenarioStatement& s) {
     c.Robot().AnswerNextQuestion(s.args[0].toInt());
+    c.AnswerLines().push_back(s.line);
 }
 
 // "pick 1" is the first row; "pick none" (0) closes the list without a pick.
 void Pick(TScenarioContext& c, const TScenarioStatement& s) {
     c.Robot().PickNext(s.args[0].toInt() - 1);
+    c.PickLines().push_back(s.line);
 }
 
 void Mark(TScenarioContext& c, const TScenarioStatement&) {
