@@ -1,0 +1,65 @@
+#include "Host.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include "HostMainForm.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "core/Application.h"
+#include "net/NetConnection.h"
+#include "qt/QtView.h"
+#include "services/Orvalo.h"
+
+THost::THost(THostSession& session, const THostOptions& options)
+    : session_(session), options_(options) {}
+
+int THost::Run() {
+    QString error;
+    if (!package_.Load(TPackageLibrary::DefaultPath(), error)) {
+        QTextStream(stderr) << error << '\n';
+        return 2;
+    }
+    Orvalo::SetSession(&session_);
+    TNetConnection::SetAccessToken(session_.AccessToken());
+    package_.Initialize();
+    Application().CreateForm(mainForm_);
+    Application().SetMainForm(mainForm_);
+
+    const int code = options_.headless ? RunHeadless() : RunWithView();
+
+    Application().FreeAllForms();
+    mainForm_ = nullptr;
+    package_.Finalize();
+    package_.Unload();
+    TNetConnection::SetAccessToken(QString());
+    Orvalo::SetSession(nullptr);
+    return code;
+}
+
+// A smoke run for tools: the screen is created and shown with no one facing it.
+int THost::RunHeadless() {
+    if (!options_.open) return 0;
+    try {
+        package_.IniProc();
+    } catch (const std::exception& e) {
+        Application().HandleException(e);
+        return 1;
+    }
+    return 0;
+}
+
+int THost::RunWithView() {
+    THostWindow window([this] { OpenCalendar(); });
+    TQtView view(window, window.MdiArea());
+    mainForm_->Show();
+    window.show();
+    if (options_.open) QTimer::singleShot(0, &window, [this] { OpenCalendar(); });
+    return QApplication::exec();
+}
+
+void THost::OpenCalendar() {
+    Application().RunInput([this] { package_.IniProc(); });
+}

@@ -1,0 +1,31 @@
+// One run of the host: the session installed, the package loaded and initialized, the main form
+// created; then either the windows and the event loop, or (headless) only the optional opening of
+// the calendar screen; at the end every form freed, the package finalized and unloaded.
+#pragma once
+
+#include "PackageLibrary.h"
+
+class THostMainForm;
+class THostSession;
+struct THostOptions;
+
+class THost {
+public:
+    THost(THostSession& session, const THostOptions& options);
+
+    // The process exit code: 0, 1 when opening the screen failed headless, 2 when the package
+    // cannot be loaded or lacks an entry point.
+    int Run();
+
+private:
+    int RunHeadless();
+    int RunWithView();
+    // IniProc inside the input boundary: what it raises is shown to the user, never thrown
+    // into Qt's event loop.
+    void OpenCalendar();
+
+    THostSession& session_;
+    const THostOptions& options_;
+    TPackageLibrary package_;
+    THostMainForm* mainForm_ = nullptr;
+};

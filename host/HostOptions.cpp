@@ -1,0 +1,89 @@
+#include "HostOptions.h"
+
+#include <QCommandLineParser>
+#include <array>
+
+namespace {
+
+struct TOptionSpec {
+    const char* names;  // comma-separated, short names first
+    const char* value;  // empty for a flag
+    const char* description;
+};
+
+constexpr std::array<TOptionSpec, 8> kOptions{{
+    {"operador", "CODIGO", "Código do operador da sessão."},
+    {"nome", "NOME", "Nome do operador da sessão."},
+    {"servidor", "ENDERECO", "Endereço do servidor de aplicação (padrão 127.0.0.1)."},
+    {"porta", "PORTA", "Porta do servidor de aplicação (padrão 8731)."},
+    {"token-file", "ARQUIVO", "Arquivo com o token de acesso exigido pelo servidor."},
+    {"headless", "", "Sem interface gráfica (para ferramentas e testes)."},
+    {"open", "", "Abre o Calendário de Dias não Úteis por Operador ao iniciar."},
+    {"h,help", "", "Mostra esta ajuda."},
+}};
+
+QStringList NamesOf(const TOptionSpec& spec) {
+    return QString::fromLatin1(spec.names).split(QLatin1Char(','));
+}
+
+}  // namespace
+
+QStringList THostOptions::ArgumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+QString THostOptions::HelpText() {
+    QString text = QStringLiteral(
+        "Uso: kov_host [opções]\n"
+        "Sistema de Pessoal e Folha de Pagamento: carrega o módulo Pkg_KOV13000.\n\n"
+        "Opções:\n");
+    for (const TOptionSpec& spec : kOptions) {
+        QStringList shown;
+        for (const QString& name : NamesOf(spec))
+            shown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString left = shown.join(QStringLiteral(", "));
+        if (*spec.value) left += QLatin1Char(' ') + QString::fromLatin1(spec.value);
+        text += QStringLiteral("  %1 %2\n").arg(left, -26).arg(QString::fromUtf8(spec.description));
+    }
+    return text;
+}
+
+bool THostOptions::Parse(const QStringList& arguments, QString& error) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const TOptionSpec& spec : kOptions)
+        parser.addOption(QCommandLineOption(NamesOf(spec), QString::fromUtf8(spec.description),
+                                            QString::fromLatin1(spec.value)));
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) {
+            error = QStringLiteral("Falta o valor de uma opção.");
+        } else {
+            const QString dashes = unknown.first().size() == 1 ? "-" : "--";
+            error = QStringLiteral("Opção desconhecida: %1%2").arg(dashes, unknown.first());
+        }
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("Argumento inesperado: %1").arg(parser.positionalArguments().first());
+        return false;
+    }
+    help = parser.isSet(QStringLiteral("help"));
+    headless = parser.isSet(QStringLiteral("headless"));
+    open = parser.isSet(QStringLiteral("open"));
+    operador = parser.value(QStringLiteral("operador")).trimmed();
+    nome = parser.value(QStringLiteral("nome")).trimmed();
+    tokenFile = parser.value(QStringLiteral("token-file"));
+    if (parser.isSet(QStringLiteral("servidor"))) servidor = parser.value(QStringLiteral("servidor"));
+    if (parser.isSet(QStringLiteral("porta"))) {
+        bool ok = false;
+        porta = parser.value(QStringLiteral("porta")).toInt(&ok);
+        if (!ok || porta < 1 || porta > 65535) {
+            error = QStringLiteral("Porta inválida: %1").arg(parser.value(QStringLiteral("porta")));
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+// The host's command line:
+//   --operador CODIGO    --nome NOME    --servidor ENDERECO (127.0.0.1)    --porta PORTA (8731)
+//   --token-file ARQUIVO    --headless    --open    -h, --help
+// Every text is in Portuguese, the help included (built here rather than by Qt, whose own
+// words would be English).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct THostOptions {
+    QString operador;
+    QString nome;
+    QString servidor = QStringLiteral("127.0.0.1");
+    int porta = 8731;
+    QString tokenFile;
+    bool headless = false;
+    bool open = false;
+    bool help = false;
+
+    // Reads the arguments (the program name first); false with the reason on a bad line.
+    // Needs no application object, so that the line decides which one to create.
+    bool Parse(const QStringList& arguments, QString& error);
+    static QString HelpText();
+    static QStringList ArgumentsOf(int argc, char** argv);
+};

@@ -1,0 +1,22 @@
+#include "HostSession.h"
+
+#include <QFile>
+
+#include "HostOptions.h"
+
+THostSession::THostSession(const THostOptions& options)
+    : operador_(options.operador),
+      nome_(options.nome),
+      servidor_(options.servidor),
+      porta_(options.porta) {}
+
+bool THostSession::ReadToken(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Não foi possível ler o arquivo de token %1: %2")
+                    .arg(path, file.errorString());
+        return false;
+    }
+    token_ = QString::fromUtf8(file.readAll()).trimmed();
+    return true;
+}

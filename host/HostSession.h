@@ -1,0 +1,34 @@
+// The host's login session: the operator and the server from the command line, the access token
+// from its file, and the refresh of the local table cache.
+#pragma once
+
+#include "LocalTableCache.h"
+#include "services/Session.h"
+
+struct THostOptions;
+
+class THostSession final : public TSession {
+public:
+    explicit THostSession(const THostOptions& options);
+
+    // Reads the token (surrounding blanks and line ends dropped); false when the file cannot be
+    // read. The token itself is never shown or logged.
+    bool ReadToken(const QString& path, QString& error);
+
+    QString Operador() const override { return operador_; }
+    QString NomeOperador() const override { return nome_; }
+    QString WebURL() const override { return servidor_; }
+    int WebPort() const override { return porta_; }
+    QString AccessToken() const override { return token_; }
+    void AtualizaLocalCache(const QStringList& tables) override { cache_.Refresh(tables); }
+
+    const TLocalTableCache& Cache() const { return cache_; }
+
+private:
+    QString operador_;
+    QString nome_;
+    QString servidor_;
+    int porta_;
+    QString token_;
+    TLocalTableCache cache_;
+};

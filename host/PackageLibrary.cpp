@@ -1,0 +1,45 @@
+#include "PackageLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <dlfcn.h>
+
+TPackageLibrary::~TPackageLibrary() { Unload(); }
+
+QString TPackageLibrary::DefaultPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pkg_KOV13000.so"));
+}
+
+bool TPackageLibrary::Load(const QString& path, QString& error) {
+    Unload();
+    path_ = path;
+    handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        error = QStringLiteral("Não foi possível carregar o pacote %1: %2")
+                    .arg(path, QString::fromLocal8Bit(dlerror()));
+        return false;
+    }
+    if (!Resolve("Initialize", initialize_, error) || !Resolve("Finalize", finalize_, error) ||
+        !Resolve("IniProc", iniProc_, error)) {
+        Unload();
+        return false;
+    }
+    return true;
+}
+
+bool TPackageLibrary::Resolve(const char* name, TProc& proc, QString& error) {
+    dlerror();
+    void* symbol = dlsym(handle_, name);
+    if (!symbol) {
+        error = QStringLiteral("O pacote %1 não exporta %2.").arg(path_, QLatin1String(name));
+        return false;
+    }
+    proc = reinterpret_cast<TProc>(symbol);
+    return true;
+}
+
+void TPackageLibrary::Unload() {
+    if (handle_) dlclose(handle_);
+    handle_ = nullptr;
+    initialize_ = finalize_ = iniProc_ = nullptr;
+}

@@ -1,0 +1,61 @@
+// The host's session: what it tells the module, and the count of cache refreshes per table.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QFile>
+
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "services/Orvalo.h"
+
+namespace {
+
+THostOptions Options(const QStringList& args) {
+    THostOptions options;
+    QString error;
+    EXPECT_TRUE(options.Parse(QStringList{"kov_host"} + args, error)) << error.toStdString();
+    return options;
+}
+
+TEST(HostSessionTest, TellsTheModuleTheCommandLinesOperatorAndServer) {
+    THostSession session(Options({"--operador", " 000000000007 ", "--nome", "Bruno Lima",
+                                  "--servidor", "10.0.0.5", "--porta", "9000"}));
+    Orvalo::SetSession(&session);
+    EXPECT_EQ(Orvalo::Operador(), "000000000007");
+    EXPECT_EQ(Orvalo::NomeOperador(), "Bruno Lima");
+    EXPECT_EQ(Orvalo::WebURL(), "10.0.0.5");
+    EXPECT_EQ(Orvalo::WebPort(), 9000);
+    EXPECT_EQ(Orvalo::AccessToken(), "");
+    Orvalo::SetSession(nullptr);
+}
+
+TEST(HostSessionTest, DefaultsToTheLocalServer) {
+    THostSession session(Options({}));
+    EXPECT_EQ(session.WebURL(), "127.0.0.1");
+    EXPECT_EQ(session.WebPort(), 8731);
+}
+
+TEST(HostSessionTest, ReadsTheTokenWithoutItsLineEnd) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("token"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  abc123\r\n");
+    file.close();
+    THostSession session(Options({}));
+    QString error;
+    ASSERT_TRUE(session.ReadToken(file.fileName(), error));
+    EXPECT_EQ(session.AccessToken(), "abc123");
+}
+
+TEST(HostSessionTest, CountsCacheRefreshesPerTable) {
+    THostSession session(Options({}));
+    Orvalo::SetSession(&session);
+    Orvalo::AtualizaLocalCache({QStringLiteral("FERIOPER")});
+    Orvalo::AtualizaLocalCache({QStringLiteral("FERIOPER"), QStringLiteral("OPERADOR")});
+    Orvalo::SetSession(nullptr);
+    EXPECT_EQ(session.Cache().RefreshCount("FERIOPER"), 2);
+    EXPECT_EQ(session.Cache().RefreshCount("OPERADOR"), 1);
+    EXPECT_EQ(session.Cache().RefreshCount("FERIADO"), 0);
+}
+
+}  // namespace

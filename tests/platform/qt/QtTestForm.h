@@ -1,0 +1,34 @@
+// The form the view tests render: a header panel with a label and two edits, a flat button and a
+// month calendar. Its handlers write what they saw to a transcript.
+#pragma once
+
+#include <QStringList>
+
+#include "controls/ButtonFlat.h"
+#include "controls/Edit.h"
+#include "controls/Label.h"
+#include "controls/NCalendar.h"
+#include "controls/Panel.h"
+#include "core/Form.h"
+
+class TQtTestForm : public TForm {
+    KOV_CLASS(TQtTestForm)
+public:
+    explicit TQtTestForm(TComponent* owner);
+    QString ResourceName() const override { return QStringLiteral("QtViewTest"); }
+
+    void sbtGravarClick(TObject* sender);
+    void dbcMesClick(TObject* sender);
+    void dbcMesDblClick(TObject* sender);
+
+    TPanel* panTopo = nullptr;
+    TLabel* lblNome = nullptr;
+    TEdit* edtNome = nullptr;
+    TEdit* edtCodigo = nullptr;
+    TButtonFlat* sbtGravar = nullptr;
+    TNCalendar* dbcMes = nullptr;
+
+    QStringList transcript;
+    // When set, the button's handler fails with this text.
+    QString failure;
+};
