@@ -19,6 +19,10 @@ struct TSuspension {
     std::function<void(TFeriOper&)> during;  // what happens while suspended
     QStringList resumed;                     // what the last EnableControls announces
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TSuspension& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const TSuspension kSuspensions[] = {
     {"NothingHappens", true, [](TFeriOper&) {}, {"refresh"}},

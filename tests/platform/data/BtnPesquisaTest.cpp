@@ -99,6 +99,10 @@ struct TEmptyCase {
     const char* name;
     std::function<void(BtnPesquisa&)> setup;
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TEmptyCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class BtnPesquisaEmpty : public BtnPesquisa, public ::testing::WithParamInterface<TEmptyCase> {};
 

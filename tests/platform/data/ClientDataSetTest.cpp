@@ -38,6 +38,10 @@ struct TLogCase {
     QJsonArray delta;
     QStringList rows;  // stored rows after the changes
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TLogCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const TLogCase kLogCases[] = {
     {"InsertLogsAnInsert",

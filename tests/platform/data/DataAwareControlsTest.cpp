@@ -53,6 +53,10 @@ struct TMarkCase {
     std::function<void(DataAware&, TFeriOper&, TDBCalendar&)> setup;
     Days marked;
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TMarkCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const TMarkCase kMarkCases[] = {
     {"BoundMarksTheDaysOfItsMonthAndYear", [](DataAware&, TFeriOper&, TDBCalendar&) {}, {1, 20}},
@@ -209,6 +213,10 @@ struct TTextCase {
     std::function<void(TFeriOper&, TDBText&)> setup;
     QString shown;
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TTextCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const TTextCase kTextCases[] = {
     {"CurrentRow", [](TFeriOper&, TDBText&) {}, "Natal"},

@@ -26,6 +26,10 @@ struct TTransition {
     QString error;          // part of the EDatabaseError's message; empty when none is raised
     QStringList announced;  // what a data source heard
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TTransition& row, std::ostream* os) {
+    *os << row.name;
+}
 
 void Prepare(TFeriOper& f, TStart start) {
     if (start == TStart::Closed) return;

@@ -30,6 +30,10 @@ struct TDateText {
     QVariant stored;
     QString text;
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TDateText& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const TDateText kDateTexts[] = {
     {"WholeDay", EncodeDate(2026, 1, 1), "01/01/2026"},

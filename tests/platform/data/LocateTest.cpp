@@ -18,6 +18,10 @@ struct TLocateCase {
     bool found;
     QString current;  // description of the current row afterwards (the cursor starts on Carnaval)
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TLocateCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const TLocateCase kLocateCases[] = {
     {"KeyListWithBlank", "CDOPERADOR; DTFERIOPER", {kOperator, NewYear().date}, true, "Ano novo"},

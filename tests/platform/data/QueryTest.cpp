@@ -214,6 +214,10 @@ struct TUnreachable {
     QString uri;
     QString named;  // the message names the database so
 };
+// Table rows print as their name, in failures and in the test names CTest lists.
+void PrintTo(const TUnreachable& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const TUnreachable kUnreachable[] = {
     {"MissingSqliteFile", "sqlite:/nonexistent/geral.db", "/nonexistent/geral.db"},
