@@ -29,8 +29,12 @@ bool TApplication::AcceptsInput(const TForm& form) const {
     return modal_.empty() ? form.Visible() : modal_.back() == &form;
 }
 
+TApplication::TInputScope::~TInputScope() {
+    if (--app_.inputDepth_ == 0) app_.DeleteReleased();
+}
+
 void TApplication::RunInput(const std::function<void()>& action) {
-    ++inputDepth_;
+    TInputScope scope(*this);
     try {
         action();
     } catch (const std::exception& e) {
@@ -38,9 +42,7 @@ void TApplication::RunInput(const std::function<void()>& action) {
     } catch (...) {
         HandleException(Exception(QStringLiteral("Erro desconhecido.")));
     }
-    --inputDepth_;
     EndModalIfAsked();
-    if (inputDepth_ == 0) DeleteReleased();
 }
 
 void TApplication::HandleException(const std::exception& e) {

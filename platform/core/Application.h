@@ -73,6 +73,17 @@ public:
 
 private:
     friend class TForm;
+    // Counts as an input action for as long as it lives: forms released meanwhile wait for it.
+    class TInputScope {
+    public:
+        explicit TInputScope(TApplication& app) : app_(app) { ++app_.inputDepth_; }
+        ~TInputScope();
+        TInputScope(const TInputScope&) = delete;
+        TInputScope& operator=(const TInputScope&) = delete;
+
+    private:
+        TApplication& app_;
+    };
     void FormShown(TForm& form);
     void FormHidden(TForm& form);
     void FormDestroyed(TForm& form);

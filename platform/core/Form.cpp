@@ -77,6 +77,8 @@ void TForm::Show() {
 
 int TForm::ShowModal() {
     TApplication& app = Application();
+    // A dialog freed by its close is deleted only once this call no longer uses it.
+    TApplication::TInputScope scope(app);
     TForm* previous = app.ActiveForm();
     const int savedCursor = Screen().Cursor();
     Screen().SetCursor(cr::Default);

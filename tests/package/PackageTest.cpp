@@ -15,6 +15,8 @@
 #include "forms/RotiGeral.h"
 #include "package/PackageInfo.h"
 #include "robot/Robot.h"
+#include "TestServer.h"
+#include "TestSession.h"
 
 inline std::ostream& operator<<(std::ostream& os, const QString& text) {
     return os << '"' << text.toStdString() << '"';
@@ -105,6 +107,9 @@ protected:
     static inline TFinalize finalize = nullptr;
     static inline TGetPackageInfoTable getPackageInfoTable = nullptr;
 
+    // The screen connects and fetches when it is created: a real server and a session for it.
+    TTestServer server;
+    TTestSession session{QStringLiteral("000000000001"), QStringLiteral("Administrador"), server.Port()};
     TRobot robot;
 };
 
@@ -207,6 +212,8 @@ const TDialogCase kDialogs[] = {
 };
 
 TEST_F(PackageTest, ADialogLaunchedTwiceGivesTwoInstances) {
+    // The dialogs work on the screen's components: they are only opened while it exists.
+    iniProc();
     for (const TDialogCase& d : kDialogs) {
         const auto launch = Function<void (*)()>(d.launcher);
         TForm** reference = Symbol<TForm*>(d.reference);

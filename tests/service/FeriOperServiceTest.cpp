@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include "TestServer.h"
+#include "TestSession.h"
 #include "core/Application.h"
 #include "core/Exceptions.h"
 #include "data/ClientDataSet.h"
@@ -14,31 +15,16 @@
 #include "robot/Robot.h"
 #include "service/FeriOperService.h"
 #include "services/Orvalo.h"
-#include "services/Session.h"
 #include "services/Showavi.h"
 
 namespace {
 
 const QString kCode = QStringLiteral("000000000007");
 
-class RecordingSession : public TSession {
-public:
-    QString Operador() const override { return kCode; }
-    QString NomeOperador() const override { return QStringLiteral("Operador de Teste"); }
-    QString WebURL() const override { return QStringLiteral("127.0.0.1"); }
-    int WebPort() const override { return port; }
-    QString AccessToken() const override { return {}; }
-    void AtualizaLocalCache(const QStringList& tables) override { refreshes << tables; }
-    int port = 0;
-    QList<QStringList> refreshes;
-};
-
 class FeriOperServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.AddOperator(kCode, "Operador de Teste");
-        session.port = server.Port();
-        Orvalo::SetSession(&session);
         TNetConnection::SetCallObserver([this](const QString& method) { calls << method; });
         connection.SetServerName("KOV13000.rdmCalendOper");
         connection.SetPort(server.Port());
@@ -55,7 +41,6 @@ protected:
     }
     void TearDown() override {
         TNetConnection::SetCallObserver(nullptr);
-        Orvalo::SetSession(nullptr);
     }
 
     void FetchDays() {
@@ -86,7 +71,7 @@ protected:
     }
 
     TTestServer server;
-    RecordingSession session;
+    TTestSession session{kCode, QStringLiteral("Operador de Teste"), server.Port()};
     TRobot robot;
     TNetConnection connection{nullptr};
     TClientDataSet days{nullptr};
