@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <ostream>
 
 #include "ScenarioKey.h"
 #include "ScenarioParser.h"
@@ -93,6 +94,11 @@ const TGoodCase kGood[] = {
      "1 modal [A]\n  2 modal [B]\n    3 key [key Escape]\n  5 click [x, -]"},
 };
 
+// Test names carry the case; the value printed is its name too.
+void PrintTo(const TGoodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScenarioParserGood : public testing::TestWithParam<TGoodCase> {};
 
 TEST_P(ScenarioParserGood, ReadsTheStatement) {
@@ -145,6 +151,11 @@ const TBadCase kBad[] = {
     {"unclosed_block", "open\nmodal A\n modal B\n end\n", 2, "modal block without its end"},
     {"error_inside_block", "modal A\n  clik x\nend", 2, "unknown statement \"clik\""},
 };
+
+// Test names carry the case; the value printed is its name too.
+void PrintTo(const TBadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScenarioParserBad : public testing::TestWithParam<TBadCase> {};
 

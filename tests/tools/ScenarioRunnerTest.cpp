@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <ostream>
 
 #include "ScenarioExecutor.h"
 
@@ -49,6 +50,11 @@ const TCase kCases[] = {
      "3: malformed scenario: today: expected a date (YYYY-MM-DD), saw 2019-02-30"},
     {"missing.scenario", 3, " cannot run: No such file or directory"},
 };
+
+// Test names carry the case; the value printed is its name too.
+void PrintTo(const TCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class ScenarioRunnerReports : public testing::TestWithParam<TCase> {};
 
