@@ -1,0 +1,31 @@
+// Sizes of one benchmark run: the full run by default, a tiny one with --quick so that CI proves
+// that every step works without spending minutes on it.
+#pragma once
+
+namespace kov::bench {
+
+struct BenchConfig {
+    // The table holds operators x daysPerOperator rows; one of those operators is fetched.
+    int operators = 100;
+    int daysPerOperator = 3000;
+    // Days registered one save each, in one timed pass.
+    int consecutiveDays = 366;
+    // Fixed iteration counts, so that every repetition does the same work on a table of the same
+    // size (a save adds a row; letting the library pick counts would grow the data unevenly).
+    int saveIterations = 200;
+    int registrationIterations = 1;
+    int fetchIterations = 30;
+    int roundTripIterations = 2000;
+    int commitIterations = 200;
+    int selectIterations = 30;
+    // Each figure is the median of its repetitions, which run interleaved in random order so
+    // that a figure and its limits see the same machine (disk and processor load drift).
+    int repetitions = 7;
+
+    static BenchConfig full() { return {}; }
+    static BenchConfig quick();
+    // Takes the options of kov_bench (--quick) out of argv, leaving Google Benchmark's own.
+    static BenchConfig fromArguments(int& argc, char** argv);
+};
+
+}  // namespace kov::bench
