@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <ostream>
 
 #include "ScenarioExecutor.h"
@@ -44,6 +46,9 @@ const TCase kCases[] = {
      "3: expected modal form TfrmDescOper to open, saw it never opened"},
     {"unused_answer.scenario", 1,
      "3: expected every scripted answer used, saw no question left to answer"},
+    {"failure_in_modal.scenario", 1, "9: expected text of edtDsFeriado \"Páscoa\", saw \"Natal\""},
+    {"unchecked_message.scenario", 1,
+     "9: expected every message checked, saw \"Operador não cadastrado.\" shown and not checked"},
     {"unknown_name.scenario", 1, "3: expected a component named sbtNaoExiste, saw none"},
     {"no_screen.scenario", 1, "2: expected the screen to be open, saw no screen"},
     {"malformed.scenario", 2,
@@ -70,6 +75,90 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScenarioRunnerReports, testing::ValuesIn(kCases), [](const auto& info) {
         return QString::fromLatin1(info.param.file).section('.', 0, 0).toStdString();
     });
+
+// One wrong expectation after a fixed opening, for each kind of check: the report says what was
+// expected and what was there, in the scenario's own notation.
+const char kOpening[] =
+    "operator 000000000001 \"Administrador do Sistema\"\n"
+    "day 000000000001 2019-12-25 \"Natal\"\n"
+    "session 000000000001 \"Administrador do Sistema\"\n"
+    "today 2019-06-10\n"
+    "open\n";
+constexpr int kFirstLine = 6;
+
+struct TWrongCase {
+    const char* name;
+    // Lines after the opening, from line 6.
+    const char* lines;
+    // The report after "FILE:LINE: expected ".
+    const char* report;
+    int line = kFirstLine;
+};
+
+void PrintTo(const TWrongCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const TWrongCase kWrong[] = {
+    {"text", "expect text medCdOperador \"1\"",
+     "text of medCdOperador \"1\", saw \"000000000001\""},
+    {"caption", "expect caption lbl12 \"Dez\"", "caption of lbl12 \"Dez\", saw \"Dezembro\""},
+    {"enabled", "expect enabled sbtIncluir true", "enabled sbtIncluir true, saw false"},
+    {"menu_enabled", "expect enabled mnuIncluir true", "enabled mnuIncluir true, saw false"},
+    {"visible", "expect visible lbl1 false", "visible lbl1 false, saw true"},
+    {"color", "expect color dbc1 clWindow", "color of dbc1 clWindow, saw clBtnFace"},
+    {"fontcolor", "expect fontcolor lbl1 0", "font color of lbl1 clBlack, saw clGray"},
+    {"focus", "expect focus spcAno", "focus on spcAno, saw medCdOperador"},
+    {"selected", "expect selected 3",
+     "selected month 3 (inSelectDbc 3, in clWindow: dbc3), saw inSelectDbc 0, in clWindow: none"},
+    {"marks", "expect marks dbc12 31 25", "marks of dbc12 25 31, saw none"},
+    {"message", "expect message error \"x\"", "message error \"x\", saw no message"},
+    {"messages", "expect messages \"x\" \"y\"", "messages \"x\" \"y\", saw no message"},
+    {"question", "expect question \"x\" \"&Sim\"",
+     "question \"x\" with buttons \"&Sim\", saw no question"},
+    {"picklist", "expect picklist \"Operador\"",
+     "search list \"Operador\" with rows none, saw 0 search lists"},
+    {"help", "expect help 12402400", "help topics 12402400, saw none"},
+    {"cursor", "expect cursor -11", "cursor -11, saw 0"},
+    {"flag", "expect flag inSelectDbc 5", "inSelectDbc 5, saw 0"},
+    {"calls", "expect calls none", "calls none, saw GetFeriOper GetFeriOper"},
+    {"busy", "expect busy 0 6", "busy 0 6, saw 0 6 6"},
+    {"refreshes", "expect refreshes FERIOPER", "refreshes FERIOPER, saw none"},
+    {"rows", "expect rows 000000000001 none",
+     "rows of 000000000001 none, saw \"2019-12-25 Natal\""},
+    {"all_rows", "expect rows all none",
+     "rows of every operator none, saw \"000000000001 2019-12-25 Natal\""},
+    {"forms", "expect forms TfrmCalendOper 2", "2 forms TfrmCalendOper, saw 1"},
+    {"missing_export", "expect flag boNaoExiste true",
+     "the package to export boNaoExiste, saw no such export"},
+    {"not_a_calendar", "click lbl1 3", "lbl1 to be a calendar, saw lbl1 of class TLabel"},
+    // Input to the screen while a modal form is up is refused; the block stops at that line.
+    {"robot_refused", "modal TfrmDescOper\n  focus frmCalendOper.spcAno\nend\ndblclick dbc12 25",
+     "no robot failure, saw refused: focus spcAno", kFirstLine + 1},
+    {"unused_pick", "pick 1", "every scripted pick used, saw no search list left to pick from"},
+};
+
+class ScenarioRunnerWrongExpectation : public testing::TestWithParam<TWrongCase> {};
+
+TEST_P(ScenarioRunnerWrongExpectation, ReportsWhatItSaw) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("wrong.scenario"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(kOpening) + GetParam().lines + '\n');
+    file.close();
+    const TRun run = RunScenario(path);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.report.toStdString(), QStringLiteral("%1:%2: expected %3")
+                                            .arg(path)
+                                            .arg(GetParam().line)
+                                            .arg(QString::fromUtf8(GetParam().report))
+                                            .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioRunnerWrongExpectation, testing::ValuesIn(kWrong),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every statement the grammar knows has a step that carries it out.
 TEST(ScenarioExecutor, EveryStatementKindHasAStep) {
