@@ -28,8 +28,5 @@ for _ in $(seq 1 100); do
 done
 [ -n "$port" ] || { echo "O servidor de aplicação não informou a porta." >&2; cat "$log" >&2; exit 1; }
 
-host_args=(--servidor 127.0.0.1 --porta "$port" --operador 000000000001 --nome "Administrador do Sistema")
-if "$bin/kov_host" --help 2>/dev/null | grep -q -- '--banco'; then
-  host_args+=(--banco "sqlite:$db")
-fi
-"$bin/kov_host" "${host_args[@]}" "$@"
+"$bin/kov_host" --servidor 127.0.0.1 --porta "$port" --banco "sqlite:$db" \
+  --operador 000000000001 --nome "Administrador do Sistema" "$@"
