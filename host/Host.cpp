@@ -9,6 +9,8 @@
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "core/Application.h"
+#include "core/Exceptions.h"
+#include "data/GeneralDatabase.h"
 #include "net/NetConnection.h"
 #include "qt/QtView.h"
 #include "services/Orvalo.h"
@@ -22,6 +24,7 @@ int THost::Run() {
         QTextStream(stderr) << error << '\n';
         return 2;
     }
+    if (!OpenGeneralDatabase()) return 1;
     Orvalo::SetSession(&session_);
     TNetConnection::SetAccessToken(session_.AccessToken());
     package_.Initialize();
@@ -36,7 +39,19 @@ int THost::Run() {
     package_.Unload();
     TNetConnection::SetAccessToken(QString());
     Orvalo::SetSession(nullptr);
+    dtmDBGeral::Close();
     return code;
+}
+
+bool THost::OpenGeneralDatabase() {
+    if (options_.banco.isEmpty()) return true;
+    try {
+        dtmDBGeral::Open(options_.banco);
+    } catch (const Exception& e) {
+        QTextStream(stderr) << e.Message() << '\n';
+        return false;
+    }
+    return true;
 }
 
 // A smoke run for tools: the screen is created and shown with no one facing it.

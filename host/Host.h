@@ -13,11 +13,12 @@ class THost {
 public:
     THost(THostSession& session, const THostOptions& options);
 
-    // The process exit code: 0, 1 when opening the screen failed headless, 2 when the package
-    // cannot be loaded or lacks an entry point.
+    // The process exit code: 0; 1 when the general database cannot be opened or opening the
+    // screen failed headless; 2 when the package cannot be loaded or lacks an entry point.
     int Run();
 
 private:
+    bool OpenGeneralDatabase();
     int RunHeadless();
     int RunWithView();
     // IniProc inside the input boundary: what it raises is shown to the user, never thrown

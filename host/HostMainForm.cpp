@@ -7,4 +7,6 @@ THostMainForm::THostMainForm(TComponent* owner) : TForm(owner) {
 }
 
 // The event loop ends once this input is over; the host then frees every form.
-void THostMainForm::FormClose(TObject*, TCloseAction&) { QCoreApplication::quit(); }
+void THostMainForm::FormClose(TObject*, TCloseAction&) {
+    QCoreApplication::quit();
+}

@@ -11,12 +11,14 @@ struct TOptionSpec {
     const char* description;
 };
 
-constexpr std::array<TOptionSpec, 8> kOptions{{
+constexpr std::array<TOptionSpec, 9> kOptions{{
     {"operador", "CODIGO", "Código do operador da sessão."},
     {"nome", "NOME", "Nome do operador da sessão."},
     {"servidor", "ENDERECO", "Endereço do servidor de aplicação (padrão 127.0.0.1)."},
     {"porta", "PORTA", "Porta do servidor de aplicação (padrão 8731)."},
     {"token-file", "ARQUIVO", "Arquivo com o token de acesso exigido pelo servidor."},
+    {"banco", "URI",
+     "Banco de dados geral: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco."},
     {"headless", "", "Sem interface gráfica (para ferramentas e testes)."},
     {"open", "", "Abre o Calendário de Dias não Úteis por Operador ao iniciar."},
     {"h,help", "", "Mostra esta ajuda."},
@@ -67,7 +69,8 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
         return false;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        error = QStringLiteral("Argumento inesperado: %1").arg(parser.positionalArguments().first());
+        error =
+            QStringLiteral("Argumento inesperado: %1").arg(parser.positionalArguments().first());
         return false;
     }
     help = parser.isSet(QStringLiteral("help"));
@@ -76,7 +79,9 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
     operador = parser.value(QStringLiteral("operador")).trimmed();
     nome = parser.value(QStringLiteral("nome")).trimmed();
     tokenFile = parser.value(QStringLiteral("token-file"));
-    if (parser.isSet(QStringLiteral("servidor"))) servidor = parser.value(QStringLiteral("servidor"));
+    banco = parser.value(QStringLiteral("banco"));
+    if (parser.isSet(QStringLiteral("servidor")))
+        servidor = parser.value(QStringLiteral("servidor"));
     if (parser.isSet(QStringLiteral("porta"))) {
         bool ok = false;
         porta = parser.value(QStringLiteral("porta")).toInt(&ok);

@@ -1,6 +1,6 @@
 // The host's command line:
 //   --operador CODIGO    --nome NOME    --servidor ENDERECO (127.0.0.1)    --porta PORTA (8731)
-//   --token-file ARQUIVO    --headless    --open    -h, --help
+//   --token-file ARQUIVO    --banco URI    --headless    --open    -h, --help
 // Every text is in Portuguese, the help included (built here rather than by Qt, whose own
 // words would be English).
 #pragma once
@@ -14,6 +14,8 @@ struct THostOptions {
     QString servidor = QStringLiteral("127.0.0.1");
     int porta = 8731;
     QString tokenFile;
+    // The general database ("sqlite:PATH" or a postgresql:// address); none when empty.
+    QString banco;
     bool headless = false;
     bool open = false;
     bool help = false;

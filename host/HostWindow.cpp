@@ -7,8 +7,10 @@ THostWindow::THostWindow(std::function<void()> openCalendar) : mdiArea_(new QMdi
     setObjectName(QStringLiteral("hostWindow"));
     setCentralWidget(mdiArea_);
     QMenu* modules = menuBar()->addMenu(QStringLiteral("&Módulos"));
-    calendarAction_ = modules->addAction(QStringLiteral("Calendário de Dias não Úteis por Operador"));
-    connect(calendarAction_, &QAction::triggered, this, [open = std::move(openCalendar)] { open(); });
+    calendarAction_ =
+        modules->addAction(QStringLiteral("Calendário de Dias não Úteis por Operador"));
+    connect(calendarAction_, &QAction::triggered, this,
+            [open = std::move(openCalendar)] { open(); });
     modules->addSeparator();
     // Closing the window asks the main form to close (through the view), which ends the host.
     connect(modules->addAction(QStringLiteral("&Sair")), &QAction::triggered, this,

@@ -1,10 +1,13 @@
 #include "PackageLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <dlfcn.h>
 
-TPackageLibrary::~TPackageLibrary() { Unload(); }
+#include <QCoreApplication>
+#include <QDir>
+
+TPackageLibrary::~TPackageLibrary() {
+    Unload();
+}
 
 QString TPackageLibrary::DefaultPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pkg_KOV13000.so"));

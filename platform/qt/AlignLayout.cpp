@@ -49,7 +49,8 @@ std::vector<TPlacement> Arrange(const TWinControl& container, const QRect& clien
                                            TAlign::alRight, TAlign::alClient};
     for (TAlign kind : kOrder)
         for (TPlacement& p : placements)
-            if (p.control->Align() == kind && p.control->Visible()) p.rect = TakeStrip(free, *p.control);
+            if (p.control->Align() == kind && p.control->Visible())
+                p.rect = TakeStrip(free, *p.control);
     return placements;
 }
 

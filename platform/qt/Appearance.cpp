@@ -13,26 +13,26 @@ namespace {
 
 // System colour indices as the form resources number them, with the palette role standing for each.
 constexpr std::array<std::pair<int, QPalette::ColorRole>, 20> kSystemColors{{
-    {0, QPalette::Dark},               // scroll bar
-    {1, QPalette::Window},             // desktop background
-    {2, QPalette::Highlight},          // active caption
-    {3, QPalette::Mid},                // inactive caption
-    {4, QPalette::Window},             // menu
-    {5, QPalette::Base},               // window
-    {6, QPalette::Shadow},             // window frame
-    {7, QPalette::WindowText},         // menu text
-    {8, QPalette::Text},               // window text
-    {9, QPalette::HighlightedText},    // caption text
-    {12, QPalette::Dark},              // application workspace
-    {13, QPalette::Highlight},         // highlight
-    {14, QPalette::HighlightedText},   // highlight text
-    {15, QPalette::Button},            // button face
-    {16, QPalette::Dark},              // button shadow
-    {17, QPalette::PlaceholderText},   // grey text
-    {18, QPalette::ButtonText},        // button text
-    {20, QPalette::Light},             // button highlight
-    {23, QPalette::ToolTipText},       // info text
-    {24, QPalette::ToolTipBase},       // info background
+    {0, QPalette::Dark},              // scroll bar
+    {1, QPalette::Window},            // desktop background
+    {2, QPalette::Highlight},         // active caption
+    {3, QPalette::Mid},               // inactive caption
+    {4, QPalette::Window},            // menu
+    {5, QPalette::Base},              // window
+    {6, QPalette::Shadow},            // window frame
+    {7, QPalette::WindowText},        // menu text
+    {8, QPalette::Text},              // window text
+    {9, QPalette::HighlightedText},   // caption text
+    {12, QPalette::Dark},             // application workspace
+    {13, QPalette::Highlight},        // highlight
+    {14, QPalette::HighlightedText},  // highlight text
+    {15, QPalette::Button},           // button face
+    {16, QPalette::Dark},             // button shadow
+    {17, QPalette::PlaceholderText},  // grey text
+    {18, QPalette::ButtonText},       // button text
+    {20, QPalette::Light},            // button highlight
+    {23, QPalette::ToolTipText},      // info text
+    {24, QPalette::ToolTipBase},      // info background
 }};
 
 }  // namespace

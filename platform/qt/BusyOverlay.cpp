@@ -23,14 +23,20 @@ TBusyOverlay::TBusyOverlay(QWidget& over) : QWidget(&over), label_(new QLabel(th
 
 QString TBusyOverlay::TextOfKind(int kind) {
     switch (kind) {
-        case 0: return QStringLiteral("Conectando...");
-        case 1: return QStringLiteral("Enviando alterações...");
-        case 6: return QStringLiteral("Buscando dados...");
-        default: return QStringLiteral("Aguarde...");
+        case 0:
+            return QStringLiteral("Conectando...");
+        case 1:
+            return QStringLiteral("Enviando alterações...");
+        case 6:
+            return QStringLiteral("Buscando dados...");
+        default:
+            return QStringLiteral("Aguarde...");
     }
 }
 
-QString TBusyOverlay::Text() const { return kinds_.empty() ? QString() : TextOfKind(kinds_.back()); }
+QString TBusyOverlay::Text() const {
+    return kinds_.empty() ? QString() : TextOfKind(kinds_.back());
+}
 
 void TBusyOverlay::Push(int kind) {
     kinds_.push_back(kind);

@@ -1,5 +1,5 @@
-// A flat command button: its caption, or its hint when it has none (the glyph images are not
-// drawn in this first cut).
+// A flat command button: its caption when it has one; else a standard icon standing for its glyph
+// (the glyph images themselves are not drawn in this first cut), or its hint as text.
 #pragma once
 
 #include "ControlWidget.h"

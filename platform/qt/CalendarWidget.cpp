@@ -69,7 +69,9 @@ bool TCalendarWidget::MousePress(QWidget&, QMouseEvent& event) {
 }
 
 // The click happened on the press, as a grid picks its cell.
-bool TCalendarWidget::MouseRelease(QWidget&, QMouseEvent&) { return true; }
+bool TCalendarWidget::MouseRelease(QWidget&, QMouseEvent&) {
+    return true;
+}
 
 void TCalendarWidget::DoubleClicked(QWidget&, QMouseEvent& event) {
     DayGesture(event.position().toPoint(), true);

@@ -25,7 +25,9 @@ void TControlWidget::Discard() {
     widget_->deleteLater();
 }
 
-QRect TControlWidget::ClientRect() const { return Content()->rect(); }
+QRect TControlWidget::ClientRect() const {
+    return Content()->rect();
+}
 
 std::vector<AlignLayout::TPlacement> TControlWidget::PlaceChildren() const {
     if (!control_.IsWinControl()) return {};
@@ -41,24 +43,43 @@ void TControlWidget::RefreshAll() {
 void TControlWidget::Refresh(TProp prop) {
     if (!widget_) return;
     switch (prop) {
-        case TProp::Text: ApplyText(); break;
-        case TProp::Enabled: widget_->setEnabled(control_.Enabled()); break;
-        case TProp::Color: ApplyColor(); break;
-        case TProp::Font: ApplyFont(); break;
+        case TProp::Text:
+            ApplyText();
+            break;
+        case TProp::Enabled:
+            widget_->setEnabled(control_.Enabled());
+            break;
+        case TProp::Color:
+            ApplyColor();
+            break;
+        case TProp::Font:
+            ApplyFont();
+            break;
         // Shown whenever there is one: ShowHint is inherited from the parents in many forms and
         // its changes are not announced, so following it would leave stale tool tips.
-        case TProp::Hint: ApplyHint(); break;
-        case TProp::Checked: ApplyChecked(); break;
-        case TProp::Value: ApplyValue(); break;
-        case TProp::Content: ApplyContent(); break;
+        case TProp::Hint:
+            ApplyHint();
+            break;
+        case TProp::Checked:
+            ApplyChecked();
+            break;
+        case TProp::Value:
+            ApplyValue();
+            break;
+        case TProp::Content:
+            ApplyContent();
+            break;
         case TProp::Bounds:
         case TProp::Visible:
         case TProp::Focus:
-        case TProp::Parent: break;
+        case TProp::Parent:
+            break;
     }
 }
 
-void TControlWidget::ApplyHint() { widget_->setToolTip(control_.Hint()); }
+void TControlWidget::ApplyHint() {
+    widget_->setToolTip(control_.Hint());
+}
 
 void TControlWidget::ApplyColor() {
     QtAppearance::SetPaletteColor(*widget_, BackgroundRole(), control_.Color());
@@ -96,4 +117,6 @@ bool TControlWidget::MouseDoubleClick(QWidget& target, QMouseEvent& event) {
     return true;
 }
 
-void TControlWidget::DoubleClicked(QWidget&, QMouseEvent&) { UserInput::DblClick(control_); }
+void TControlWidget::DoubleClicked(QWidget&, QMouseEvent&) {
+    UserInput::DblClick(control_);
+}

@@ -18,7 +18,9 @@ TEditWidget::TEditWidget(TEdit& edit, QWidget* root, QLineEdit* line)
     line_->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-QWidget* TEditWidget::FocusTarget() const { return line_; }
+QWidget* TEditWidget::FocusTarget() const {
+    return line_;
+}
 
 void TEditWidget::ApplyText() {
     line_->setText(edit_.Text());
@@ -32,7 +34,9 @@ void TEditWidget::ApplySelection() {
         line_->setCursorPosition(edit_.SelStart());
 }
 
-void TEditWidget::ApplyColor() { QtAppearance::SetPaletteColor(*line_, QPalette::Base, edit_.Color()); }
+void TEditWidget::ApplyColor() {
+    QtAppearance::SetPaletteColor(*line_, QPalette::Base, edit_.Color());
+}
 
 void TEditWidget::ApplyFont() {
     line_->setFont(QtAppearance::FontOf(edit_.Font(), QApplication::font()));

@@ -92,7 +92,8 @@ QSize TFormWindow::ClientSize() const {
     QSize size(form_.Width() - 2 * kBorder,
                form_.Height() - 2 * kBorder - kCaption - (menuBar_ ? kMenuBar : 0));
     for (const TControl* child : form_.Controls())
-        size = size.expandedTo(QSize(child->Left() + child->Width(), child->Top() + child->Height()));
+        size =
+            size.expandedTo(QSize(child->Left() + child->Width(), child->Top() + child->Height()));
     return size.expandedTo(QSize(0, 0));
 }
 

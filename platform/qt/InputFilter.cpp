@@ -25,8 +25,10 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (!watched->isWidgetType()) return false;
             return Mouse(*static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
-        case QEvent::Close: return Close(*watched, *event);
-        default: return false;
+        case QEvent::Close:
+            return Close(*watched, *event);
+        default:
+            return false;
     }
 }
 
@@ -57,9 +59,15 @@ bool TInputFilter::Mouse(QWidget& widget, QMouseEvent& event) {
     }
     bool swallowed = true;
     switch (event.type()) {
-        case QEvent::MouseButtonPress: swallowed = binding->MousePress(widget, event); break;
-        case QEvent::MouseButtonRelease: swallowed = binding->MouseRelease(widget, event); break;
-        default: swallowed = binding->MouseDoubleClick(widget, event); break;
+        case QEvent::MouseButtonPress:
+            swallowed = binding->MousePress(widget, event);
+            break;
+        case QEvent::MouseButtonRelease:
+            swallowed = binding->MouseRelease(widget, event);
+            break;
+        default:
+            swallowed = binding->MouseDoubleClick(widget, event);
+            break;
     }
     view_.SyncFocus();
     return swallowed;

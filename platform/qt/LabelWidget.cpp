@@ -7,7 +7,9 @@
 
 namespace {
 
-const TLabel* AsLabel(const TControl& control) { return dynamic_cast<const TLabel*>(&control); }
+const TLabel* AsLabel(const TControl& control) {
+    return dynamic_cast<const TLabel*>(&control);
+}
 
 }  // namespace
 
@@ -17,9 +19,13 @@ TLabelWidget::TLabelWidget(TControl& control, QWidget* parent)
     Label().setTextFormat(Qt::PlainText);
 }
 
-QLabel& TLabelWidget::Label() const { return *static_cast<QLabel*>(Widget()); }
+QLabel& TLabelWidget::Label() const {
+    return *static_cast<QLabel*>(Widget());
+}
 
-void TLabelWidget::ApplyText() { Label().setText(QtAppearance::PlainCaption(Control().Caption())); }
+void TLabelWidget::ApplyText() {
+    Label().setText(QtAppearance::PlainCaption(Control().Caption()));
+}
 
 void TLabelWidget::ApplyColor() {
     const TLabel* label = AsLabel(Control());

@@ -15,7 +15,9 @@ TPageControlWidget::TPageControlWidget(TPageControl& pages, QWidget* parent)
     tabs_->setDrawBase(false);
 }
 
-std::vector<QWidget*> TPageControlWidget::InputWidgets() const { return {tabs_}; }
+std::vector<QWidget*> TPageControlWidget::InputWidgets() const {
+    return {tabs_};
+}
 
 QRect TPageControlWidget::ClientRect() const {
     QRect client = Widget()->rect().adjusted(2, 2, -2, -2);
@@ -41,7 +43,7 @@ void TPageControlWidget::ApplyContent() {
     tabs_->setVisible(!visible.empty());
     Placed();
     static_cast<QFrame*>(Widget())->setFrameStyle(visible.empty() ? QFrame::NoFrame
-                                                                   : QFrame::Box | QFrame::Raised);
+                                                                  : QFrame::Box | QFrame::Raised);
 }
 
 void TPageControlWidget::Placed() {

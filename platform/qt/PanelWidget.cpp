@@ -25,21 +25,33 @@ TPanelWidget::TPanelWidget(TPanel& panel, QWidget* parent)
     Frame().setTextFormat(Qt::PlainText);
 }
 
-QLabel& TPanelWidget::Frame() const { return *static_cast<QLabel*>(Widget()); }
+QLabel& TPanelWidget::Frame() const {
+    return *static_cast<QLabel*>(Widget());
+}
 
 QRect TPanelWidget::ClientRect() const {
     const int inset = panel_.BorderWidth() + BevelCount(panel_) * panel_.BevelWidth();
     return Widget()->rect().adjusted(inset, inset, -inset, -inset);
 }
 
-void TPanelWidget::ApplyText() { Frame().setText(QtAppearance::PlainCaption(panel_.Caption())); }
+void TPanelWidget::ApplyText() {
+    Frame().setText(QtAppearance::PlainCaption(panel_.Caption()));
+}
 
 void TPanelWidget::ApplyContent() {
     switch (ShownBevel(panel_)) {
-        case TPanelBevel::bvNone: Frame().setFrameStyle(QFrame::NoFrame); break;
-        case TPanelBevel::bvLowered: Frame().setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
-        case TPanelBevel::bvRaised: Frame().setFrameStyle(QFrame::Panel | QFrame::Raised); break;
-        case TPanelBevel::bvSpace: Frame().setFrameStyle(QFrame::NoFrame); break;
+        case TPanelBevel::bvNone:
+            Frame().setFrameStyle(QFrame::NoFrame);
+            break;
+        case TPanelBevel::bvLowered:
+            Frame().setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            break;
+        case TPanelBevel::bvRaised:
+            Frame().setFrameStyle(QFrame::Panel | QFrame::Raised);
+            break;
+        case TPanelBevel::bvSpace:
+            Frame().setFrameStyle(QFrame::NoFrame);
+            break;
     }
     Frame().setLineWidth(panel_.BevelWidth());
 }

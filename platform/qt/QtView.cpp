@@ -28,33 +28,46 @@ namespace {
 
 QMessageBox::Icon IconOf(TMsgKind kind) {
     switch (kind) {
-        case TMsgKind::Error: return QMessageBox::Critical;
-        case TMsgKind::Warning: return QMessageBox::Warning;
-        case TMsgKind::Information: return QMessageBox::Information;
+        case TMsgKind::Error:
+            return QMessageBox::Critical;
+        case TMsgKind::Warning:
+            return QMessageBox::Warning;
+        case TMsgKind::Information:
+            return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
     switch (type) {
-        case TMsgDlgType::Warning: return QMessageBox::Warning;
-        case TMsgDlgType::Error: return QMessageBox::Critical;
-        case TMsgDlgType::Information: return QMessageBox::Information;
-        case TMsgDlgType::Confirmation: return QMessageBox::Question;
+        case TMsgDlgType::Warning:
+            return QMessageBox::Warning;
+        case TMsgDlgType::Error:
+            return QMessageBox::Critical;
+        case TMsgDlgType::Information:
+            return QMessageBox::Information;
+        case TMsgDlgType::Confirmation:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
 Qt::CursorShape ShapeOf(int cursor) {
     switch (cursor) {
-        case cr::HourGlass: return Qt::WaitCursor;
-        case -19: return Qt::BusyCursor;          // crAppStart
-        case -21: return Qt::PointingHandCursor;  // crHandPoint
-        default: return Qt::ArrowCursor;
+        case cr::HourGlass:
+            return Qt::WaitCursor;
+        case -19:
+            return Qt::BusyCursor;  // crAppStart
+        case -21:
+            return Qt::PointingHandCursor;  // crHandPoint
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
-QString Title() { return QGuiApplication::applicationDisplayName(); }
+QString Title() {
+    return QGuiApplication::applicationDisplayName();
+}
 
 }  // namespace
 
@@ -247,14 +260,22 @@ void TQtView::ControlChanged(TControl& control, TProp prop) {
         if (!binding) return;
     }
     switch (prop) {
-        case TProp::Bounds: ArrangeParentOf(control); break;
+        case TProp::Bounds:
+            ArrangeParentOf(control);
+            break;
         case TProp::Visible:
             binding->Widget()->setVisible(control.Visible());
             ArrangeParentOf(control);
             break;
-        case TProp::Parent: Reparent(control, *binding); break;
-        case TProp::Focus: SyncFocus(); break;
-        default: binding->Refresh(prop); break;
+        case TProp::Parent:
+            Reparent(control, *binding);
+            break;
+        case TProp::Focus:
+            SyncFocus();
+            break;
+        default:
+            binding->Refresh(prop);
+            break;
     }
 }
 
@@ -362,7 +383,8 @@ void TQtView::ShowMessage(TMsgKind kind, const QString& text) {
 int TQtView::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
     QMessageBox box(IconOf(type), Title(), text, QMessageBox::NoButton, DialogParent());
     std::vector<QAbstractButton*> added;
-    for (const QString& caption : buttons) added.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    for (const QString& caption : buttons)
+        added.push_back(box.addButton(caption, QMessageBox::ActionRole));
     if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
     RunDialog(box);
     for (size_t i = 0; i < added.size(); ++i)
@@ -377,9 +399,13 @@ int TQtView::PickRow(const QString& title, const QStringList& columns,
     return dialog.PickedRow();
 }
 
-void TQtView::BusyStarted(TForm*, int kind) { busy_->Push(kind); }
+void TQtView::BusyStarted(TForm*, int kind) {
+    busy_->Push(kind);
+}
 
-void TQtView::BusyStopped() { busy_->Pop(); }
+void TQtView::BusyStopped() {
+    busy_->Pop();
+}
 
 // There is no help viewer for the host's help files: the topic is named in a message, unless the
 // file exists and the desktop can open it.

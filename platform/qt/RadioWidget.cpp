@@ -11,9 +11,13 @@ TRadioWidget::TRadioWidget(TControl& control, QWidget* parent)
     Radio().setAutoExclusive(false);
 }
 
-QRadioButton& TRadioWidget::Radio() const { return *static_cast<QRadioButton*>(Widget()); }
+QRadioButton& TRadioWidget::Radio() const {
+    return *static_cast<QRadioButton*>(Widget());
+}
 
-void TRadioWidget::ApplyText() { Radio().setText(QtAppearance::PlainCaption(Control().Caption())); }
+void TRadioWidget::ApplyText() {
+    Radio().setText(QtAppearance::PlainCaption(Control().Caption()));
+}
 
 void TRadioWidget::ApplyChecked() {
     const auto* radio = dynamic_cast<const TRadioButton*>(&Control());

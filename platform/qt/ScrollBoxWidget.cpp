@@ -12,7 +12,9 @@ TScrollBoxWidget::TScrollBoxWidget(TScrollBox& box, QWidget* parent)
     content_->setFocusPolicy(Qt::NoFocus);
 }
 
-QScrollArea& TScrollBoxWidget::Area() const { return *static_cast<QScrollArea*>(Widget()); }
+QScrollArea& TScrollBoxWidget::Area() const {
+    return *static_cast<QScrollArea*>(Widget());
+}
 
 // Taken from the area's own size, which is known at once, rather than from the viewport, which
 // Qt lays out only when the area is shown.
@@ -34,5 +36,5 @@ void TScrollBoxWidget::ApplyColor() {
 
 void TScrollBoxWidget::ApplyContent() {
     Area().setFrameShape(box_.BorderStyle() == TBorderStyle::bsNone ? QFrame::NoFrame
-                                                                     : QFrame::StyledPanel);
+                                                                    : QFrame::StyledPanel);
 }

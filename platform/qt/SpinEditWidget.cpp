@@ -44,7 +44,9 @@ bool TSpinEditWidget::IsButton(const QWidget& target) const {
     return &target == up_ || &target == down_;
 }
 
-std::vector<QWidget*> TSpinEditWidget::InputWidgets() const { return {&Line(), up_, down_}; }
+std::vector<QWidget*> TSpinEditWidget::InputWidgets() const {
+    return {&Line(), up_, down_};
+}
 
 bool TSpinEditWidget::MousePress(QWidget& target, QMouseEvent& event) {
     if (!IsButton(target) || event.button() != Qt::LeftButton)

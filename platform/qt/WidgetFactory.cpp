@@ -47,12 +47,18 @@ Maker For() {
 // Most specific classes first: a spin edit is an edit, a group box a windowed control.
 const std::vector<Maker>& Makers() {
     static const std::vector<Maker> makers{
-        For<TSpinEdit, TSpinEditWidget>(),   For<TEdit, TEditWidget>(),
-        For<TNCalendar, TCalendarWidget>(),  For<TButtonFlat, TButtonWidget>(),
-        For<TRadioButton, TRadioWidget>(),   For<TProgressBar, TProgressWidget>(),
-        For<TPageControl, TPageControlWidget>(), For<TPanel, TPanelWidget>(),
-        For<TGroupBox, TGroupBoxWidget>(),   For<TScrollBox, TScrollBoxWidget>(),
-        For<TBevel, TBevelWidget>(),         For<TWinControl, TContainerWidget>(),
+        For<TSpinEdit, TSpinEditWidget>(),
+        For<TEdit, TEditWidget>(),
+        For<TNCalendar, TCalendarWidget>(),
+        For<TButtonFlat, TButtonWidget>(),
+        For<TRadioButton, TRadioWidget>(),
+        For<TProgressBar, TProgressWidget>(),
+        For<TPageControl, TPageControlWidget>(),
+        For<TPanel, TPanelWidget>(),
+        For<TGroupBox, TGroupBoxWidget>(),
+        For<TScrollBox, TScrollBoxWidget>(),
+        For<TBevel, TBevelWidget>(),
+        For<TWinControl, TContainerWidget>(),
         For<TControl, TLabelWidget>(),
     };
     return makers;

@@ -20,7 +20,8 @@ struct TRun {
 TRun RunHost(const QString& program, const QStringList& args) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(KOV_PLATFORM_LIB)).path());
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"),
+               QFileInfo(QStringLiteral(KOV_PLATFORM_LIB)).path());
     process.setProcessEnvironment(env);
     process.start(program, args);
     if (!process.waitForFinished(60000)) {
@@ -46,7 +47,7 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
                              {"--headless", "--open", "--porta", QString::number(server.Port()),
                               "--operador", "000000000001", "--nome", "Ana", "--token-file",
-                              tokenFile});
+                              tokenFile, "--banco", "sqlite:" + server.DatabasePath()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.trimmed(), QString());
     EXPECT_FALSE(run.out.contains(token) || run.err.contains(token));
@@ -60,7 +61,9 @@ struct PackageCase {
     QString message;
 };
 
-void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PackageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostPackageTest : public ::testing::TestWithParam<PackageCase> {};
 
@@ -80,10 +83,10 @@ TEST_P(HostPackageTest, ExitsTwoWithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, HostPackageTest,
-    ::testing::Values(
-        PackageCase{"Missing", QString(), QStringLiteral("Não foi possível carregar o pacote")},
-        PackageCase{"WithoutIniProc", QStringLiteral(KOV_PACKAGE_WITHOUT_INIPROC),
-                    QStringLiteral("não exporta IniProc")}),
+    ::testing::Values(PackageCase{"Missing", QString(),
+                                  QStringLiteral("Não foi possível carregar o pacote")},
+                      PackageCase{"WithoutIniProc", QStringLiteral(KOV_PACKAGE_WITHOUT_INIPROC),
+                                  QStringLiteral("não exporta IniProc")}),
     [](const ::testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
 
 struct LineCase {
@@ -93,7 +96,9 @@ struct LineCase {
     QString output;  // found on stdout for exit 0, on stderr otherwise
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -108,10 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, HostLineTest,
     ::testing::Values(
         LineCase{"Help", {"--help"}, 0, QStringLiteral("--token-file ARQUIVO")},
-        LineCase{"BadPort", {"--headless", "--porta", "abc"}, 1, QStringLiteral("Porta inválida: abc")},
-        LineCase{"UnknownOption", {"--headless", "--banco-x"}, 1,
+        LineCase{
+            "BadPort", {"--headless", "--porta", "abc"}, 1, QStringLiteral("Porta inválida: abc")},
+        LineCase{"UnknownOption",
+                 {"--headless", "--banco-x"},
+                 1,
                  QStringLiteral("Opção desconhecida: --banco-x")},
-        LineCase{"UnreadableTokenFile", {"--headless", "--token-file", "/nao/existe/token"}, 1,
+        LineCase{"GeneralDatabaseMissing",
+                 {"--headless", "--banco", "sqlite:/nao/existe.sqlite"},
+                 1,
+                 QStringLiteral("/nao/existe.sqlite")},
+        LineCase{"UnreadableTokenFile",
+                 {"--headless", "--token-file", "/nao/existe/token"},
+                 1,
                  QStringLiteral("Não foi possível ler o arquivo de token /nao/existe/token")}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 

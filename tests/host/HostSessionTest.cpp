@@ -1,8 +1,8 @@
 // The host's session: what it tells the module, and the count of cache refreshes per table.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "HostOptions.h"
 #include "HostSession.h"

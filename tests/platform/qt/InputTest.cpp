@@ -17,7 +17,9 @@ struct InputCase {
     std::function<void(ViewFixture&)> check;
 };
 
-void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InputTest : public ViewFixture, public ::testing::WithParamInterface<InputCase> {};
 

@@ -15,7 +15,9 @@ struct KeyCase {
     TShiftState shift;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyMappingTest : public ::testing::TestWithParam<KeyCase> {};
 
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ShiftedLetter", Qt::Key_A, Qt::ShiftModifier, 'A', kShift},
                       KeyCase{"Digit", Qt::Key_7, Qt::NoModifier, '7', kNone},
                       KeyCase{"Tab", Qt::Key_Tab, Qt::NoModifier, vk::Tab, kNone},
-                      KeyCase{"BacktabIsShiftTab", Qt::Key_Backtab, Qt::NoModifier, vk::Tab, kShift},
+                      KeyCase{"BacktabIsShiftTab", Qt::Key_Backtab, Qt::NoModifier, vk::Tab,
+                              kShift},
                       KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, vk::Return, kNone},
                       KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, vk::Escape, kNone},
                       KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, vk::Back, kNone},

@@ -5,4 +5,6 @@ TQtTestDialog::TQtTestDialog(TComponent* owner) : TForm(owner) {
     Link(sbtOk, "sbtOk");
 }
 
-void TQtTestDialog::sbtOkClick(TObject*) { SetModalResult(mr::Ok); }
+void TQtTestDialog::sbtOkClick(TObject*) {
+    SetModalResult(mr::Ok);
+}

@@ -15,11 +15,15 @@ struct RenderCase {
     std::function<void(TQtTestForm&, ViewFixture&)> check;
 };
 
-void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderTest : public ViewFixture, public ::testing::WithParamInterface<RenderCase> {};
 
-QColor Rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor Rgb(int r, int g, int b) {
+    return QColor(r, g, b);
+}
 
 const RenderCase kRenderCases[] = {
     {"EditText", [](TQtTestForm& f) { f.edtNome->SetText(QStringLiteral("José da Silva")); },
@@ -39,13 +43,10 @@ const RenderCase kRenderCases[] = {
          EXPECT_TRUE(v.WidgetOf(*f.edtNome).isEnabled());
      }},
     {"DisabledContainerDisablesItsControls", [](TQtTestForm& f) { f.panTopo->SetEnabled(false); },
-     [](TQtTestForm& f, ViewFixture& v) {
-         EXPECT_FALSE(v.WidgetOf(*f.edtNome).isEnabled());
-     }},
+     [](TQtTestForm& f, ViewFixture& v) { EXPECT_FALSE(v.WidgetOf(*f.edtNome).isEnabled()); }},
     {"PlainColour", [](TQtTestForm& f) { f.edtNome->SetColor(clRed); },
      [](TQtTestForm& f, ViewFixture& v) {
-         EXPECT_EQ(v.LineOf(*f.edtNome).palette().color(QPalette::Base),
-                   Rgb(255, 0, 0));
+         EXPECT_EQ(v.LineOf(*f.edtNome).palette().color(QPalette::Base), Rgb(255, 0, 0));
      }},
     {"SystemColourFromThePalette", [](TQtTestForm& f) { f.panTopo->SetColor(clWindow); },
      [](TQtTestForm& f, ViewFixture& v) {
@@ -63,22 +64,18 @@ const RenderCase kRenderCases[] = {
          EXPECT_TRUE(line.font().bold());
      }},
     {"Hidden", [](TQtTestForm& f) { f.sbtGravar->SetVisible(false); },
-     [](TQtTestForm& f, ViewFixture& v) {
-         EXPECT_TRUE(v.WidgetOf(*f.sbtGravar).isHidden());
-     }},
+     [](TQtTestForm& f, ViewFixture& v) { EXPECT_TRUE(v.WidgetOf(*f.sbtGravar).isHidden()); }},
     {"HintAsToolTip", [](TQtTestForm& f) { f.sbtGravar->SetHint(QStringLiteral("Salvar o dia")); },
      [](TQtTestForm& f, ViewFixture& v) {
          EXPECT_EQ(v.WidgetOf(*f.sbtGravar).toolTip(), "Salvar o dia");
      }},
     {"DesignBounds", [](TQtTestForm& f) { f.sbtGravar->SetBounds(100, 50, 40, 30); },
      [](TQtTestForm& f, ViewFixture& v) {
-         EXPECT_EQ(v.WidgetOf(*f.sbtGravar).geometry(),
-                   QRect(100, 50, 40, 30));
+         EXPECT_EQ(v.WidgetOf(*f.sbtGravar).geometry(), QRect(100, 50, 40, 30));
      }},
     {"AlignedToTheTopTakesTheClientWidth", [](TQtTestForm&) {},
      [](TQtTestForm& f, ViewFixture& v) {
-         EXPECT_EQ(v.WidgetOf(*f.panTopo).geometry(),
-                   QRect(0, 0, 412, 40));
+         EXPECT_EQ(v.WidgetOf(*f.panTopo).geometry(), QRect(0, 0, 412, 40));
      }},
 };
 

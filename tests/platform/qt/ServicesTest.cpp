@@ -18,7 +18,9 @@ struct AnswerCase {
     int expected;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AskTest : public ViewFixture, public ::testing::WithParamInterface<AnswerCase> {};
 
