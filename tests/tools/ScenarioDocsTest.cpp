@@ -46,8 +46,8 @@ TEST(ScenarioDocs, EveryExampleParsesAndEveryStatementHasOne) {
         }
     }
     QStringList missing;
-    for (const TStatementSpec& spec : TScenarioGrammar::Instance().Statements())
-        if (!shown.count(spec.kind)) missing << spec.kind;
+    for (const TStatementRule& rule : TScenarioGrammar::Instance().Statements())
+        if (!shown.count(rule.kind)) missing << rule.kind;
     EXPECT_EQ(missing.join(", ").toStdString(), "");
 }
 

@@ -19,8 +19,8 @@ TScenarioStepTable TScenarioExecutor::BuildSteps() {
 QStringList TScenarioExecutor::KindsWithoutStep() {
     const TScenarioStepTable steps = BuildSteps();
     QStringList missing;
-    for (const TStatementSpec& spec : TScenarioGrammar::Instance().Statements())
-        if (!spec.block && !steps.count(spec.kind)) missing << spec.kind;
+    for (const TStatementRule& rule : TScenarioGrammar::Instance().Statements())
+        if (!rule.block && !steps.count(rule.kind)) missing << rule.kind;
     return missing;
 }
 

@@ -78,33 +78,33 @@ const std::pair<const char*, TArgType> kTypeNames[] = {
     {"answer", TArgType::Answer}, {"flag", TArgType::Flag},
 };
 
-TArgSpec ParseSpec(QString text) {
-    TArgSpec spec;
+TArgRule ParseRule(QString text) {
+    TArgRule rule;
     if (text.startsWith('?')) {
-        spec.arity = TArgArity::Optional;
+        rule.arity = TArgArity::Optional;
         text.remove(0, 1);
     } else if (text.endsWith('+')) {
-        spec.arity = TArgArity::OneOrMore;
+        rule.arity = TArgArity::OneOrMore;
         text.chop(1);
     } else if (text.endsWith('*')) {
-        spec.arity = TArgArity::Any;
+        rule.arity = TArgArity::Any;
         text.chop(1);
     }
     if (text.contains('|')) {
-        spec.type = TArgType::Choice;
-        spec.choices = text.split('|');
-        return spec;
+        rule.type = TArgType::Choice;
+        rule.choices = text.split('|');
+        return rule;
     }
     for (const auto& [name, type] : kTypeNames)
         if (text == QLatin1String(name)) {
-            spec.type = type;
-            return spec;
+            rule.type = type;
+            return rule;
         }
     qFatal("scenario grammar: unknown argument type %s", qPrintable(text));
 }
 
-QString Describe(const TArgSpec& spec) {
-    switch (spec.type) {
+QString Describe(const TArgRule& rule) {
+    switch (rule.type) {
         case TArgType::Name:
             return QStringLiteral("a name");
         case TArgType::Word:
@@ -128,7 +128,7 @@ QString Describe(const TArgSpec& spec) {
         case TArgType::Flag:
             return QStringLiteral("true, false or a whole number");
         case TArgType::Choice:
-            return QStringLiteral("one of ") + spec.choices.join(QStringLiteral(", "));
+            return QStringLiteral("one of ") + rule.choices.join(QStringLiteral(", "));
     }
     return {};
 }
@@ -165,9 +165,9 @@ std::optional<QVariant> ReadBool(const QString& text) {
     return std::nullopt;
 }
 
-std::optional<QVariant> ReadUnquoted(const TArgSpec& spec, const QString& text) {
+std::optional<QVariant> ReadUnquoted(const TArgRule& rule, const QString& text) {
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
-    switch (spec.type) {
+    switch (rule.type) {
         case TArgType::Name:
             return name.match(text).hasMatch() ? std::optional<QVariant>(text) : std::nullopt;
         case TArgType::Word:
@@ -200,15 +200,15 @@ std::optional<QVariant> ReadUnquoted(const TArgSpec& spec, const QString& text) 
             return value ? std::optional<QVariant>(*value) : std::nullopt;
         }
         case TArgType::Choice:
-            return spec.choices.contains(text) ? std::optional<QVariant>(text) : std::nullopt;
+            return rule.choices.contains(text) ? std::optional<QVariant>(text) : std::nullopt;
     }
     return std::nullopt;
 }
 
-// The token's value for the spec, or none when it does not fit.
-std::optional<QVariant> Read(const TArgSpec& spec, const TScenarioToken& token) {
-    if (!token.quoted) return ReadUnquoted(spec, token.text);
-    if (spec.type == TArgType::String || spec.type == TArgType::Text) return QVariant(token.text);
+// The token's value for the rule, or none when it does not fit.
+std::optional<QVariant> Read(const TArgRule& rule, const TScenarioToken& token) {
+    if (!token.quoted) return ReadUnquoted(rule, token.text);
+    if (rule.type == TArgType::String || rule.type == TArgType::Text) return QVariant(token.text);
     return std::nullopt;
 }
 
@@ -218,21 +218,21 @@ QString Shown(const TScenarioToken& token) {
 
 class TArgReader {
 public:
-    TArgReader(const TStatementSpec& spec, const std::vector<TScenarioToken>& tokens, size_t next,
+    TArgReader(const TStatementRule& rule, const std::vector<TScenarioToken>& tokens, size_t next,
                int line)
-        : spec_(spec), tokens_(tokens), next_(next), line_(line) {}
+        : rule_(rule), tokens_(tokens), next_(next), line_(line) {}
 
     QVariantList ReadAll() {
         QVariantList values;
-        for (size_t i = 0; i < spec_.args.size(); ++i) values << ReadOne(spec_.args[i], i + 1);
+        for (size_t i = 0; i < rule_.args.size(); ++i) values << ReadOne(rule_.args[i], i + 1);
         if (next_ < tokens_.size())
             Fail(QStringLiteral("%1 takes no more arguments, saw %2")
-                     .arg(spec_.kind, Shown(tokens_[next_])));
+                     .arg(rule_.kind, Shown(tokens_[next_])));
         return values;
     }
 
 private:
-    QVariant ReadOne(const TArgSpec& arg, size_t position) {
+    QVariant ReadOne(const TArgRule& arg, size_t position) {
         switch (arg.arity) {
             case TArgArity::One:
                 return Required(arg, position);
@@ -257,33 +257,33 @@ private:
         return {};
     }
 
-    QVariantList List(const TArgSpec& arg, size_t position) {
+    QVariantList List(const TArgRule& arg, size_t position) {
         QVariantList values;
         while (next_ < tokens_.size()) values << Required(arg, position);
         return values;
     }
 
-    QVariant Required(const TArgSpec& arg, size_t position) {
+    QVariant Required(const TArgRule& arg, size_t position) {
         if (next_ >= tokens_.size()) Missing(arg, position, {});
         const TScenarioToken& token = tokens_[next_];
         auto value = Read(arg, token);
         if (!value)
             Fail(QStringLiteral("%1: expected %2, saw %3")
-                     .arg(spec_.kind, Describe(arg), Shown(token)));
+                     .arg(rule_.kind, Describe(arg), Shown(token)));
         ++next_;
         return *value;
     }
 
-    [[noreturn]] void Missing(const TArgSpec& arg, size_t position, const QString& orNone) {
+    [[noreturn]] void Missing(const TArgRule& arg, size_t position, const QString& orNone) {
         Fail(QStringLiteral("%1: argument %2 is missing (%3%4)")
-                 .arg(spec_.kind)
+                 .arg(rule_.kind)
                  .arg(position)
                  .arg(Describe(arg), orNone));
     }
 
     [[noreturn]] void Fail(const QString& message) { throw EScenarioSyntax(line_, message); }
 
-    const TStatementSpec& spec_;
+    const TStatementRule& rule_;
     const std::vector<TScenarioToken>& tokens_;
     size_t next_;
     int line_;
@@ -298,22 +298,22 @@ const TScenarioGrammar& TScenarioGrammar::Instance() {
 
 TScenarioGrammar::TScenarioGrammar() {
     for (const TTableRow& row : kTable) {
-        TStatementSpec spec{
+        TStatementRule rule{
             QString::fromLatin1(row.kind), QString::fromLatin1(row.pattern), row.block, {}};
-        for (const QString& part : spec.pattern.split(' ', Qt::SkipEmptyParts))
-            spec.args.push_back(ParseSpec(part));
-        statements_.push_back(std::move(spec));
+        for (const QString& part : rule.pattern.split(' ', Qt::SkipEmptyParts))
+            rule.args.push_back(ParseRule(part));
+        statements_.push_back(std::move(rule));
     }
 }
 
-const TStatementSpec* TScenarioGrammar::Find(const QString& kind) const {
-    for (const TStatementSpec& spec : statements_)
-        if (spec.kind == kind) return &spec;
+const TStatementRule* TScenarioGrammar::Find(const QString& kind) const {
+    for (const TStatementRule& rule : statements_)
+        if (rule.kind == kind) return &rule;
     return nullptr;
 }
 
-QVariantList TScenarioGrammar::ReadArgs(const TStatementSpec& spec,
+QVariantList TScenarioGrammar::ReadArgs(const TStatementRule& rule,
                                         const std::vector<TScenarioToken>& tokens, size_t first,
                                         int line) const {
-    return TArgReader(spec, tokens, first, line).ReadAll();
+    return TArgReader(rule, tokens, first, line).ReadAll();
 }

@@ -2,7 +2,7 @@
 // is the single list of statement kinds: the parser reads by it and the executor has one step per
 // kind in it.
 //
-// A pattern is a list of argument specs separated by blanks. A spec is a type name (name, word,
+// A pattern is a list of argument rules separated by blanks. A rule is a type name (name, word,
 // string, text, int, date, bool, color, key, answer, flag) or a choice of words ("up|down");
 // "?" before it makes it optional (taken when the next token fits it); "+" after it makes it a
 // list of one or more tokens, or the single word none for an empty list; "*" after it a list of
@@ -19,18 +19,18 @@
 enum class TArgType { Name, Word, String, Text, Int, Date, Bool, Color, Key, Answer, Flag, Choice };
 enum class TArgArity { One, Optional, OneOrMore, Any };
 
-struct TArgSpec {
+struct TArgRule {
     TArgType type = TArgType::Word;
     TArgArity arity = TArgArity::One;
     QStringList choices;
 };
 
-struct TStatementSpec {
+struct TStatementRule {
     QString kind;
     QString pattern;
     // A block statement ("modal") holds the statements up to its matching "end".
     bool block = false;
-    std::vector<TArgSpec> args;
+    std::vector<TArgRule> args;
 };
 
 class TScenarioGrammar {
@@ -38,15 +38,15 @@ public:
     static const TScenarioGrammar& Instance();
 
     // Null for a kind the table does not hold.
-    const TStatementSpec* Find(const QString& kind) const;
-    const std::vector<TStatementSpec>& Statements() const { return statements_; }
+    const TStatementRule* Find(const QString& kind) const;
+    const std::vector<TStatementRule>& Statements() const { return statements_; }
 
-    // Reads the tokens from index `first` on as the statement's arguments, one value per spec
+    // Reads the tokens from index `first` on as the statement's arguments, one value per rule
     // (see TScenarioStatement::args); raises EScenarioSyntax with the line for what does not fit.
-    QVariantList ReadArgs(const TStatementSpec& spec, const std::vector<TScenarioToken>& tokens,
+    QVariantList ReadArgs(const TStatementRule& rule, const std::vector<TScenarioToken>& tokens,
                           size_t first, int line) const;
 
 private:
     TScenarioGrammar();
-    std::vector<TStatementSpec> statements_;
+    std::vector<TStatementRule> statements_;
 };

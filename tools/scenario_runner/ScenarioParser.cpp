@@ -41,12 +41,12 @@ private:
         if (!tokens[0].quoted && tokens[0].text == kEnd) return CloseBlock(tokens, line);
         QString kind;
         const size_t first = ReadKind(tokens, line, kind);
-        const TStatementSpec* spec = TScenarioGrammar::Instance().Find(kind);
-        if (!spec)
+        const TStatementRule* rule = TScenarioGrammar::Instance().Find(kind);
+        if (!rule)
             throw EScenarioSyntax(line, QStringLiteral("unknown statement \"%1\"").arg(kind));
         TScenarioStatement statement{
-            line, kind, TScenarioGrammar::Instance().ReadArgs(*spec, tokens, first, line), {}};
-        if (spec->block)
+            line, kind, TScenarioGrammar::Instance().ReadArgs(*rule, tokens, first, line), {}};
+        if (rule->block)
             open_.push_back(std::move(statement));
         else
             Current().push_back(std::move(statement));
