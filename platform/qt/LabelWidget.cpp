@@ -4,6 +4,7 @@
 
 #include "Appearance.h"
 #include "controls/Label.h"
+#include "data/DBText.h"
 
 namespace {
 

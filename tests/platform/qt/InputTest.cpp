@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "QtTestDialog.h"
@@ -79,6 +80,20 @@ const InputCase kInputCases[] = {
          QTest::mouseClick(&v.LineOf(*v.form->edtCodigo), Qt::LeftButton);
      },
      [](ViewFixture& v) { EXPECT_TRUE(v.form->edtCodigo->Focused()); }},
+    {"MenuItemRunsItsOnClick",
+     [](ViewFixture& v) { v.view.ActionOf(*v.form->mnuGravar)->trigger(); },
+     [](ViewFixture& v) { EXPECT_EQ(v.form->transcript, QStringList({"gravar"})); }},
+    {"SpinButtonFocusesAndSteps",
+     [](ViewFixture& v) {
+         auto buttons = v.WidgetOf(*v.form->spcAno).findChildren<QToolButton*>();
+         ASSERT_EQ(buttons.size(), 2);
+         QTest::mouseClick(buttons[0], Qt::LeftButton);
+     },
+     [](ViewFixture& v) {
+         EXPECT_EQ(v.form->spcAno->Value(), 2001);
+         EXPECT_TRUE(v.form->spcAno->Focused());
+         EXPECT_EQ(v.LineOf(*v.form->spcAno).text(), "2001");
+     }},
     {"ClickOnADayPicksIt",
      [](ViewFixture& v) {
          QTest::mouseClick(&v.WidgetOf(*v.form->dbcMes), Qt::LeftButton, {}, v.DayPoint(10));

@@ -12,6 +12,8 @@ TQtTestForm::TQtTestForm(TComponent* owner) : TForm(owner) {
     Link(edtCodigo, "edtCodigo");
     Link(sbtGravar, "sbtGravar");
     Link(dbcMes, "dbcMes");
+    Link(spcAno, "spcAno");
+    Link(mnuGravar, "mnuGravar");
 }
 
 void TQtTestForm::sbtGravarClick(TObject*) {

@@ -1,5 +1,5 @@
-// The form the view tests render: a header panel with a label and two edits, a flat button and a
-// month calendar. Its handlers write what they saw to a transcript.
+// The form the view tests render: a header panel with a label and two edits, a flat button, a
+// month calendar, a spin edit and a main menu. Its handlers write what they saw to a transcript.
 #pragma once
 
 #include <QStringList>
@@ -7,8 +7,10 @@
 #include "controls/ButtonFlat.h"
 #include "controls/Edit.h"
 #include "controls/Label.h"
+#include "controls/MenuItem.h"
 #include "controls/NCalendar.h"
 #include "controls/Panel.h"
+#include "controls/SpinEdit.h"
 #include "core/Form.h"
 
 class TQtTestForm : public TForm {
@@ -27,6 +29,8 @@ public:
     TEdit* edtCodigo = nullptr;
     TButtonFlat* sbtGravar = nullptr;
     TNCalendar* dbcMes = nullptr;
+    TSpinEdit* spcAno = nullptr;
+    TMenuItem* mnuGravar = nullptr;
 
     QStringList transcript;
     // When set, the button's handler fails with this text.

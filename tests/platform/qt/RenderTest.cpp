@@ -1,4 +1,5 @@
 // The widgets show what the layer holds, after changes made in the layer.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,17 @@ const RenderCase kRenderCases[] = {
     {"DesignBounds", [](TQtTestForm& f) { f.sbtGravar->SetBounds(100, 50, 40, 30); },
      [](TQtTestForm& f, ViewFixture& v) {
          EXPECT_EQ(v.WidgetOf(*f.sbtGravar).geometry(), QRect(100, 50, 40, 30));
+     }},
+    {"MenuItemFollowsTheLayer",
+     [](TQtTestForm& f) {
+         f.mnuGravar->SetEnabled(false);
+         f.mnuGravar->SetCaption(QStringLiteral("&Salvar"));
+     },
+     [](TQtTestForm& f, ViewFixture& v) {
+         QAction* action = v.view.ActionOf(*f.mnuGravar);
+         ASSERT_NE(action, nullptr);
+         EXPECT_FALSE(action->isEnabled());
+         EXPECT_EQ(action->text(), "&Salvar\tCtrl+G");
      }},
     {"AlignedToTheTopTakesTheClientWidth", [](TQtTestForm&) {},
      [](TQtTestForm& f, ViewFixture& v) {

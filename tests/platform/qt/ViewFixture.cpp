@@ -35,7 +35,9 @@ QWidget& ViewFixture::WidgetOf(const TControl& control) const {
 }
 
 QLineEdit& ViewFixture::LineOf(const TEdit& edit) const {
-    auto* line = qobject_cast<QLineEdit*>(&WidgetOf(edit));
+    QWidget& widget = WidgetOf(edit);
+    auto* line = qobject_cast<QLineEdit*>(&widget);
+    if (!line) line = widget.findChild<QLineEdit*>();
     if (!line) throw std::runtime_error("no line edit for " + edit.Name().toStdString());
     return *line;
 }
