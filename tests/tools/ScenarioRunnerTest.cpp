@@ -112,6 +112,15 @@ const TWrongCase kWrong[] = {
     {"selected", "expect selected 3",
      "selected month 3 (inSelectDbc 3, in clWindow: dbc3), saw inSelectDbc 0, in clWindow: none"},
     {"marks", "expect marks dbc12 31 25", "marks of dbc12 25 31, saw none"},
+    {"date", "click dbc1 3\nexpect date dbc1 2019-01-01", "date of dbc1 2019-01-01, saw 2019-01-03",
+     kFirstLine + 1},
+    // A fresh automatic registration dialog: the bar at 0 of its design maximum.
+    {"progress",
+     "modal TfrmCadAuto\n  expect progress pgbProgresso 0 0\n  click sbtCancel\nend\ncall "
+     "CriaCadAuto",
+     "progress of pgbProgresso position 0 max 0, saw position 0 max 100", kFirstLine + 1},
+    {"not_a_progress_bar", "expect progress spcAno 1 1",
+     "spcAno to be a progress bar, saw spcAno of class TSpinEdit"},
     {"message", "expect message error \"x\"", "message error \"x\", saw no message"},
     {"messages", "expect messages \"x\" \"y\"", "messages \"x\" \"y\", saw no message"},
     {"question", "expect question \"x\" \"&Sim\"",

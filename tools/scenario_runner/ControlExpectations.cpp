@@ -1,5 +1,6 @@
-// Expectations on what a control shows: its text, state, colours, the focus, the selected month
-// and the days a calendar marks.
+// Expectations on what a control shows: its text, state, colours, the focus, the selected month,
+// the days a calendar marks, a calendar's date and a progress bar's position.
+#include <QDate>
 #include <QStringList>
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 #include "ScenarioText.h"
 #include "controls/MenuItem.h"
 #include "controls/NCalendar.h"
+#include "controls/ProgressBar.h"
 #include "core/Application.h"
 #include "core/Form.h"
 #include "core/ResourceValues.h"
@@ -126,6 +128,24 @@ void ExpectMarks(TScenarioContext& c, const TScenarioStatement& s) {
     Compare("marks of " + Name(s), WordList(expected), WordList(marked));
 }
 
+// The calendar's own date, the day it shows as current.
+void ExpectDate(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto& calendar = c.FindAs<TNCalendar>(Name(s), QStringLiteral("a calendar"));
+    const QDate shown(calendar.Year(), calendar.Month(), calendar.Day());
+    Compare("date of " + Name(s), s.args[1].toDate().toString(Qt::ISODate),
+            shown.toString(Qt::ISODate));
+}
+
+// Position and maximum together: a position only means something against the bar's range.
+void ExpectProgress(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto& bar = c.FindAs<TProgressBar>(Name(s), QStringLiteral("a progress bar"));
+    const auto shown = [](int position, int max) {
+        return QStringLiteral("position %1 max %2").arg(position).arg(max);
+    };
+    Compare("progress of " + Name(s), shown(s.args[1].toInt(), s.args[2].toInt()),
+            shown(bar.Position(), bar.Max()));
+}
+
 }  // namespace
 
 void AddControlExpectations(TScenarioStepTable& table) {
@@ -139,4 +159,6 @@ void AddControlExpectations(TScenarioStepTable& table) {
     table["expect active"] = ExpectActive;
     table["expect selected"] = ExpectSelected;
     table["expect marks"] = ExpectMarks;
+    table["expect date"] = ExpectDate;
+    table["expect progress"] = ExpectProgress;
 }

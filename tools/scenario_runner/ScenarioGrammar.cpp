@@ -54,6 +54,8 @@ const TTableRow kTable[] = {
     {"expect active", "name"},
     {"expect selected", "int"},
     {"expect marks", "name int+"},
+    {"expect date", "name date"},
+    {"expect progress", "name int int"},
     {"expect message", "?error|warning|information string"},
     {"expect messages", "string+"},
     {"expect question", "string string*"},

@@ -17,7 +17,7 @@ void AddWorldSteps(TScenarioStepTable& table);
 // focus, type, key, click, dblclick, spin, answer, pick, mark
 void AddUserSteps(TScenarioStepTable& table);
 // what a control shows: text, caption, enabled, visible, color, fontcolor, focus, active,
-// selected, marks
+// selected, marks, date, progress
 void AddControlExpectations(TScenarioStepTable& table);
 // what the user was shown: messages, questions, search lists, help, cursor
 void AddShownExpectations(TScenarioStepTable& table);
