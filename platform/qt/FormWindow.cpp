@@ -128,10 +128,10 @@ void TFormWindow::HideFrame() {
 
 void TFormWindow::ActivateFrame() {
     if (!frame_) return;
-    if (subWindow_ && subWindow_->mdiArea()) {
-        subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
-        return;
-    }
-    frame_->raise();
-    frame_->activateWindow();
+    if (subWindow_ && subWindow_->mdiArea()) subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
+    // The window that holds the form becomes Qt's active window too, so that Qt never reports
+    // another one as the user's choice.
+    QWidget* window = frame_->window();
+    window->raise();
+    window->activateWindow();
 }

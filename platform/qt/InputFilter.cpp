@@ -44,18 +44,20 @@ bool TInputFilter::Key(QWidget& widget, QKeyEvent& event) {
     return true;
 }
 
-// A press on a control of a form that is not active activates that form first, as clicking
-// into a window does.
+// A press into a form that is not active activates that form first, as clicking into a window
+// does: on one of its controls, or on its window's frame (a subwindow's title bar), which Qt then
+// handles as usual.
 bool TInputFilter::Mouse(QWidget& widget, QMouseEvent& event) {
+    const bool press = event.type() == QEvent::MouseButtonPress;
     TControlWidget* binding = view_.BindingOfWidget(&widget);
-    if (!binding) return false;
-    if (event.type() == QEvent::MouseButtonPress) {
-        TForm* form = binding->Control().ParentForm();
-        if (form && !form->Active() && Application().AcceptsInput(*form)) {
-            Application().RunInput([form] { Application().ActivateForm(form); });
-            binding = view_.BindingOfWidget(&widget);
-            if (!binding) return true;
-        }
+    if (!binding) {
+        if (press) Activate(view_.FormOfFrame(&widget));
+        return false;
+    }
+    if (press) {
+        Activate(binding->Control().ParentForm());
+        binding = view_.BindingOfWidget(&widget);
+        if (!binding) return true;
     }
     bool swallowed = true;
     switch (event.type()) {
@@ -71,6 +73,13 @@ bool TInputFilter::Mouse(QWidget& widget, QMouseEvent& event) {
     }
     view_.SyncFocus();
     return swallowed;
+}
+
+// The main form stands for the host's window, which is never activated by a press.
+void TInputFilter::Activate(TForm* form) {
+    if (!form || form->Active() || form == Application().MainForm()) return;
+    if (!Application().AcceptsInput(*form)) return;
+    Application().RunInput([form] { Application().ActivateForm(form); });
 }
 
 bool TInputFilter::Close(QObject& watched, QEvent& event) {

@@ -10,6 +10,7 @@
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
+class TForm;
 class TQtView;
 
 class TInputFilter : public QObject {
@@ -24,6 +25,7 @@ private:
     bool Key(QWidget& widget, QKeyEvent& event);
     bool Mouse(QWidget& widget, QMouseEvent& event);
     bool Close(QObject& watched, QEvent& event);
+    void Activate(TForm* form);
 
     TQtView& view_;
 };

@@ -79,8 +79,6 @@ TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
     qApp->installEventFilter(filter_.get());
     connect(&mdiArea, &QMdiArea::subWindowActivated, this,
             [this] { QTimer::singleShot(0, this, [this] { FollowQtActivation(); }); });
-    connect(qApp, &QApplication::focusWindowChanged, this,
-            [this] { QTimer::singleShot(0, this, [this] { FollowQtActivation(); }); });
     Application().SetView(this);
     Application().SetServices(this);
     Application().SetModalRunner([this](TForm& form) { RunModal(form); });
@@ -136,6 +134,7 @@ TControlWidget* TQtView::BindingOfWidget(const QObject* widget) const {
 }
 
 TForm* TQtView::FormOfFrame(const QObject* object) const {
+    if (!object) return nullptr;
     for (const auto& [form, window] : windows_)
         if (window->Frame() == object) return &window->Form();
     return nullptr;
@@ -340,14 +339,16 @@ void TQtView::SyncFocus() {
     target->update();
 }
 
+// Qt chose a subwindow by itself (the one after a subwindow that was hidden): its form becomes the
+// active one, but only while the layer has no form of its own active, so that a late report of an
+// earlier choice never undoes the layer's. The user's own choices arrive as presses instead (see
+// the input filter).
 void TQtView::FollowQtActivation() {
-    QWidget* active = QApplication::activeWindow();
-    TForm* form = FormOfFrame(active);
-    if (active && active == mainWindow_) {
-        QMdiSubWindow* sub = mdiArea_ ? mdiArea_->activeSubWindow() : nullptr;
-        form = sub ? FormOfFrame(sub) : Application().MainForm();
-    }
-    if (!form || form->Active() || !form->Visible() || !Application().AcceptsInput(*form)) return;
+    QMdiSubWindow* sub = mdiArea_ ? mdiArea_->activeSubWindow() : nullptr;
+    TForm* form = FormOfFrame(sub);
+    TForm* active = Application().ActiveForm();
+    if (!form || (active && active != Application().MainForm())) return;
+    if (!form->Visible() || !Application().AcceptsInput(*form)) return;
     Application().RunInput([form] { Application().ActivateForm(form); });
     SyncFocus();
 }

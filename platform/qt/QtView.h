@@ -99,7 +99,7 @@ private:
     // Binds a control the view has not seen (created or parented after its form was shown).
     TControlWidget* BindLate(TControl& control);
     void Retire(std::unique_ptr<TControlWidget> binding);
-    // Qt activated a window or subwindow (the user clicked it): the layer activates its form.
+    // Qt activated a subwindow by itself: the layer may follow (see the definition).
     void FollowQtActivation();
     void RunModal(TForm& form);
     int RunDialog(QDialog& dialog);

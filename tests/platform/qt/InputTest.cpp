@@ -155,4 +155,16 @@ TEST_F(BoundaryTest, AModalFormRunsAsADialogAndTheOthersTakeNoInput) {
     EXPECT_TRUE(form->Active());
 }
 
+TEST_F(BoundaryTest, APressInAnotherFormActivatesItFirst) {
+    TQtTestDialog* other = nullptr;
+    Application().CreateForm(other);
+    other->Show();
+    Settle();
+    ASSERT_TRUE(other->Active());
+    QTest::mouseClick(&LineOf(*form->edtCodigo), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(form->Active());
+    EXPECT_TRUE(form->edtCodigo->Focused());
+}
+
 }  // namespace
