@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 
 #include "BusyOverlay.h"
 #include "ControlWidget.h"
