@@ -44,6 +44,9 @@ void ClientConnection::start() {
         finish();
         return;
     }
+    // Answers go out at once: Nagle's wait for an acknowledgement would hold the tail of every
+    // answer that spans several segments.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     qCInfo(lcAppServer).noquote() << label() << "opened from"
                                   << QStringLiteral("%1:%2")
                                          .arg(m_socket->peerAddress().toString())

@@ -31,6 +31,7 @@ Database::Database(const DatabaseUri& uri, const QString& connectionName, const 
 }
 
 Database::~Database() {
+    m_prepared.clear();
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -62,6 +63,21 @@ std::optional<StoreFailure> Database::execute(QSqlQuery& query, const QString& s
     for (const QVariant& value : values) query.addBindValue(value);
     if (!query.exec()) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
     return std::nullopt;
+}
+
+StoreResult<QSqlQuery*> Database::executePrepared(const QString& sql, const QVariantList& values) {
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end()) {
+        QSqlQuery query = newQuery();
+        if (!query.prepare(sql))
+            return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
+        found = m_prepared.emplace(sql, std::move(query)).first;
+    }
+    QSqlQuery& query = found->second;
+    query.finish();
+    for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(static_cast<int>(i), values.at(i));
+    if (!query.exec()) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
+    return &query;
 }
 
 std::optional<StoreFailure> Database::executeScript(const QString& resourcePath) {

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <map>
 #include <optional>
 
 #include "DatabaseUri.h"
@@ -34,6 +35,13 @@ public:
     // and returned with a Portuguese message.
     std::optional<StoreFailure> execute(QSqlQuery& query, const QString& sql,
                                         const QVariantList& values);
+    // Runs one parameterised statement on a query that is prepared the first time its text runs
+    // on this connection and kept: later runs only bind and execute (on PostgreSQL, a PREPARE and
+    // a DEALLOCATE per call would be two more round trips). On success the query is positioned
+    // before its first row and stays valid until the same text runs again; the caller finishes
+    // it once read, since an unfinished SQLite read keeps its snapshot open. Failures are
+    // reported as execute() reports them; a text that does not prepare is not kept.
+    StoreResult<QSqlQuery*> executePrepared(const QString& sql, const QVariantList& values);
     // Runs a statement that takes no values (table definitions, transaction control): those
     // cannot always be prepared (PostgreSQL prepares only plain queries).
     std::optional<StoreFailure> executeUnprepared(const QString& sql);
@@ -53,6 +61,7 @@ private:
     QString m_label;
     Backend m_backend;
     QSqlDatabase m_database;
+    std::map<QString, QSqlQuery> m_prepared;
 };
 
 }  // namespace kov::appserver

@@ -64,11 +64,12 @@ StoreResult<QList<DayRow>> FeriOperStore::daysInRange(const QString& code, QDate
 
 std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first,
                                                        QDate last) {
-    QSqlQuery query = m_database.newQuery();
-    return m_database.execute(
-        query,
+    const StoreResult<QSqlQuery*> done = m_database.executePrepared(
         QStringLiteral("DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?"),
         {code, bindDay(first), bindDay(last)});
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
+    std::get<QSqlQuery*>(done)->finish();
+    return std::nullopt;
 }
 
 std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes) {
@@ -89,13 +90,13 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
 
 StoreResult<QList<DayRow>> FeriOperStore::select(const QString& condition,
                                                  const QVariantList& values) {
-    QSqlQuery query = m_database.newQuery();
-    if (std::optional<StoreFailure> failed = m_database.execute(
-            query, QLatin1String(kSelect) + condition + QLatin1String(kOrder), values)) {
-        return *failed;
-    }
+    const StoreResult<QSqlQuery*> done = m_database.executePrepared(
+        QLatin1String(kSelect) + condition + QLatin1String(kOrder), values);
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
+    QSqlQuery& query = *std::get<QSqlQuery*>(done);
     QList<DayRow> rows;
     while (query.next()) rows.append(readRow(query));
+    query.finish();
     return rows;
 }
 
@@ -157,19 +158,23 @@ std::optional<StoreFailure> FeriOperStore::remove(const DayRow& row, qsizetype n
 }
 
 StoreResult<int> FeriOperStore::affected(const QString& sql, const QVariantList& values) {
-    QSqlQuery query = m_database.newQuery();
-    if (std::optional<StoreFailure> failed = m_database.execute(query, sql, values)) return *failed;
-    return query.numRowsAffected();
+    const StoreResult<QSqlQuery*> done = m_database.executePrepared(sql, values);
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
+    QSqlQuery& query = *std::get<QSqlQuery*>(done);
+    const int count = query.numRowsAffected();
+    query.finish();
+    return count;
 }
 
 StoreResult<bool> FeriOperStore::exists(const DayRow& key) {
-    QSqlQuery query = m_database.newQuery();
-    if (std::optional<StoreFailure> failed = m_database.execute(
-            query, QStringLiteral("SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?"),
-            keyValues(key))) {
-        return *failed;
-    }
-    return query.next();
+    const StoreResult<QSqlQuery*> done = m_database.executePrepared(
+        QStringLiteral("SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?"),
+        keyValues(key));
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
+    QSqlQuery& query = *std::get<QSqlQuery*>(done);
+    const bool found = query.next();
+    query.finish();
+    return found;
 }
 
 }  // namespace kov::appserver
