@@ -1,6 +1,8 @@
 #include "Host.h"
 
 #include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <QTimer>
 
@@ -13,6 +15,7 @@
 #include "data/GeneralDatabase.h"
 #include "net/NetConnection.h"
 #include "qt/QtView.h"
+#include "services/Consiste.h"
 #include "services/Orvalo.h"
 
 THost::THost(THostSession& session, const THostOptions& options)
@@ -24,7 +27,10 @@ int THost::Run() {
         QTextStream(stderr) << error << '\n';
         return 2;
     }
-    if (!OpenGeneralDatabase()) return 1;
+    if (!OpenGeneralDatabase() || !CheckSessionOperator()) {
+        dtmDBGeral::Close();
+        return 1;
+    }
     Orvalo::SetSession(&session_);
     TNetConnection::SetAccessToken(session_.AccessToken());
     package_.Initialize();
@@ -44,13 +50,38 @@ int THost::Run() {
 }
 
 bool THost::OpenGeneralDatabase() {
-    if (options_.banco.isEmpty()) return true;
     try {
         dtmDBGeral::Open(options_.banco);
     } catch (const Exception& e) {
         QTextStream(stderr) << e.Message() << '\n';
         return false;
     }
+    return true;
+}
+
+bool THost::CheckSessionOperator() {
+    const QString code = Consiste::Ajusta(session_.Operador(), 12);
+    if (code.isEmpty()) {
+        QTextStream(stderr) << "Informe o operador da sessão (--operador).\n";
+        return false;
+    }
+    QSqlQuery query(dtmDBGeral::Database());
+    query.prepare(QStringLiteral(
+        "SELECT NMOPERADOR FROM OPERADOR WHERE CDOPERADOR = ? AND IDOPERATIVO = 'A'"));
+    query.addBindValue(code);
+    if (!query.exec()) {
+        QTextStream(stderr) << "Não foi possível ler o operador no banco de dados geral: "
+                            << query.lastError().text() << '\n';
+        return false;
+    }
+    if (!query.next()) {
+        QTextStream(stderr) << QStringLiteral(
+                                   "O operador %1 não está cadastrado como ativo no banco de dados "
+                                   "geral (%2).\n")
+                                   .arg(code, dtmDBGeral::DisplayName());
+        return false;
+    }
+    session_.SetOperator(code, query.value(0).toString());
     return true;
 }
 

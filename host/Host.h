@@ -13,12 +13,15 @@ class THost {
 public:
     THost(THostSession& session, const THostOptions& options);
 
-    // The process exit code: 0; 1 when the general database cannot be opened or opening the
-    // screen failed headless; 2 when the package cannot be loaded or lacks an entry point.
+    // The process exit code: 0; 1 when the general database cannot be opened, the session's
+    // operator is not an active operator there, or opening the screen failed headless; 2 when the package cannot be loaded or lacks an entry point.
     int Run();
 
 private:
     bool OpenGeneralDatabase();
+    // The session's operator must be an active operator of OPERADOR; its stored code and name
+    // become the session's. False, with the reason on stderr, otherwise.
+    bool CheckSessionOperator();
     int RunHeadless();
     int RunWithView();
     // IniProc inside the input boundary: what it raises is shown to the user, never thrown

@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 
 #include <QCommandLineParser>
+#include <QStandardPaths>
 #include <array>
 
 namespace {
@@ -11,14 +12,14 @@ struct TOptionSpec {
     const char* description;
 };
 
-constexpr std::array<TOptionSpec, 9> kOptions{{
-    {"operador", "CODIGO", "Código do operador da sessão."},
-    {"nome", "NOME", "Nome do operador da sessão."},
+constexpr std::array<TOptionSpec, 8> kOptions{{
+    {"operador", "CODIGO", "Código do operador da sessão (seu nome vem do banco de dados geral)."},
     {"servidor", "ENDERECO", "Endereço do servidor de aplicação (padrão 127.0.0.1)."},
     {"porta", "PORTA", "Porta do servidor de aplicação (padrão 8731)."},
     {"token-file", "ARQUIVO", "Arquivo com o token de acesso exigido pelo servidor."},
     {"banco", "URI",
-     "Banco de dados geral: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco."},
+     "Banco de dados geral: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco (padrão: o "
+     "arquivo SQLite do servidor de aplicação, na pasta de dados)."},
     {"headless", "", "Sem interface gráfica (para ferramentas e testes)."},
     {"open", "", "Abre o Calendário de Dias não Úteis por Operador ao iniciar."},
     {"h,help", "", "Mostra esta ajuda."},
@@ -29,6 +30,11 @@ QStringList NamesOf(const TOptionSpec& spec) {
 }
 
 }  // namespace
+
+QString THostOptions::DefaultGeneralDatabase() {
+    return QStringLiteral("sqlite:%1/kov13000/kov13000.sqlite")
+        .arg(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
 
 QStringList THostOptions::ArgumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -77,9 +83,8 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
     headless = parser.isSet(QStringLiteral("headless"));
     open = parser.isSet(QStringLiteral("open"));
     operador = parser.value(QStringLiteral("operador")).trimmed();
-    nome = parser.value(QStringLiteral("nome")).trimmed();
     tokenFile = parser.value(QStringLiteral("token-file"));
-    banco = parser.value(QStringLiteral("banco"));
+    if (parser.isSet(QStringLiteral("banco"))) banco = parser.value(QStringLiteral("banco"));
     if (parser.isSet(QStringLiteral("servidor")))
         servidor = parser.value(QStringLiteral("servidor"));
     if (parser.isSet(QStringLiteral("porta"))) {

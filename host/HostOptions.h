@@ -1,6 +1,7 @@
 // The host's command line:
-//   --operador CODIGO    --nome NOME    --servidor ENDERECO (127.0.0.1)    --porta PORTA (8731)
-//   --token-file ARQUIVO    --banco URI    --headless    --open    -h, --help
+//   --operador CODIGO    --servidor ENDERECO (127.0.0.1)    --porta PORTA (8731)
+//   --token-file ARQUIVO    --banco URI (the server's default SQLite file)    --headless    --open
+//   -h, --help
 // Every text is in Portuguese, the help included (built here rather than by Qt, whose own
 // words would be English).
 #pragma once
@@ -10,12 +11,12 @@
 
 struct THostOptions {
     QString operador;
-    QString nome;
     QString servidor = QStringLiteral("127.0.0.1");
     int porta = 8731;
     QString tokenFile;
-    // The general database ("sqlite:PATH" or a postgresql:// address); none when empty.
-    QString banco;
+    // The general database ("sqlite:PATH" or a postgresql:// address); by default the SQLite file
+    // that the application server uses by default, so that one demo file serves both.
+    QString banco = DefaultGeneralDatabase();
     bool headless = false;
     bool open = false;
     bool help = false;
@@ -25,4 +26,5 @@ struct THostOptions {
     bool Parse(const QStringList& arguments, QString& error);
     static QString HelpText();
     static QStringList ArgumentsOf(int argc, char** argv);
+    static QString DefaultGeneralDatabase();
 };

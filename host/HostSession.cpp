@@ -6,7 +6,6 @@
 
 THostSession::THostSession(const THostOptions& options)
     : operador_(options.operador),
-      nome_(options.nome),
       servidor_(options.servidor),
       porta_(options.porta) {}
 

@@ -1,5 +1,6 @@
-// The host's login session: the operator and the server from the command line, the access token
-// from its file, and the refresh of the local table cache.
+// The host's login session: the operator from the command line (its stored code and name as the
+// general database holds them, once the host has checked it), the server, the access token from
+// its file, and the refresh of the local table cache.
 #pragma once
 
 #include "LocalTableCache.h"
@@ -14,6 +15,11 @@ public:
     // Reads the token (surrounding blanks and line ends dropped); false when the file cannot be
     // read. The token itself is never shown or logged.
     bool ReadToken(const QString& path, QString& error);
+    // The logged-in operator as table OPERADOR stores it.
+    void SetOperator(const QString& code, const QString& name) {
+        operador_ = code;
+        nome_ = name;
+    }
 
     QString Operador() const override { return operador_; }
     QString NomeOperador() const override { return nome_; }

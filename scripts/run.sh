@@ -29,4 +29,4 @@ done
 [ -n "$port" ] || { echo "O servidor de aplicação não informou a porta." >&2; cat "$log" >&2; exit 1; }
 
 "$bin/kov_host" --servidor 127.0.0.1 --porta "$port" --banco "sqlite:$db" \
-  --operador 000000000001 --nome "Administrador do Sistema" "$@"
+  --operador 000000000001 "$@"

@@ -46,13 +46,52 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
 
     const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
                              {"--headless", "--open", "--porta", QString::number(server.Port()),
-                              "--operador", "000000000001", "--nome", "Ana", "--token-file",
+                              "--operador", "000000000001", "--token-file",
                               tokenFile, "--banco", "sqlite:" + server.DatabasePath()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.trimmed(), QString());
     EXPECT_FALSE(run.out.contains(token) || run.err.contains(token));
     EXPECT_FALSE(QString::fromUtf8(server.Log()).contains(token));
 }
+
+struct OperatorCase {
+    const char* name;
+    QString code;
+    int exitCode;
+    QString message;  // on stderr; empty for a clean run
+};
+
+void PrintTo(const OperatorCase& c, std::ostream* os) { *os << c.name; }
+
+class HostOperatorTest : public ::testing::TestWithParam<OperatorCase> {};
+
+// The session's operator must be an active operator of the general database; a code typed short
+// is taken in its stored form.
+TEST_P(HostOperatorTest, TheSessionOperatorIsCheckedInTheGeneralDatabase) {
+    TTestServer server;
+    server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
+    server.AddOperator(QStringLiteral("000000000002"), QStringLiteral("Bruno"), false);
+    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
+                             {"--headless", "--open", "--porta", QString::number(server.Port()),
+                              "--operador", GetParam().code, "--banco", "sqlite:" + server.DatabasePath()});
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.toStdString();
+    if (GetParam().message.isEmpty())
+        EXPECT_EQ(run.err.trimmed(), QString());
+    else
+        EXPECT_TRUE(run.err.contains(GetParam().message)) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operators, HostOperatorTest,
+    ::testing::Values(
+        OperatorCase{"Active", "000000000001", 0, QString()},
+        OperatorCase{"TypedShort", "1", 0, QString()},
+        OperatorCase{"Inactive", "000000000002", 1,
+                     QStringLiteral("O operador 000000000002 não está cadastrado como ativo")},
+        OperatorCase{"Unknown", "000000000099", 1,
+                     QStringLiteral("O operador 000000000099 não está cadastrado como ativo")},
+        OperatorCase{"Missing", "", 1, QStringLiteral("Informe o operador da sessão")}),
+    [](const ::testing::TestParamInfo<OperatorCase>& info) { return std::string(info.param.name); });
 
 struct PackageCase {
     const char* name;

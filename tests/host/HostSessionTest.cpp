@@ -18,10 +18,11 @@ THostOptions Options(const QStringList& args) {
 }
 
 TEST(HostSessionTest, TellsTheModuleTheCommandLinesOperatorAndServer) {
-    THostSession session(Options({"--operador", " 000000000007 ", "--nome", "Bruno Lima",
-                                  "--servidor", "10.0.0.5", "--porta", "9000"}));
+    THostSession session(Options({"--operador", " 000000000007 ", "--servidor", "10.0.0.5",
+                                  "--porta", "9000"}));
     Orvalo::SetSession(&session);
     EXPECT_EQ(Orvalo::Operador(), "000000000007");
+    session.SetOperator("000000000007", "Bruno Lima");
     EXPECT_EQ(Orvalo::NomeOperador(), "Bruno Lima");
     EXPECT_EQ(Orvalo::WebURL(), "10.0.0.5");
     EXPECT_EQ(Orvalo::WebPort(), 9000);
