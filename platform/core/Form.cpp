@@ -145,8 +145,10 @@ void TForm::Activated() {
 }
 
 void TForm::EnterFocus() {
-    if (!activeControl_ || !activeControl_->CanFocus())
+    if (!activeControl_ || !activeControl_->CanFocus()) {
         activeControl_ = FindNextTabStop(nullptr, true);
+        if (activeControl_) Application().NotifyChanged(*activeControl_, TProp::Focus);
+    }
     if (activeControl_ && activeControl_ != entered_) {
         TWinControl* from = entered_;
         entered_ = activeControl_;

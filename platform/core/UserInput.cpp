@@ -38,6 +38,10 @@ bool Gesture(TForm& form, const std::function<void()>& gesture) {
     return true;
 }
 
+bool Activate(TForm& form) {
+    return Gesture(form, [&form] { Application().ActivateForm(&form); });
+}
+
 bool FocusByMouse(TWinControl& control) {
     TForm* form = control.ParentForm();
     if (!form || !control.CanFocus()) return false;

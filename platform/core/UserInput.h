@@ -19,6 +19,8 @@ namespace UserInput {
 // The virtual-key code a keyboard gives for a typed character (0 when it has none of its own).
 Word KeyCodeOf(QChar ch);
 
+// Brings a form to the front as a click on its window would: it becomes the active form.
+bool Activate(TForm& form);
 // Gives the focus to a control as a mouse click on it would.
 bool FocusByMouse(TWinControl& control);
 // A key press (key down) sent to the active form, which routes it to its focused control.

@@ -20,6 +20,10 @@ void TRobot::Refused(const QString& what) {
     failures_ << QStringLiteral("refused: %1").arg(what);
 }
 
+void TRobot::Activate(TForm& form) {
+    if (!UserInput::Activate(form)) Refused(QStringLiteral("activate %1").arg(form.Name()));
+}
+
 void TRobot::Focus(TWinControl& control) {
     if (!UserInput::FocusByMouse(control)) Refused(QStringLiteral("focus %1").arg(control.Name()));
 }

@@ -32,6 +32,8 @@ public:
     TRobot& operator=(const TRobot&) = delete;
 
     // ---- acting
+    // Brings another form to the front, as a click on its window would.
+    void Activate(TForm& form);
     void Focus(TWinControl& control);
     void Type(const QString& text);
     void Key(Word key, TShiftState shift = {});

@@ -125,7 +125,7 @@ TEST_F(FocusTest, SetFocusOnAnInactiveFormRunsTheChainWhenItIsActivatedAgain) {
     EXPECT_TRUE(Transcript().isEmpty());
     EXPECT_EQ(form->ActiveControl(), &Box("d"));
     EXPECT_FALSE(Box("d").Focused());
-    Application().ActivateForm(form);
+    robot.Activate(*form);
     EXPECT_EQ(Take(), QStringList({"frmFocus activate", "c exit", "outer exit", "other enter",
                                    "d enter"}));
 }
