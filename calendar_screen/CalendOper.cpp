@@ -33,10 +33,6 @@
 namespace {
 
 constexpr int kMonths = 12;
-// The years a user may choose. Fixed, like the text of "Ano_Inv" that names them; the year field's
-// own bounds in the resource only clamp what code and the spin buttons set.
-constexpr int kFirstYear = 1990;
-constexpr int kLastYear = 2020;
 const QString kDayField = QStringLiteral("DTFERIOPER");
 const QString kDescriptionField = QStringLiteral("DSFERIOPER");
 
@@ -291,9 +287,10 @@ void TfrmCalendOper::Vd_Data(bool obrigatorio) {
             if (obrigatorio) Consiste::MensErro(msgPadrao->Msg(QStringLiteral("Ano_ni")), true);
             return;
         }
+        // The accepted range is the field's own, so that a resource can widen it with its message.
         bool whole = false;
         const int year = text.toInt(&whole);
-        if (!whole || year < kFirstYear || year > kLastYear)
+        if (!whole || year < spcAno->MinValue() || year > spcAno->MaxValue())
             Consiste::MensErro(msgPadrao->Msg(QStringLiteral("Ano_Inv")), true);
     } catch (...) {
         spcAno->SetFocus();
