@@ -23,20 +23,49 @@ Dispatcher::Dispatcher(const ServerContext& context, Database& database, QString
 
 Dispatcher::~Dispatcher() = default;
 
+namespace {
+
+// The compact text of one answer, without the line end: a batch puts several on one line.
+QByteArray answerText(const QJsonObject& response) {
+    QByteArray text = wire::MessageCodec::encode(response);
+    text.chop(1);
+    return text;
+}
+
+// A success whose result is already text gets its envelope written around it, in one buffer with
+// room for the line end, since the result can be a hundred kilobytes.
+QByteArray answerText(const QJsonValue& id, const EncodedResult& result) {
+    const QByteArray idText = wire::MessageCodec::encode(id);
+    QByteArray text;
+    text.reserve(result.json.size() + idText.size() + 32);
+    text += "{\"jsonrpc\":\"2.0\",\"id\":";
+    text.append(idText.constData(), idText.size() - 1);
+    text += ",\"result\":";
+    text += result.json;
+    text += '}';
+    return text;
+}
+
+}  // namespace
+
 Dispatcher::Reply Dispatcher::handleFrame(QByteArrayView frame) {
     m_closeRequested = false;
     QString reason;
     const std::optional<QJsonValue> message = wire::MessageCodec::decode(frame, &reason);
-    std::optional<QJsonValue> answer;
+    std::optional<QByteArray> answer;
     if (!message) {
-        answer = RpcResponse::failure(QJsonValue::Null, RpcError(ErrorCode::ParseError, reason))
-                     .toJson();
+        answer = answerText(
+            RpcResponse::failure(QJsonValue::Null, RpcError(ErrorCode::ParseError, reason))
+                .toJson());
     } else if (message->isArray()) {
         answer = handleBatch(message->toArray());
-    } else if (std::optional<QJsonObject> single = handleMessage(*message)) {
-        answer = *single;
+    } else {
+        answer = handleMessage(*message);
     }
-    return Reply{answer ? wire::MessageCodec::encode(*answer) : QByteArray(), m_closeRequested};
+    if (!answer) return Reply{QByteArray(), m_closeRequested};
+    QByteArray line = std::move(*answer);
+    line += '\n';
+    return Reply{std::move(line), m_closeRequested};
 }
 
 QByteArray Dispatcher::tooLongLine(qsizetype maxMessageBytes) {
@@ -47,30 +76,33 @@ QByteArray Dispatcher::tooLongLine(qsizetype maxMessageBytes) {
     return wire::MessageCodec::encode(RpcResponse::failure(QJsonValue::Null, error).toJson());
 }
 
-std::optional<QJsonValue> Dispatcher::handleBatch(const QJsonArray& batch) {
+std::optional<QByteArray> Dispatcher::handleBatch(const QJsonArray& batch) {
     if (batch.isEmpty()) {
         const RpcError error(ErrorCode::InvalidRequest,
                              QStringLiteral("Lote vazio: envie ao menos uma requisição."));
-        return RpcResponse::failure(QJsonValue::Null, error).toJson();
+        return answerText(RpcResponse::failure(QJsonValue::Null, error).toJson());
     }
-    QJsonArray answers;
+    QByteArrayList answers;
     for (const QJsonValue& message : batch) {
-        if (std::optional<QJsonObject> answer = handleMessage(message)) answers.append(*answer);
+        if (std::optional<QByteArray> answer = handleMessage(message)) answers.append(*answer);
         if (m_closeRequested) break;
     }
     if (answers.isEmpty()) return std::nullopt;
-    return answers;
+    return '[' + answers.join(',') + ']';
 }
 
-std::optional<QJsonObject> Dispatcher::handleMessage(const QJsonValue& message) {
+std::optional<QByteArray> Dispatcher::handleMessage(const QJsonValue& message) {
     const wire::RpcRequest request = wire::RpcRequest::fromJson(message);
-    if (request.error()) return RpcResponse::failure(request.id(), *request.error()).toJson();
+    if (request.error())
+        return answerText(RpcResponse::failure(request.id(), *request.error()).toJson());
     const CallOutcome outcome = invoke(request);
     if (request.isNotification()) return std::nullopt;
     if (const RpcError* error = std::get_if<RpcError>(&outcome)) {
-        return RpcResponse::failure(request.id(), *error).toJson();
+        return answerText(RpcResponse::failure(request.id(), *error).toJson());
     }
-    return RpcResponse::success(request.id(), std::get<QJsonValue>(outcome)).toJson();
+    if (const EncodedResult* encoded = std::get_if<EncodedResult>(&outcome))
+        return answerText(request.id(), *encoded);
+    return answerText(RpcResponse::success(request.id(), std::get<QJsonValue>(outcome)).toJson());
 }
 
 CallOutcome Dispatcher::invoke(const wire::RpcRequest& request) {

@@ -42,8 +42,9 @@ public:
     static QByteArray tooLongLine(qsizetype maxMessageBytes);
 
 private:
-    std::optional<QJsonObject> handleMessage(const QJsonValue& message);
-    std::optional<QJsonValue> handleBatch(const QJsonArray& batch);
+    // The compact text of the answer (none for a notification or a batch of them).
+    std::optional<QByteArray> handleMessage(const QJsonValue& message);
+    std::optional<QByteArray> handleBatch(const QJsonArray& batch);
     CallOutcome invoke(const wire::RpcRequest& request);
     CallOutcome open(const QJsonArray& params);
     CallOutcome authenticate(const QJsonArray& params);

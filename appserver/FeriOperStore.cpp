@@ -10,7 +10,10 @@ namespace kov::appserver {
 
 namespace {
 
-const char kSelect[] = "SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE ";
+// Every reading is of one operator (its condition starts with CDOPERADOR = ?), so the code is
+// not read back: each row takes the code bound, and the driver converts two columns instead of
+// three.
+const char kSelect[] = "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?";
 const char kOrder[] = " ORDER BY DTFERIOPER";
 // A stored NULL and the empty text the client holds for it compare equal.
 const char kMatchOld[] =
@@ -39,27 +42,53 @@ QString describeDay(const DayRow& row, qsizetype number) {
         .arg(row.day.toString(QStringLiteral("dd/MM/yyyy")), row.code);
 }
 
-DayRow readRow(const QSqlQuery& query) {
-    const QVariant description = query.value(2);
+// The value of a run of decimal digits; -1 when any character is not one.
+int digitsValue(QStringView digits) {
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// SQLite hands a day back as the 'YYYY-MM-DD' text it was stored as, PostgreSQL as a date. The
+// text is read by position: the general date and number parsers would cost a reading of
+// thousands of rows as much as the rest of each row.
+QDate readDay(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return value.toDate();
+    const QString text = value.toString();
+    const QStringView day(text);
+    if (day.size() != 10 || day[4] != u'-' || day[7] != u'-')
+        return QDate::fromString(text, Qt::ISODate);
+    // An invalid part (-1) gives an invalid date, as the general parser would.
+    return QDate(digitsValue(day.first(4)), digitsValue(day.sliced(5, 2)),
+                 digitsValue(day.sliced(8, 2)));
+}
+
+DayRow readRow(const QSqlQuery& query, const QString& code) {
+    const QVariant description = query.value(1);
     return DayRow{
-        query.value(0).toString(), query.value(1).toDate(),
+        code, readDay(query.value(0)),
         description.isNull() ? std::nullopt : std::optional<QString>(description.toString())};
 }
 
 }  // namespace
 
-StoreResult<QList<DayRow>> FeriOperStore::daysOfOperator(const QString& code) {
-    return select(QStringLiteral("CDOPERADOR = ?"), {code});
+std::optional<StoreFailure> FeriOperStore::daysOfOperator(const QString& code,
+                                                          const DayVisitor& visit) {
+    return select(QString(), {code}, visit);
 }
 
-StoreResult<QList<DayRow>> FeriOperStore::dayOfOperator(const QString& code, QDate day) {
-    return select(QStringLiteral("CDOPERADOR = ? AND DTFERIOPER = ?"), {code, bindDay(day)});
+std::optional<StoreFailure> FeriOperStore::dayOfOperator(const QString& code, QDate day,
+                                                         const DayVisitor& visit) {
+    return select(QStringLiteral(" AND DTFERIOPER = ?"), {code, bindDay(day)}, visit);
 }
 
-StoreResult<QList<DayRow>> FeriOperStore::daysInRange(const QString& code, QDate first,
-                                                      QDate last) {
-    return select(QStringLiteral("CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?"),
-                  {code, bindDay(first), bindDay(last)});
+std::optional<StoreFailure> FeriOperStore::daysInRange(const QString& code, QDate first, QDate last,
+                                                       const DayVisitor& visit) {
+    return select(QStringLiteral(" AND DTFERIOPER BETWEEN ? AND ?"),
+                  {code, bindDay(first), bindDay(last)}, visit);
 }
 
 std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first,
@@ -88,16 +117,17 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
     return std::nullopt;
 }
 
-StoreResult<QList<DayRow>> FeriOperStore::select(const QString& condition,
-                                                 const QVariantList& values) {
+std::optional<StoreFailure> FeriOperStore::select(const QString& condition,
+                                                  const QVariantList& values,
+                                                  const DayVisitor& visit) {
     const StoreResult<QSqlQuery*> done = m_database.executePrepared(
         QLatin1String(kSelect) + condition + QLatin1String(kOrder), values);
     if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
     QSqlQuery& query = *std::get<QSqlQuery*>(done);
-    QList<DayRow> rows;
-    while (query.next()) rows.append(readRow(query));
+    const QString code = values.first().toString();
+    while (query.next()) visit(readRow(query, code));
     query.finish();
-    return rows;
+    return std::nullopt;
 }
 
 std::optional<StoreFailure> FeriOperStore::applyOne(const DayChange& change, qsizetype number) {

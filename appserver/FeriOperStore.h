@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "DayChange.h"
@@ -14,15 +15,20 @@ namespace kov::appserver {
 
 class Database;
 
-// Every list comes ordered by DTFERIOPER. Ranges include both ends. Arguments are taken as
+// A reading hands its rows to a visitor as they are read, in DTFERIOPER order, so that a caller
+// that encodes them keeps no list of its own. Ranges include both ends. Arguments are taken as
 // already validated (twelve-digit codes, whole days, short descriptions).
 class FeriOperStore {
 public:
+    using DayVisitor = std::function<void(const DayRow&)>;
+
     explicit FeriOperStore(Database& database) : m_database(database) {}
 
-    StoreResult<QList<DayRow>> daysOfOperator(const QString& code);
-    StoreResult<QList<DayRow>> dayOfOperator(const QString& code, QDate day);
-    StoreResult<QList<DayRow>> daysInRange(const QString& code, QDate first, QDate last);
+    std::optional<StoreFailure> daysOfOperator(const QString& code, const DayVisitor& visit);
+    std::optional<StoreFailure> dayOfOperator(const QString& code, QDate day,
+                                              const DayVisitor& visit);
+    std::optional<StoreFailure> daysInRange(const QString& code, QDate first, QDate last,
+                                            const DayVisitor& visit);
     // Committed when it returns; a range without rows is no failure.
     std::optional<StoreFailure> removeRange(const QString& code, QDate first, QDate last);
     // All changes in one transaction, committed before it returns, or none of them. A modify or
@@ -31,7 +37,9 @@ public:
     std::optional<StoreFailure> apply(const QList<DayChange>& changes);
 
 private:
-    StoreResult<QList<DayRow>> select(const QString& condition, const QVariantList& values);
+    // `condition` follows "CDOPERADOR = ?"; `values` start with the code.
+    std::optional<StoreFailure> select(const QString& condition, const QVariantList& values,
+                                       const DayVisitor& visit);
     std::optional<StoreFailure> applyOne(const DayChange& change, qsizetype number);
     std::optional<StoreFailure> insert(const DayRow& row, qsizetype number);
     std::optional<StoreFailure> modify(const DayChange& change, qsizetype number);

@@ -3,6 +3,7 @@
 
 #include "ChangeLogReader.h"
 #include "InputRules.h"
+#include "PacketWriter.h"
 #include "ParamReader.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
@@ -12,7 +13,6 @@ namespace kov::appserver {
 namespace {
 
 using wire::CallResult;
-using wire::DataPacket;
 using wire::PacketField;
 namespace protocol = wire::protocol;
 
@@ -26,27 +26,55 @@ const PacketField kDescriptionField{protocol::kDsFeriOper, PacketField::Type::St
 constexpr int kFirstRef = 1;
 constexpr int kLastRef = 2;
 
+// The columns of a packet and how one row fills them, in field order.
+struct PacketShape {
+    QList<PacketField> fields;
+    void (*write)(PacketWriter& writer, const DayRow& row);
+};
+
 // A NULL description travels as empty text.
-DataPacket fullPacket(const QList<DayRow>& rows) {
-    DataPacket packet({kCodeField, kDayField, kDescriptionField});
-    for (const DayRow& row : rows) {
-        packet.appendRow(
-            {row.code, wire::OleDate::fromDate(row.day), row.description.value_or(QString())});
-    }
-    return packet;
+void writeFullRow(PacketWriter& writer, const DayRow& row) {
+    writer.beginRow();
+    writer.text(row.code);
+    writer.number(wire::OleDate::fromDate(row.day));
+    writer.text(row.description.value_or(QString()));
+    writer.endRow();
 }
 
-DataPacket dayPacket(const QList<DayRow>& rows) {
-    DataPacket packet({kDayField});
-    for (const DayRow& row : rows) packet.appendRow({wire::OleDate::fromDate(row.day)});
-    return packet;
+void writeDayRow(PacketWriter& writer, const DayRow& row) {
+    writer.beginRow();
+    writer.number(wire::OleDate::fromDate(row.day));
+    writer.endRow();
 }
 
-CallResult packetResult(const StoreResult<QList<DayRow>>& rows,
-                        DataPacket (*toPacket)(const QList<DayRow>&)) {
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&rows))
-        return CallResult::failure(failed->message);
-    return CallResult::success(toPacket(std::get<QList<DayRow>>(rows)));
+const PacketShape& fullShape() {
+    static const PacketShape shape{{kCodeField, kDayField, kDescriptionField}, writeFullRow};
+    return shape;
+}
+
+const PacketShape& dayShape() {
+    static const PacketShape shape{{kDayField}, writeDayRow};
+    return shape;
+}
+
+// A reading of the store that hands its rows to the visitor.
+using Reading = std::function<std::optional<StoreFailure>(const FeriOperStore::DayVisitor&)>;
+
+std::optional<StoreFailure> noRows(const FeriOperStore::DayVisitor&) {
+    return std::nullopt;
+}
+
+// The reading's rows as the packet of a success, with the given refs; a failure of the store
+// answers a failure status (with the same refs) and no packet.
+CallOutcome packetResult(const PacketShape& shape, const Reading& read,
+                         const QMap<int, QJsonValue>& refs = {}) {
+    PacketWriter writer(shape.fields);
+    const std::optional<StoreFailure> failed =
+        read([&](const DayRow& row) { shape.write(writer, row); });
+    CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
+    for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
+    if (failed) return status.toJson();
+    return EncodedResult{PacketWriter::resultWithPacket(status.toJson(), writer.finish())};
 }
 
 CallResult statusResult(const std::optional<StoreFailure>& failed) {
@@ -80,11 +108,13 @@ CallOutcome RdmCalendOper::getFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kGetFeriOper), params, 1);
     const QString code = reader.text(0, QStringLiteral("código do operador"));
     if (reader.error()) return *reader.error();
-    if (code.isEmpty()) return CallResult::success(fullPacket({})).toJson();
+    if (code.isEmpty()) return packetResult(fullShape(), noRows);
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(m_store.daysOfOperator(code), fullPacket).toJson();
+    return packetResult(fullShape(), [&](const FeriOperStore::DayVisitor& visit) {
+        return m_store.daysOfOperator(code, visit);
+    });
 }
 
 CallOutcome RdmCalendOper::getPesqOper(const QJsonArray& params) {
@@ -94,11 +124,13 @@ CallOutcome RdmCalendOper::getPesqOper(const QJsonArray& params) {
     if (reader.error()) return *reader.error();
     const std::optional<QDate> day = InputRules::day(oleDay);
     if (!day) return CallResult::failure(InputRules::invalidDayMessage()).toJson();
-    if (code.isEmpty()) return CallResult::success(dayPacket({})).toJson();
+    if (code.isEmpty()) return packetResult(dayShape(), noRows);
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(m_store.dayOfOperator(code, *day), dayPacket).toJson();
+    return packetResult(dayShape(), [&](const FeriOperStore::DayVisitor& visit) {
+        return m_store.dayOfOperator(code, *day, visit);
+    });
 }
 
 CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
@@ -106,9 +138,13 @@ CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
     if (const wire::RpcError* error = std::get_if<wire::RpcError>(&read)) return *error;
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
-    if (range.code.isEmpty()) return withRefs(CallResult::success(fullPacket({})), range);
-    return withRefs(
-        packetResult(m_store.daysInRange(range.code, range.first, range.last), fullPacket), range);
+    if (range.code.isEmpty()) return packetResult(fullShape(), noRows, refsOf(range));
+    return packetResult(
+        fullShape(),
+        [&](const FeriOperStore::DayVisitor& visit) {
+            return m_store.daysInRange(range.code, range.first, range.last, visit);
+        },
+        refsOf(range));
 }
 
 CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
@@ -152,9 +188,13 @@ std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(
     return range;
 }
 
+QMap<int, QJsonValue> RdmCalendOper::refsOf(const Range& range) {
+    return {{kFirstRef, range.firstRef}, {kLastRef, range.lastRef}};
+}
+
 QJsonObject RdmCalendOper::withRefs(CallResult result, const Range& range) {
-    result.setRef(kFirstRef, range.firstRef);
-    result.setRef(kLastRef, range.lastRef);
+    const QMap<int, QJsonValue> refs = refsOf(range);
+    for (auto it = refs.cbegin(); it != refs.cend(); ++it) result.setRef(it.key(), it.value());
     return result.toJson();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 
 #include "FeriOperStore.h"
 #include "RemoteDataModule.h"
@@ -47,6 +48,7 @@ private:
     static std::variant<Range, wire::RpcError> readRange(const QString& method,
                                                          const QJsonArray& params,
                                                          bool allowEmptyCode);
+    static QMap<int, QJsonValue> refsOf(const Range& range);
     static QJsonObject withRefs(wire::CallResult result, const Range& range);
 
     FeriOperStore m_store;
