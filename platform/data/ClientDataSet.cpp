@@ -37,18 +37,27 @@ std::vector<TClientDataSet::TRow> TClientDataSet::RowsFromPacket(const QJsonObje
     const std::optional<kov::wire::DataPacket> parsed =
         kov::wire::DataPacket::fromJson(packet, &error);
     if (!parsed) Fail(error);
-    // For each packet column, the field that takes it (null: ignored).
-    std::vector<TField*> target;
-    for (const kov::wire::PacketField& column : parsed->fields())
-        target.push_back(FindField(column.name));
+    // For each packet column, the field that takes it (null: ignored) and that field's place.
+    struct Target {
+        TField* field;
+        qsizetype index;
+    };
+    std::vector<Target> targets;
+    for (const kov::wire::PacketField& column : parsed->fields()) {
+        TField* field = FindField(column.name);
+        targets.push_back({field, field ? field->Index() : -1});
+    }
+    // A packet holds up to thousands of rows: each row's list is made at its final size.
+    const qsizetype width = static_cast<qsizetype>(Fields().size());
     std::vector<TRow> rows;
+    rows.reserve(static_cast<size_t>(parsed->rows().size()));
     for (const QJsonArray& values : parsed->rows()) {
-        QVariantList row;
-        for (size_t i = 0; i < Fields().size(); ++i) row << QVariant();
-        for (size_t col = 0; col < target.size(); ++col) {
-            if (!target[col]) continue;
+        QVariantList row(width);
+        for (qsizetype col = 0; col < static_cast<qsizetype>(targets.size()); ++col) {
+            const Target& target = targets[static_cast<size_t>(col)];
+            if (!target.field) continue;
             try {
-                row[target[col]->Index()] = target[col]->FromJson(values[qsizetype(col)]);
+                row[target.index] = target.field->FromJson(values.at(col));
             } catch (const EConvertError& e) {
                 Fail(QStringLiteral("Pacote de dados inválido: %1").arg(e.Message()));
             }

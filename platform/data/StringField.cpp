@@ -15,7 +15,11 @@ QVariant TStringField::Converted(const QVariant& value) const {
 
 QVariant TStringField::Normalize(const QVariant& value) const {
     const QVariant text = Converted(value);
-    return text.isValid() && Size() > 0 ? QVariant(text.toString().left(Size())) : text;
+    if (!text.isValid() || Size() <= 0) return text;
+    // Most texts fit: they keep the value they came in (a packet of thousands of rows pays for
+    // every copy).
+    const QString content = text.toString();
+    return content.size() <= Size() ? text : QVariant(content.left(Size()));
 }
 
 kov::wire::PacketField TStringField::PacketDescription() const {

@@ -32,8 +32,11 @@ std::optional<DataPacket> DataPacket::fromJson(const QJsonValue& value, QString*
         return std::nullopt;
     }
     DataPacket packet(*fields);
-    for (const QJsonValue& row : rows.toArray()) {
-        if (!row.isArray() || !packet.fits(row.toArray())) {
+    const QJsonArray rowList = rows.toArray();
+    packet.m_rows.reserve(rowList.size());
+    for (const QJsonValue& row : rowList) {
+        const QJsonArray values = row.toArray();
+        if (!row.isArray() || !packet.fits(values)) {
             if (error) {
                 *error = QStringLiteral(
                              "Pacote de dados inválido: a linha %1 não corresponde aos campos.")
@@ -41,7 +44,7 @@ std::optional<DataPacket> DataPacket::fromJson(const QJsonValue& value, QString*
             }
             return std::nullopt;
         }
-        packet.m_rows.append(row.toArray());
+        packet.m_rows.append(values);
     }
     return packet;
 }

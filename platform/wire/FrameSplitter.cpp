@@ -9,6 +9,12 @@ bool isJsonWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The first position from `pos` holding a byte that ends or escapes a string, or a line feed.
+qsizetype skipStringText(const char* bytes, qsizetype pos, qsizetype size) {
+    while (pos < size && bytes[pos] != '"' && bytes[pos] != '\\' && bytes[pos] != '\n') ++pos;
+    return pos;
+}
+
 }  // namespace
 
 FrameSplitter::FrameSplitter(qsizetype maxFrameBytes) : m_maxFrameBytes(maxFrameBytes) {}
@@ -23,10 +29,16 @@ FrameSplitter::Result FrameSplitter::next() {
         compact();
         return {Status::NeedMore, {}};
     }
-    for (; m_pos < m_buffer.size(); ++m_pos) {
-        const char c = m_buffer.at(m_pos);
+    const char* const bytes = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
+    while (m_pos < size) {
+        // Most bytes of a large answer lie inside strings: run to the next one that matters.
+        if (m_inString && !m_escaped) m_pos = skipStringText(bytes, m_pos, size);
+        if (m_pos == size) break;
+        const char c = bytes[m_pos];
         if (c == '\n') return endFrame(m_pos, m_pos + 1);
         if (m_shape == Shape::Bracketed && scanBracketed(c)) return endFrame(m_pos + 1, m_pos + 1);
+        ++m_pos;
     }
     if (m_pos - m_start > m_maxFrameBytes) {
         m_failed = true;
