@@ -29,7 +29,8 @@ const QJsonValue kTypicalId(1000);
 std::size_t requestBytes(const char* method, const QJsonValue& argument) {
     return static_cast<std::size_t>(
         MessageCodec::encode(
-            wire::RpcRequest::call(kTypicalId, QLatin1String(method), QJsonArray{argument}).toJson())
+            wire::RpcRequest::call(kTypicalId, QLatin1String(method), QJsonArray{argument})
+                .toJson())
             .size());
 }
 
@@ -57,7 +58,8 @@ BackendBench::BackendBench(std::unique_ptr<BenchStore> store, const BenchConfig&
       m_nextWriter(GeneratedDays::kFirstWriter) {
     // The server's own schema; the table is loaded while no server runs, as a bulk import is.
     { ServerProcess schema(m_store->serverUri(), ServerProcess::Schema::Create); }
-    m_direct = std::make_unique<DirectDatabase>(*m_store, m_store->name() + QStringLiteral("-direct"));
+    m_direct =
+        std::make_unique<DirectDatabase>(*m_store, m_store->name() + QStringLiteral("-direct"));
     m_direct->populate(m_config.operators, m_config.daysPerOperator);
     m_server = std::make_unique<ServerProcess>(m_store->serverUri(), ServerProcess::Schema::Expect);
     m_echoClient = std::make_unique<EchoClient>(m_echo.port());
@@ -81,7 +83,9 @@ void BackendBench::measureExchanges() {
               replyBytes(wire::CallResult::success().toJson())};
 }
 
-QString BackendBench::freshWriter() { return GeneratedDays::operatorCode(m_nextWriter++); }
+QString BackendBench::freshWriter() {
+    return GeneratedDays::operatorCode(m_nextWriter++);
+}
 
 std::string BackendBench::name(const char* what) const {
     return m_store->name().toStdString() + "/" + what;
@@ -89,8 +93,8 @@ std::string BackendBench::name(const char* what) const {
 
 benchmark::internal::Benchmark* BackendBench::add(const char* what, int iterations,
                                                   void (BackendBench::*body)(benchmark::State&)) {
-    return benchmark::RegisterBenchmark(name(what).c_str(),
-                                        [this, body](benchmark::State& state) { (this->*body)(state); })
+    return benchmark::RegisterBenchmark(
+               name(what).c_str(), [this, body](benchmark::State& state) { (this->*body)(state); })
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime()
         ->Iterations(iterations)
@@ -111,17 +115,23 @@ void BackendBench::registerAll(RatioTable& table) {
     const int total = m_config.operators * m_config.daysPerOperator;
     table.addFigure(backend + ": save of one posted row", name("Save"),
                     {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit"), 1}}, 2);
-    table.addFigure(backend + ": " + std::to_string(m_config.consecutiveDays) + " days, one save each",
-                    name("RegisterDays"),
-                    {{name("BareRoundTrip/SaveBytes"), days}, {name("BareCommit"), days}}, 2);
-    table.addFigure(backend + ": fetch of " + std::to_string(m_config.daysPerOperator) + " rows among " +
-                        std::to_string(total),
-                    name("Fetch"), {{name("BareRoundTrip/FetchBytes"), 1}, {name("BareSelect"), 1}}, 3);
+    table.addFigure(
+        backend + ": " + std::to_string(m_config.consecutiveDays) + " days, one save each",
+        name("RegisterDays"), {{name("BareRoundTrip/SaveBytes"), days}, {name("BareCommit"), days}},
+        2);
+    table.addFigure(backend + ": fetch of " + std::to_string(m_config.daysPerOperator) +
+                        " rows among " + std::to_string(total),
+                    name("Fetch"), {{name("BareRoundTrip/FetchBytes"), 1}, {name("BareSelect"), 1}},
+                    3);
 }
 
-void BackendBench::roundTripOfSave(benchmark::State& state) { roundTrip(state, m_save); }
+void BackendBench::roundTripOfSave(benchmark::State& state) {
+    roundTrip(state, m_save);
+}
 
-void BackendBench::roundTripOfFetch(benchmark::State& state) { roundTrip(state, m_fetch); }
+void BackendBench::roundTripOfFetch(benchmark::State& state) {
+    roundTrip(state, m_fetch);
+}
 
 void BackendBench::roundTrip(benchmark::State& state, const Exchange& exchange) {
     guarded(state, [&] {
@@ -185,7 +195,8 @@ void BackendBench::fetch(benchmark::State& state) {
     guarded(state, [&] {
         CalendarClient client(m_server->port());
         for (auto _ : state) client.fetch(m_fetchedCode);
-        if (client.rowCount() != m_config.daysPerOperator) throw std::runtime_error("the fetch missed rows");
+        if (client.rowCount() != m_config.daysPerOperator)
+            throw std::runtime_error("the fetch missed rows");
     });
 }
 

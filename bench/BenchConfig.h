@@ -12,15 +12,17 @@ struct BenchConfig {
     int consecutiveDays = 366;
     // Fixed iteration counts, so that every repetition does the same work on a table of the same
     // size (a save adds a row; letting the library pick counts would grow the data unevenly).
-    int saveIterations = 200;
+    int saveIterations = 50;
     int registrationIterations = 1;
-    int fetchIterations = 30;
-    int roundTripIterations = 2000;
-    int commitIterations = 200;
-    int selectIterations = 30;
+    int fetchIterations = 10;
+    int roundTripIterations = 500;
+    int commitIterations = 50;
+    int selectIterations = 10;
     // Each figure is the median of its repetitions, which run interleaved in random order so
-    // that a figure and its limits see the same machine (disk and processor load drift).
-    int repetitions = 7;
+    // that a figure and its limits see the same machine: the disk's commit time alone can vary
+    // fivefold within a minute when other work shares it. Many short repetitions sample those
+    // swings evenly.
+    int repetitions = 21;
 
     static BenchConfig full() { return {}; }
     static BenchConfig quick();

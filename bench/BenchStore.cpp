@@ -10,7 +10,9 @@ namespace kov::bench {
 
 namespace {
 
-[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
+[[noreturn]] void fail(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
 
 void run(QSqlDatabase& database, const QString& sql) {
     QSqlQuery query(database);
@@ -41,8 +43,9 @@ std::unique_ptr<BenchStore> BenchStore::postgres(const QString& baseUri) {
     QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
     QUrl server = store->m_baseUrl;
     QUrlQuery query(server);
-    query.addQueryItem(QStringLiteral("options"),
-                       QString::fromLatin1(QUrl::toPercentEncoding("-c search_path=" + store->m_schema)));
+    query.addQueryItem(
+        QStringLiteral("options"),
+        QString::fromLatin1(QUrl::toPercentEncoding("-c search_path=" + store->m_schema)));
     server.setQuery(query);
     store->m_serverUri = server.toString(QUrl::FullyEncoded);
     return store;

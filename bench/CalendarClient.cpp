@@ -13,7 +13,8 @@ namespace protocol = kov::wire::protocol;
 
 CalendarClient::CalendarClient(int port) : m_session(port) {
     Orvalo::SetSession(&m_session);
-    for (TField* field : std::vector<TField*>{&m_code, &m_day, &m_description}) field->SetDataSet(&m_days);
+    for (TField* field : std::vector<TField*>{&m_code, &m_day, &m_description})
+        field->SetDataSet(&m_days);
     m_code.SetFieldName(QLatin1String(protocol::kCdOperador));
     m_code.SetSize(protocol::kCdOperadorSize);
     m_day.SetFieldName(QLatin1String(protocol::kDtFeriOper));
@@ -25,7 +26,9 @@ CalendarClient::CalendarClient(int port) : m_session(port) {
     m_connection.SetConnected(true);
 }
 
-CalendarClient::~CalendarClient() { Orvalo::SetSession(nullptr); }
+CalendarClient::~CalendarClient() {
+    Orvalo::SetSession(nullptr);
+}
 
 void CalendarClient::fetch(const QString& code) {
     FeriOperService::Fetch(

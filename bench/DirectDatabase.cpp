@@ -21,8 +21,10 @@ const char kSelect[] =
 
 // One statement inserting `rows` rows, so that a bulk load binds many rows per execution.
 QString multiRowInsert(int rows) {
-    QString sql = QStringLiteral("INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ");
-    for (int i = 0; i < rows; ++i) sql += i == 0 ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
+    QString sql =
+        QStringLiteral("INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ");
+    for (int i = 0; i < rows; ++i)
+        sql += i == 0 ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
     return sql;
 }
 
@@ -99,7 +101,8 @@ int DirectDatabase::selectDays(const QString& code) {
 }
 
 int DirectDatabase::countDays(const QString& code) {
-    QSqlQuery count = prepared(QStringLiteral("SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = ?"));
+    QSqlQuery count =
+        prepared(QStringLiteral("SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = ?"));
     count.addBindValue(code);
     exec(count);
     return count.next() ? count.value(0).toInt() : 0;

@@ -28,7 +28,9 @@ EchoClient::EchoClient(std::uint16_t port) {
     SocketIo::setNoDelay(m_socket);
 }
 
-EchoClient::~EchoClient() { ::close(m_socket); }
+EchoClient::~EchoClient() {
+    ::close(m_socket);
+}
 
 void EchoClient::prepareRequest(std::size_t requestBytes, std::size_t replyBytes) {
     const std::size_t size = std::max<std::size_t>(requestBytes, EchoServer::kHeaderDigits + 1);

@@ -58,7 +58,8 @@ double RatioTable::limitSeconds(const Figure& figure) const {
 void RatioTable::print(std::ostream& out) const {
     out << '\n' << row("figure", "time/op", "limit", "ratio", "target", "met");
     for (const Figure& figure : m_figures) printFigure(out, figure);
-    for (const auto& [benchmark, reason] : m_failures) out << benchmark << " failed: " << reason << '\n';
+    for (const auto& [benchmark, reason] : m_failures)
+        out << benchmark << " failed: " << reason << '\n';
 }
 
 void RatioTable::printFigure(std::ostream& out, const Figure& figure) const {

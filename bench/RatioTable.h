@@ -17,7 +17,8 @@ public:
         double factor;
     };
 
-    void addFigure(std::string label, std::string benchmark, std::vector<Term> limit, double target);
+    void addFigure(std::string label, std::string benchmark, std::vector<Term> limit,
+                   double target);
     void record(const std::string& benchmark, double seconds);
     void recordFailure(const std::string& benchmark, const std::string& reason);
 

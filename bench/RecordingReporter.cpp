@@ -17,7 +17,8 @@ void RecordingReporter::ReportRuns(const std::vector<Run>& reports) {
         if (run.error_occurred)
             m_table.recordFailure(name, run.error_message);
         else
-            m_table.record(name, run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+            m_table.record(
+                name, run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
     }
     ConsoleReporter::ReportRuns(reports);
 }

@@ -10,8 +10,8 @@
 namespace kov::bench {
 
 ServerProcess::ServerProcess(const QString& databaseUri, Schema schema) {
-    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
-                          databaseUri};
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"),
+                          QStringLiteral("--database"), databaseUri};
     if (schema == Schema::Create) arguments << QStringLiteral("--create-schema");
     m_process.start(QStringLiteral(KOV_APPSERVER_BIN), arguments);
     // The documented way to learn the port chosen for --port 0.
