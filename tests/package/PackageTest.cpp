@@ -8,10 +8,13 @@
 #include "calendar_screen/CalendOper.h"
 #include "controls/ButtonFlat.h"
 #include "controls/Label.h"
+#include "controls/MaskEdit.h"
+#include "controls/SpinEdit.h"
 #include "core/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormResource.h"
 #include "core/Screen.h"
+#include "data/GeneralDatabase.h"
 #include "forms/RotiGeral.h"
 #include "package/PackageInfo.h"
 #include "robot/Robot.h"
@@ -182,6 +185,31 @@ TEST_F(PackageTest, IniProcTwiceGivesOneScreen) {
     EXPECT_EQ(first->Caption(), "Calendário de Dias não Úteis por Operador");
     EXPECT_EQ(first->lblCodTela->Caption(), "KOV13000");
     EXPECT_EQ(Screen().Cursor(), cr::Default);
+}
+
+// The year check takes its range from the year field, whose bounds come from the screen's resource,
+// so that a localized resource module can widen the range together with its message.
+TEST_F(PackageTest, TheYearCheckReadsItsRangeFromTheYearField) {
+    server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Administrador"));
+    dtmDBGeral::Open("sqlite:" + server.DatabasePath());
+    iniProc();
+    TfrmCalendOper& screen = **flags.frmCalendOper;
+    const auto leaveYear = [&](const QString& typed) {
+        robot.Focus(*screen.spcAno);
+        screen.spcAno->SelectAll();
+        robot.Type(typed);
+        robot.Focus(*screen.medCdOperador);
+    };
+    EXPECT_EQ(screen.spcAno->MinValue(), 1990);
+    EXPECT_EQ(screen.spcAno->MaxValue(), 2020);
+    leaveYear("2025");
+    ASSERT_EQ(robot.Messages().size(), 1u);
+    EXPECT_EQ(robot.Messages()[0].text, "Ano deve estar entre 1990 e 2020.");
+    screen.spcAno->SetMaxValue(2030);
+    leaveYear("2025");
+    EXPECT_EQ(robot.Messages().size(), 1u) << "2025 is inside the widened range";
+    Application().FreeAllForms();
+    dtmDBGeral::Close();
 }
 
 TEST_F(PackageTest, AClosedScreenIsCreatedAnew) {
