@@ -88,7 +88,11 @@ void ClientConnection::readFrames() {
         }
         ++m_requests;
         const Dispatcher::Reply reply = m_dispatcher->handleFrame(next.frame);
-        if (!reply.line.isEmpty()) m_socket->write(reply.line);
+        if (!reply.line.isEmpty()) {
+            m_socket->write(reply.line);
+            // Out now rather than on the event loop's next turn: the client is waiting for it.
+            m_socket->flush();
+        }
         if (reply.closeConnection) {
             closeAfterReply();
             return;

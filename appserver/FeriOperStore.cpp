@@ -103,6 +103,11 @@ std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDat
 
 std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes) {
     if (changes.isEmpty()) return std::nullopt;
+    // A log of one change that one statement makes is atomic and durable without a transaction
+    // around it; the save-on-post sends exactly that, and on PostgreSQL BEGIN and COMMIT would be
+    // two more round trips per save.
+    if (changes.size() == 1 && madeByOneStatement(changes.first()))
+        return applyOne(changes.first(), 1);
     if (std::optional<StoreFailure> failed = m_database.begin()) return failed;
     for (qsizetype i = 0; i < changes.size(); ++i) {
         if (std::optional<StoreFailure> failed = applyOne(changes.at(i), i + 1)) {
@@ -128,6 +133,11 @@ std::optional<StoreFailure> FeriOperStore::select(const QString& condition,
     while (query.next()) visit(readRow(query, code));
     query.finish();
     return std::nullopt;
+}
+
+// A modify that moves a row to another key first checks that the key is free: two statements.
+bool FeriOperStore::madeByOneStatement(const DayChange& change) {
+    return change.kind != wire::ChangeLog::Kind::Modify || change.newRow.sameKey(change.oldRow);
 }
 
 std::optional<StoreFailure> FeriOperStore::applyOne(const DayChange& change, qsizetype number) {

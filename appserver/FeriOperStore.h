@@ -31,15 +31,17 @@ public:
                                             const DayVisitor& visit);
     // Committed when it returns; a range without rows is no failure.
     std::optional<StoreFailure> removeRange(const QString& code, QDate first, QDate last);
-    // All changes in one transaction, committed before it returns, or none of them. A modify or
-    // delete matches the stored row on all three columns (a NULL description matches an empty
-    // one, since packets send NULL as empty text); no match means another user got there first.
+    // All changes in one transaction (one change made by one statement is its own), committed
+    // before it returns, or none of them. A modify or delete matches the stored row on all three
+    // columns (a NULL description matches an empty one, since packets send NULL as empty text);
+    // no match means another user got there first.
     std::optional<StoreFailure> apply(const QList<DayChange>& changes);
 
 private:
     // `condition` follows "CDOPERADOR = ?"; `values` start with the code.
     std::optional<StoreFailure> select(const QString& condition, const QVariantList& values,
                                        const DayVisitor& visit);
+    static bool madeByOneStatement(const DayChange& change);
     std::optional<StoreFailure> applyOne(const DayChange& change, qsizetype number);
     std::optional<StoreFailure> insert(const DayRow& row, qsizetype number);
     std::optional<StoreFailure> modify(const DayChange& change, qsizetype number);
