@@ -80,12 +80,10 @@ void DirectDatabase::populate(int operators, int days) {
 }
 
 void DirectDatabase::commitOneRow(const QString& code, QDate day, const QString& description) {
-    transaction();
     m_insert.bindValue(0, code);
     m_insert.bindValue(1, day.toString(Qt::ISODate));
     m_insert.bindValue(2, description);
     exec(m_insert);
-    commit();
 }
 
 int DirectDatabase::selectDays(const QString& code) {

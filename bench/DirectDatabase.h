@@ -22,7 +22,8 @@ public:
     // operators x days rows, in one transaction: day after day, each day for every operator, so
     // that in insertion order one operator's days lie far apart (as days saved one at a time do).
     void populate(int operators, int days);
-    // One row inserted in a transaction of its own and committed.
+    // One row inserted and committed by a single statement (autocommit): the least a durable
+    // write of one row costs.
     void commitOneRow(const QString& code, QDate day, const QString& description);
     // Reads every column of the operator's rows, in day order; returns how many there were.
     int selectDays(const QString& code);
