@@ -107,9 +107,7 @@ void TfrmCadAuto::sbtConfirmaClick(TObject*) {
     screen.SetCommandEnabled(*screen.sbtIncluir, noDays);
     screen.SetCommandEnabled(*screen.sbtAlterar, !noDays);
     screen.SetCommandEnabled(*screen.sbtExcluir, !noDays);
-    int year = 0, month = 0, day = 0;
-    DecodeDate(lastDate_, year, month, day);
-    ShowLastDate(day);
+    ShowLastDate(LastDay());
     Close();
 }
 
@@ -135,9 +133,7 @@ void TfrmCadAuto::Include() {
             screen.cdsFeriOper->Post();
             pgbProgresso->SetPosition(pgbProgresso->Position() + 1);
         }
-        int year = 0, month = 0, lastDay = 0;
-        DecodeDate(lastDate_, year, month, lastDay);
-        ShowLastDate(lastDay);
+        ShowLastDate(LastDay());
     } catch (...) {
         Showavi::DeactiveShowAvi();
         throw;
@@ -148,10 +144,10 @@ void TfrmCadAuto::Exclude() {
     TfrmCalendOper& screen = *frmCalendOper;
     FeriOperService::RemoveRange(*screen.netCalendOper, *screen.cdsFeriOper, screen.medCdOperador->Text(),
                                  firstDate_, lastDate_);
-    int year = 0, month = 0, day = 0;
-    DecodeDate(lastDate_, year, month, day);
-    ShowLastDate(day + 1);
+    ShowLastDate(LastDay() + 1);
 }
+
+int TfrmCadAuto::LastDay() const { return QDateFromDateTime(lastDate_).day(); }
 
 void TfrmCadAuto::ShowLastDate(int dayValue) {
     int year = 0, month = 0, day = 0;

@@ -54,6 +54,7 @@ private:
     // Puts the screen on the last date: its year, the calendar of its month with the given day
     // value (which may lie past the month's end), and the focus.
     void ShowLastDate(int dayValue);
+    int LastDay() const;
 
     // The range as the server calls see it; the dates travel by reference.
     TDateTime firstDate_ = 0;
