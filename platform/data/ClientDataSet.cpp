@@ -87,8 +87,35 @@ QJsonArray TClientDataSet::JsonValues(const QVariantList& values) const {
 }
 
 void TClientDataSet::MergeChangeLog() {
+    // The save-on-post merges after every post or delete, with one change logged: the snapshot
+    // takes that change in place instead of copying every row (an operator with years of days
+    // has thousands).
+    if (log_.size() != 1 || !MergeInPlace(log_.front())) base_ = Rows();
     log_.clear();
-    base_ = Rows();
+}
+
+// With one change logged, base_ is the rows now but for that one row. False (nothing touched)
+// when the row cannot be found where that says it is.
+bool TClientDataSet::MergeInPlace(const TChange& change) {
+    const auto isChanged = [&change](const TRow& row) { return row.id == change.rowId; };
+    const auto now = std::find_if(Rows().begin(), Rows().end(), isChanged);
+    const auto before = std::find_if(base_.begin(), base_.end(), isChanged);
+    const qsizetype grown = qsizetype(Rows().size()) - qsizetype(base_.size());
+    switch (change.kind) {
+        case TChangeKind::Insert:
+            if (grown != 1 || now == Rows().end() || before != base_.end()) return false;
+            base_.insert(base_.begin() + (now - Rows().begin()), *now);
+            return true;
+        case TChangeKind::Modify:
+            if (grown != 0 || now == Rows().end() || before == base_.end()) return false;
+            before->values = now->values;
+            return true;
+        case TChangeKind::Delete:
+            if (grown != -1 || now != Rows().end() || before == base_.end()) return false;
+            base_.erase(before);
+            return true;
+    }
+    return false;
 }
 
 void TClientDataSet::CancelUpdates() {

@@ -59,6 +59,7 @@ private:
 
     std::vector<TRow> RowsFromPacket(const QJsonObject& packet);
     TChange* FindChange(quint64 rowId);
+    bool MergeInPlace(const TChange& change);
     QJsonArray JsonValues(const QVariantList& values) const;
 
     // Rows waiting for the next Open (a loaded packet); empty after Open.

@@ -136,6 +136,16 @@ TEST_P(ChangeLog, MergeKeepsTheRowsAndEmptiesTheLog) {
     EXPECT_EQ(f.Descriptions(), c.rows);
 }
 
+TEST_P(ChangeLog, AfterAMergeCancelReturnsToTheMergedRows) {
+    GetParam().changes(f);
+    f.cds.MergeChangeLog();
+    const QStringList merged = f.Descriptions();
+    f.cds.First();
+    f.cds.Delete();
+    f.cds.CancelUpdates();
+    EXPECT_EQ(f.Descriptions(), merged);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ChangeLog, ::testing::ValuesIn(kLogCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
