@@ -25,8 +25,8 @@ constexpr std::array<TOptionSpec, 8> kOptions{{
     {"h,help", "", "Mostra esta ajuda."},
 }};
 
-QStringList NamesOf(const TOptionSpec& spec) {
-    return QString::fromLatin1(spec.names).split(QLatin1Char(','));
+QStringList NamesOf(const TOptionSpec& option) {
+    return QString::fromLatin1(option.names).split(QLatin1Char(','));
 }
 
 }  // namespace
@@ -47,13 +47,13 @@ QString THostOptions::HelpText() {
         "Uso: kov_host [opções]\n"
         "Sistema de Pessoal e Folha de Pagamento: carrega o módulo Pkg_KOV13000.\n\n"
         "Opções:\n");
-    for (const TOptionSpec& spec : kOptions) {
+    for (const TOptionSpec& option : kOptions) {
         QStringList shown;
-        for (const QString& name : NamesOf(spec))
+        for (const QString& name : NamesOf(option))
             shown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         QString left = shown.join(QStringLiteral(", "));
-        if (*spec.value) left += QLatin1Char(' ') + QString::fromLatin1(spec.value);
-        text += QStringLiteral("  %1 %2\n").arg(left, -26).arg(QString::fromUtf8(spec.description));
+        if (*option.value) left += QLatin1Char(' ') + QString::fromLatin1(option.value);
+        text += QStringLiteral("  %1 %2\n").arg(left, -26).arg(QString::fromUtf8(option.description));
     }
     return text;
 }
@@ -61,9 +61,9 @@ QString THostOptions::HelpText() {
 bool THostOptions::Parse(const QStringList& arguments, QString& error) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const TOptionSpec& spec : kOptions)
-        parser.addOption(QCommandLineOption(NamesOf(spec), QString::fromUtf8(spec.description),
-                                            QString::fromLatin1(spec.value)));
+    for (const TOptionSpec& option : kOptions)
+        parser.addOption(QCommandLineOption(NamesOf(option), QString::fromUtf8(option.description),
+                                            QString::fromLatin1(option.value)));
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty()) {

@@ -10,12 +10,12 @@
 
 namespace {
 
-void ApplyFont(TFont& font, const QJsonObject& spec) {
-    if (spec.contains("Name")) font.SetName(spec["Name"].toString());
-    if (spec.contains("Height")) font.SetHeight(spec["Height"].toInt());
-    if (spec.contains("Size")) font.SetSize(spec["Size"].toInt());
-    if (spec.contains("Color")) font.SetColor(ColorFromResource(spec["Color"]));
-    if (spec.contains("Style")) font.SetBold(spec["Style"].toArray().contains(QJsonValue("fsBold")));
+void ApplyFont(TFont& font, const QJsonObject& fontResource) {
+    if (fontResource.contains("Name")) font.SetName(fontResource["Name"].toString());
+    if (fontResource.contains("Height")) font.SetHeight(fontResource["Height"].toInt());
+    if (fontResource.contains("Size")) font.SetSize(fontResource["Size"].toInt());
+    if (fontResource.contains("Color")) font.SetColor(ColorFromResource(fontResource["Color"]));
+    if (fontResource.contains("Style")) font.SetBold(fontResource["Style"].toArray().contains(QJsonValue("fsBold")));
 }
 
 }  // namespace
