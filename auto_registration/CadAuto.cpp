@@ -22,12 +22,6 @@
 #include "services/Messages.h"
 #include "services/Showavi.h"
 
-namespace {
-
-TDataSet& ScreenDays() { return *frmCalendOper->dtsPadrao->DataSet(); }
-
-}  // namespace
-
 TfrmCadAuto::TfrmCadAuto(TComponent* owner) : TfrmRotiGeral(owner) {
     RegisterHandler("FormActivate", &TfrmCadAuto::FormActivate);
     RegisterHandler("depInicialExit", &TfrmCadAuto::depInicialExit);
@@ -54,7 +48,7 @@ TfrmCadAuto::TfrmCadAuto(TComponent* owner) : TfrmRotiGeral(owner) {
 
 void TfrmCadAuto::FormActivate(TObject*) {
     Refresh();
-    ScreenDays().EnableControls();
+    frmCalendOper->DisplayedDays().EnableControls();
     frmCalendOper->FetchFeriOper();
     edtDiaInicial->SetText(Consiste::NomeSemana(depInicial->GetDate()));
     edtDiaFinal->SetText(Consiste::NomeSemana(depFinal->GetDate()));
@@ -168,6 +162,5 @@ void TfrmCadAuto::sbtCancelClick(TObject* Sender) {
 
 void TfrmCadAuto::FormClose(TObject* Sender, TCloseAction& Action) {
     TfrmRotiGeral::FormClose(Sender, Action);
-    ScreenDays().Cancel();
-    ScreenDays().EnableControls();
+    frmCalendOper->CancelAndResumeDisplay();
 }

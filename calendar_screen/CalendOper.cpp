@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int kMonths = 12;
 const QString kDayField = QStringLiteral("DTFERIOPER");
 const QString kDescriptionField = QStringLiteral("DSFERIOPER");
 
@@ -46,6 +45,13 @@ void WithCleanup(Action action, Cleanup cleanup) {
         throw;
     }
     cleanup();
+}
+
+// Runs the action with the display of the days suspended, resumed on every path.
+template <class Action>
+void WithDisplaySuspended(TDataSet& days, Action action) {
+    days.DisableControls();
+    WithCleanup(action, [&days] { days.EnableControls(); });
 }
 
 }  // namespace
@@ -136,6 +142,13 @@ bool TfrmCalendOper::IsSelected(const TDBCalendar& calendar) { return calendar.C
 
 bool TfrmCalendOper::Editing() const { return cdsFeriOper->Editing(); }
 
+TDataSet& TfrmCalendOper::DisplayedDays() const { return *dtsPadrao->DataSet(); }
+
+void TfrmCalendOper::CancelAndResumeDisplay() {
+    DisplayedDays().Cancel();
+    DisplayedDays().EnableControls();
+}
+
 void TfrmCalendOper::FetchFeriOper() {
     FeriOperService::Fetch(*netCalendOper, QStringLiteral("GetFeriOper"),
                            [this] { return std::vector<TRemoteArg>{TRemoteArg::Text(medCdOperador->Text())}; },
@@ -215,18 +228,14 @@ void TfrmCalendOper::panCodigoEnter(TObject*) {
 void TfrmCalendOper::panCodigoExit(TObject*) {
     Vd_Operador(true);
     dtsPadrao->SetDataSet(cdsFeriOper);
-    TDataSet* days = dtsPadrao->DataSet();
-    days->DisableControls();
-    WithCleanup(
-        [this] {
-            FetchFeriOper();
-            for (int n = 1; n <= kMonths; ++n) Calendar(n)->SetDataField(kDayField);
-            SetCommandEnabled(*sbtAlterar, true);
-            SetCommandEnabled(*sbtVerificar, true);
-            sbtAtualizaAuto->SetEnabled(true);
-            GenericChange(Calendar(1));
-        },
-        [days] { days->EnableControls(); });
+    WithDisplaySuspended(DisplayedDays(), [this] {
+        FetchFeriOper();
+        for (int n = 1; n <= kMonths; ++n) Calendar(n)->SetDataField(kDayField);
+        SetCommandEnabled(*sbtAlterar, true);
+        SetCommandEnabled(*sbtVerificar, true);
+        sbtAtualizaAuto->SetEnabled(true);
+        GenericChange(Calendar(1));
+    });
 }
 
 void TfrmCalendOper::medCdOperadorEnter(TObject*) { inSelectDbc = 0; }
@@ -314,9 +323,7 @@ void TfrmCalendOper::GenericOnEnter(TObject* Sender) {
         Calendar(1)->SetColor(clWindow);
     }
     if (boDblClick) {
-        TDataSet* days = dtsPadrao->DataSet();
-        days->DisableControls();
-        WithCleanup([this] { sbtVerificarClick(sbtVerificar); }, [days] { days->EnableControls(); });
+        WithDisplaySuspended(DisplayedDays(), [this] { sbtVerificarClick(sbtVerificar); });
         boDblClick = false;
     }
     boPassarChange = false;

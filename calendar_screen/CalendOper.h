@@ -31,11 +31,19 @@ public:
     explicit TfrmCalendOper(TComponent* owner);
     QString ResourceName() const override { return QStringLiteral("Cli_KOV13000"); }
 
+    // The calendars are dbc1 to dbc12, one a month; every pass over them runs 1 to 12.
+    static constexpr int kMonths = 12;
+
     // Month calendar and caption of month n (1 to 12), by name.
     TDBCalendar* Calendar(int month) const;
     TLabel* MonthLabel(int month) const;
     // The selected calendar is recognised by its colour.
     static bool IsSelected(const TDBCalendar& calendar);
+    // The dataset behind dtsPadrao (always cdsFeriOper), whose display the dialogs suspend.
+    TDataSet& DisplayedDays() const;
+    // The dialogs' last step on every way out: drop a pending change of the displayed days and
+    // end a suspension of their display left pending (each harmless when there is none).
+    void CancelAndResumeDisplay();
     // The operator's days for the code in the header, fetched into cdsFeriOper.
     void FetchFeriOper();
     // Locates the header operator's row for that date in cdsFeriOper (the current row stays when

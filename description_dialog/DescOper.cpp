@@ -11,15 +11,6 @@
 #include "data/DateTimeField.h"
 #include "data/StringField.h"
 
-namespace {
-
-constexpr int kMonths = 12;
-
-// The dataset behind the screen's data source (always cdsFeriOper).
-TDataSet& ScreenDays() { return *frmCalendOper->dtsPadrao->DataSet(); }
-
-}  // namespace
-
 TfrmDescOper::TfrmDescOper(TComponent* owner) : TfrmRotiGeral(owner) {
     RegisterHandler("FormActivate", &TfrmDescOper::FormActivate);
     RegisterHandler("sbtConfirmaClick", &TfrmDescOper::sbtConfirmaClick);
@@ -31,9 +22,9 @@ TfrmDescOper::TfrmDescOper(TComponent* owner) : TfrmRotiGeral(owner) {
 void TfrmDescOper::FormActivate(TObject*) {
     Refresh();
     edtDsFeriado->SetText(QString());
-    ScreenDays().DisableControls();
+    frmCalendOper->DisplayedDays().DisableControls();
     TClientDataSet& days = *frmCalendOper->cdsFeriOper;
-    for (int n = 1; n <= kMonths; ++n) {
+    for (int n = 1; n <= TfrmCalendOper::kMonths; ++n) {
         TDBCalendar& calendar = *frmCalendOper->Calendar(n);
         if (!TfrmCalendOper::IsSelected(calendar)) continue;
         const bool marked = frmCalendOper->LocateDay(calendar.CalendarDate());
@@ -47,7 +38,7 @@ void TfrmDescOper::FormActivate(TObject*) {
 
 void TfrmDescOper::sbtConfirmaClick(TObject*) {
     TfrmCalendOper& screen = *frmCalendOper;
-    for (int n = 1; n <= kMonths; ++n) {
+    for (int n = 1; n <= TfrmCalendOper::kMonths; ++n) {
         TDBCalendar& calendar = *screen.Calendar(n);
         if (!TfrmCalendOper::IsSelected(calendar)) continue;
         screen.cdsFeriOperCDOPERADOR->SetAsString(screen.medCdOperador->Text());
@@ -55,7 +46,7 @@ void TfrmDescOper::sbtConfirmaClick(TObject*) {
         screen.cdsFeriOperDSFERIOPER->SetAsString(edtDsFeriado->Text());
         screen.cdsFeriOper->Post();
     }
-    ScreenDays().EnableControls();
+    frmCalendOper->DisplayedDays().EnableControls();
     screen.FetchFeriOper();
     screen.SetCommandEnabled(*screen.sbtIncluir, false);
     screen.SetCommandEnabled(*screen.sbtAlterar, true);
@@ -70,6 +61,5 @@ void TfrmDescOper::sbtCancelClick(TObject* Sender) {
 
 void TfrmDescOper::FormClose(TObject* Sender, TCloseAction& Action) {
     TfrmRotiGeral::FormClose(Sender, Action);
-    ScreenDays().Cancel();
-    ScreenDays().EnableControls();
+    frmCalendOper->CancelAndResumeDisplay();
 }
