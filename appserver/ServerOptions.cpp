@@ -3,7 +3,7 @@
 
 #include <QCommandLineParser>
 
-#include "DatabaseUri.h"
+#include "storage/DatabaseUri.h"
 
 namespace kov::appserver {
 

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "Database.h"
+#include "storage/Database.h"
 #include "Log.h"
-#include "ModuleRegistry.h"
-#include "Schema.h"
-#include "Server.h"
+#include "rpc/ModuleRegistry.h"
+#include "storage/Schema.h"
+#include "net/Server.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
 
@@ -32,7 +32,7 @@ std::optional<QString> prepareDatabase(const DatabaseUri& uri, const ServerOptio
     Database database(uri, QStringLiteral("startup"), QStringLiteral("startup"));
     std::optional<StoreFailure> failed = database.open();
     if (!failed && options.createSchema) failed = Schema::create(database);
-    if (!failed && options.demoData) failed = Schema::loadDemoData(database, QDate::currentDate());
+    if (!failed && options.demoData) failed = Schema::loadDemoData(database);
     if (!failed) failed = Schema::verify(database);
     if (failed) return failed->message;
     return std::nullopt;

@@ -3,7 +3,7 @@
 
 #include <QSqlDatabase>
 
-#include "DatabaseUri.h"
+#include "storage/DatabaseUri.h"
 
 namespace kov::appserver {
 namespace {

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "PacketWriter.h"
+#include "rpc/PacketWriter.h"
 #include "wire/DataPacket.h"
 
 namespace kov::appserver {

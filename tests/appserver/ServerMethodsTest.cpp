@@ -183,6 +183,35 @@ TEST_P(ServerMethodsTest, RowRefusedByTheDatabaseFailsTheWholeLog) {
     EXPECT_EQ(database().rows(), before);
 }
 
+// The screen shows 1990 to 2020 only: demo days elsewhere would leave a first run with nothing
+// marked.
+class DemoDataTest : public ServerTest, public testing::WithParamInterface<TestBackend> {
+protected:
+    void SetUp() override { startServer(GetParam(), {"--demo-data"}); }
+};
+
+TEST_P(DemoDataTest, EveryActiveDemoOperatorHasDaysInTheScreensLastTwoYears) {
+    RpcClient client(port());
+    for (const char* code : {"000000000001", "000000000002", "000000000003", "000000000005"}) {
+        const QJsonObject result = client.call(qualified("GetFeriOper"), {code});
+        const QJsonArray rows = result.value("packet").toObject().value("rows").toArray();
+        EXPECT_FALSE(rows.isEmpty()) << code;
+        for (const QJsonValue& row : rows) {
+            const double day = row.toArray().at(1).toDouble();
+            EXPECT_GE(day, ole(2019, 1, 1)) << code << " " << text(row);
+            EXPECT_LE(day, ole(2020, 12, 31)) << code << " " << text(row);
+        }
+    }
+    const QJsonObject holidays = client.call(qualified("GetFeriOper"), {"000000000001"});
+    EXPECT_EQ(holidays.value("packet").toObject().value("rows").toArray().size(), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DemoDataTest,
+                         testing::Values(TestBackend::Sqlite, TestBackend::Postgres),
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServerMethodsTest,
                          testing::Values(TestBackend::Sqlite, TestBackend::Postgres),
                          [](const testing::TestParamInfo<TestBackend>& info) {

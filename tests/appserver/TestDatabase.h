@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "Database.h"
-#include "DatabaseUri.h"
+#include "storage/Database.h"
+#include "storage/DatabaseUri.h"
 
 namespace kov::appserver::test {
 

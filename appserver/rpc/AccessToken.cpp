@@ -1,5 +1,5 @@
 // SHA-256 digests compared with an accumulated XOR: the loop never exits early.
-#include "AccessToken.h"
+#include "rpc/AccessToken.h"
 
 #include <QCryptographicHash>
 #include <QFile>

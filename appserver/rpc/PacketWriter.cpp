@@ -1,6 +1,6 @@
 // Only text that needs no escape is encoded here; anything else is left to Qt's JSON writer, so
 // the escaping rules live in one place.
-#include "PacketWriter.h"
+#include "rpc/PacketWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // Every statement goes through prepare and bound values; no value is ever spliced into SQL.
-#include "Database.h"
+#include "storage/Database.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "RemoteDataModule.h"
+#include "rpc/RemoteDataModule.h"
 #include "wire/RpcRequest.h"
 
 namespace kov::appserver {

@@ -1,15 +1,15 @@
 // Socket handling of one connection: framing, replies, closing without losing the last answer.
-#include "ClientConnection.h"
+#include "net/ClientConnection.h"
 
 #include <sys/socket.h>
 
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "Database.h"
-#include "Dispatcher.h"
+#include "storage/Database.h"
+#include "rpc/Dispatcher.h"
 #include "Log.h"
-#include "ServerContext.h"
+#include "rpc/ServerContext.h"
 
 namespace kov::appserver {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "AccessToken.h"
-#include "DatabaseUri.h"
-#include "ModuleRegistry.h"
+#include "rpc/AccessToken.h"
+#include "storage/DatabaseUri.h"
+#include "rpc/ModuleRegistry.h"
 
 namespace kov::appserver {
 

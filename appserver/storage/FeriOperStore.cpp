@@ -1,10 +1,10 @@
 // Days are bound as 'YYYY-MM-DD' text: SQLite stores that text and PostgreSQL casts it to DATE,
 // so one set of statements serves both, and no time zone ever enters.
-#include "FeriOperStore.h"
+#include "storage/FeriOperStore.h"
 
 #include <QSqlQuery>
 
-#include "Database.h"
+#include "storage/Database.h"
 
 namespace kov::appserver {
 

@@ -1,5 +1,5 @@
 // Messages read "Parâmetro 2 (dia) de GetPesqOper: esperado ...".
-#include "ParamReader.h"
+#include "rpc/ParamReader.h"
 
 namespace kov::appserver {
 

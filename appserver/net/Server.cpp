@@ -1,10 +1,10 @@
 // Thread per connection: each has its own event loop and its own database connection.
-#include "Server.h"
+#include "net/Server.h"
 
 #include <QTcpSocket>
 #include <QThread>
 
-#include "ClientConnection.h"
+#include "net/ClientConnection.h"
 #include "Log.h"
 
 namespace kov::appserver {

@@ -1,12 +1,12 @@
 // JSON-RPC 2.0 rules: invalid requests are answered with id null when the id is unreadable;
 // notifications are never answered; an empty batch is one InvalidRequest.
-#include "Dispatcher.h"
+#include "rpc/Dispatcher.h"
 
 #include <QJsonArray>
 #include <algorithm>
 
 #include "Log.h"
-#include "ServerContext.h"
+#include "rpc/ServerContext.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
 #include "wire/RpcResponse.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "RemoteDataModule.h"
+#include "rpc/RemoteDataModule.h"
 
 namespace kov::appserver {
 

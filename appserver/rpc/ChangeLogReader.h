@@ -5,7 +5,7 @@
 #include <QString>
 #include <variant>
 
-#include "DayChange.h"
+#include "storage/DayChange.h"
 #include "wire/ChangeLog.h"
 
 namespace kov::appserver {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "DayChange.h"
-#include "DayRow.h"
-#include "StoreFailure.h"
+#include "storage/DayChange.h"
+#include "storage/DayRow.h"
+#include "storage/StoreFailure.h"
 
 namespace kov::appserver {
 

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <optional>
 
-#include "StoreFailure.h"
+#include "storage/StoreFailure.h"
 
 namespace kov::appserver {
 
@@ -16,12 +16,12 @@ public:
     static std::optional<StoreFailure> create(Database& database);
     // A few active and inactive operators and some marked days in `today`'s year and the next.
     // Rows already present are kept, so loading twice changes nothing.
-    static std::optional<StoreFailure> loadDemoData(Database& database, QDate today);
+    static std::optional<StoreFailure> loadDemoData(Database& database);
     static std::optional<StoreFailure> verify(Database& database);
 
 private:
     static std::optional<StoreFailure> insertDemoOperators(Database& database);
-    static std::optional<StoreFailure> insertDemoDays(Database& database, int year);
+    static std::optional<StoreFailure> insertDemoDays(Database& database);
 };
 
 }  // namespace kov::appserver

@@ -1,9 +1,9 @@
 // The table definitions live in schema/*.sql, compiled in as resources.
-#include "Schema.h"
+#include "storage/Schema.h"
 
 #include <QSqlQuery>
 
-#include "Database.h"
+#include "storage/Database.h"
 
 // Resources of a static library must be registered by hand, and from the global namespace.
 static void registerSchemaResources() {
@@ -31,24 +31,48 @@ constexpr DemoOperator kOperators[] = {
 
 struct DemoDay {
     const char* code;
+    int year;
     int month;
     int day;
     const char* description;  // null: a day marked without description
 };
 
-constexpr DemoDay kDays[] = {
-    {"000000000001", 1, 1, "Confraternização Universal"},
-    {"000000000001", 4, 21, "Tiradentes"},
-    {"000000000001", 5, 1, "Dia do Trabalho"},
-    {"000000000001", 9, 7, "Independência do Brasil"},
-    {"000000000001", 10, 12, "Nossa Senhora Aparecida"},
-    {"000000000001", 11, 2, "Finados"},
-    {"000000000001", 11, 15, "Proclamação da República"},
-    {"000000000001", 12, 25, "Natal"},
-    {"000000000002", 7, 14, "Férias"},
-    {"000000000002", 7, 15, "Férias"},
-    {"000000000002", 7, 16, nullptr},
-    {"000000000003", 2, 20, "Licença médica"},
+// The screen shows the years 1990 to 2020, so the demo days lie in its last two years.
+constexpr int kHolidayYears[] = {2019, 2020};
+
+struct DemoHoliday {
+    int month;
+    int day;
+    const char* description;
+};
+
+constexpr DemoHoliday kHolidays[] = {
+    {1, 1, "Confraternização Universal"},
+    {4, 21, "Tiradentes"},
+    {5, 1, "Dia do Trabalho"},
+    {9, 7, "Independência do Brasil"},
+    {10, 12, "Nossa Senhora Aparecida"},
+    {11, 2, "Finados"},
+    {11, 15, "Proclamação da República"},
+    {12, 25, "Natal"},
+};
+
+// The holidays go to the administrator; the others get personal days and a vacation range.
+constexpr const char* kHolidayOperator = "000000000001";
+
+constexpr DemoDay kPersonalDays[] = {
+    {"000000000002", 2019, 7, 15, "Férias"},
+    {"000000000002", 2019, 7, 16, "Férias"},
+    {"000000000002", 2019, 7, 17, "Férias"},
+    {"000000000002", 2019, 7, 18, "Férias"},
+    {"000000000002", 2019, 7, 19, "Férias"},
+    {"000000000002", 2020, 3, 9, nullptr},
+    {"000000000003", 2019, 2, 20, "Licença médica"},
+    {"000000000003", 2020, 6, 12, "Doação de sangue"},
+    {"000000000005", 2020, 1, 6, "Férias"},
+    {"000000000005", 2020, 1, 7, "Férias"},
+    {"000000000005", 2020, 1, 8, "Férias"},
+    {"000000000005", 2020, 12, 24, "Véspera de Natal"},
 };
 
 const char kInsertOperator[] =
@@ -67,12 +91,10 @@ std::optional<StoreFailure> Schema::create(Database& database) {
                                       : QStringLiteral(":/kov/appserver/schema/postgresql.sql"));
 }
 
-std::optional<StoreFailure> Schema::loadDemoData(Database& database, QDate today) {
+std::optional<StoreFailure> Schema::loadDemoData(Database& database) {
     if (std::optional<StoreFailure> failed = database.begin()) return failed;
     std::optional<StoreFailure> failed = insertDemoOperators(database);
-    for (int year : {today.year(), today.year() + 1}) {
-        if (!failed) failed = insertDemoDays(database, year);
-    }
+    if (!failed) failed = insertDemoDays(database);
     if (!failed) failed = database.commit();
     if (failed) database.rollback();
     return failed;
@@ -90,14 +112,20 @@ std::optional<StoreFailure> Schema::insertDemoOperators(Database& database) {
     return std::nullopt;
 }
 
-std::optional<StoreFailure> Schema::insertDemoDays(Database& database, int year) {
+std::optional<StoreFailure> Schema::insertDemoDays(Database& database) {
+    QList<DemoDay> days;
+    for (int year : kHolidayYears) {
+        for (const DemoHoliday& holiday : kHolidays)
+            days.append({kHolidayOperator, year, holiday.month, holiday.day, holiday.description});
+    }
+    for (const DemoDay& day : kPersonalDays) days.append(day);
     QSqlQuery query = database.newQuery();
-    for (const DemoDay& entry : kDays) {
+    for (const DemoDay& entry : days) {
         const QVariant description = entry.description
                                          ? QVariant(QString::fromUtf8(entry.description))
                                          : QVariant(QMetaType::fromType<QString>());
         const QVariantList values{QString::fromUtf8(entry.code),
-                                  QDate(year, entry.month, entry.day).toString(Qt::ISODate),
+                                  QDate(entry.year, entry.month, entry.day).toString(Qt::ISODate),
                                   description};
         if (std::optional<StoreFailure> failed = database.execute(query, kInsertDay, values))
             return failed;

@@ -1,7 +1,7 @@
 // One validated change of FERIOPER, ready for storage.
 #pragma once
 
-#include "DayRow.h"
+#include "storage/DayRow.h"
 #include "wire/ChangeLog.h"
 
 namespace kov::appserver {

@@ -1,7 +1,7 @@
 // Registration of the server's modules.
-#include "ModuleRegistry.h"
+#include "rpc/ModuleRegistry.h"
 
-#include "RdmCalendOper.h"
+#include "calendar/RdmCalendOper.h"
 #include "wire/Protocol.h"
 
 namespace kov::appserver {

@@ -7,8 +7,8 @@
 #include <map>
 #include <optional>
 
-#include "DatabaseUri.h"
-#include "StoreFailure.h"
+#include "storage/DatabaseUri.h"
+#include "storage/StoreFailure.h"
 
 class QSqlQuery;
 

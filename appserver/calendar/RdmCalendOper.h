@@ -4,8 +4,8 @@
 #include <QHash>
 #include <QMap>
 
-#include "FeriOperStore.h"
-#include "RemoteDataModule.h"
+#include "storage/FeriOperStore.h"
+#include "rpc/RemoteDataModule.h"
 #include "wire/CallResult.h"
 
 namespace kov::appserver {

@@ -1,5 +1,5 @@
 // QSQLITE takes the file path and a busy timeout; QPSQL takes host, port, names and libpq options.
-#include "DatabaseUri.h"
+#include "storage/DatabaseUri.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 // Validation happens before any write, so a bad change anywhere in the log writes nothing.
-#include "ChangeLogReader.h"
+#include "rpc/ChangeLogReader.h"
 
-#include "InputRules.h"
+#include "rpc/InputRules.h"
 #include "wire/Protocol.h"
 
 namespace kov::appserver {

@@ -1,5 +1,5 @@
 // Limits shared by every method that takes a code, a day or a description.
-#include "InputRules.h"
+#include "rpc/InputRules.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <QHostAddress>
 #include <QObject>
 
-#include "ConnectionListener.h"
-#include "ServerContext.h"
+#include "net/ConnectionListener.h"
+#include "rpc/ServerContext.h"
 
 class QThread;
 

@@ -1,10 +1,10 @@
 // Each method: read parameters (JSON-RPC errors), validate values (failure statuses), then store.
-#include "RdmCalendOper.h"
+#include "calendar/RdmCalendOper.h"
 
-#include "ChangeLogReader.h"
-#include "InputRules.h"
-#include "PacketWriter.h"
-#include "ParamReader.h"
+#include "rpc/ChangeLogReader.h"
+#include "rpc/InputRules.h"
+#include "rpc/PacketWriter.h"
+#include "rpc/ParamReader.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
 
