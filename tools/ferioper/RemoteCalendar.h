@@ -1,0 +1,39 @@
+// The tool's side of "KOV13000.rdmCalendOper": the platform's connection, reaching the server the
+// host's session names (host and port read from the session at every connect, the token the
+// session installed), and the calls the tool makes on it.
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+#include "DayOff.h"
+#include "net/NetConnection.h"
+
+class TRemoteCalendar {
+public:
+    TRemoteCalendar();
+
+    // Raises ERemoteError when the server cannot be reached or refuses the session.
+    void Connect();
+
+    // Every day of the operator. Raises ERemoteError on a failed call or a failure status.
+    TDayOffList Days(const QString& code);
+
+    // Adds the days to the operator in one change log: all of them or none. Null on success, the
+    // server's message on a failure status; raises ERemoteError when the call itself fails. The
+    // log carries a fresh idempotency key when the server takes keys.
+    std::optional<QString> Include(const QString& code, const TDayOffList& days);
+
+    // Whether Open listed the "idempotency" feature; known once connected.
+    bool TakesIdempotencyKeys() const { return takesKeys_; }
+
+    // The features in an Open result ({"module": ..., "features": [...]}) include that one.
+    static bool ListsFeature(const QJsonValue& openResult, const QString& feature);
+
+private:
+    QJsonValue CallChecked(const QString& method, const std::vector<TRemoteArg>& args);
+
+    TNetConnection connection_{nullptr};
+    bool takesKeys_ = false;
+};
