@@ -42,7 +42,8 @@ TComponent Event(const QString& operatorCode, const TDayOff& day, const icaltime
     icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateValue(day.day)));
     icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateValue(day.day.addDays(1))));
-    icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.constData()));
+    if (!summary.isEmpty())
+        icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     return event;
 }
@@ -80,6 +81,8 @@ struct TEvent {
     std::optional<TEventDate> end;
     QString summary;
     int summaryLine = 0;
+    // A line of it was refused already; nothing more is said of the event.
+    bool refused = false;
 };
 
 class TReader {
@@ -117,7 +120,7 @@ private:
             return;
         }
         open_.append(name);
-        if (InEvent()) event_ = TEvent{line, {}, {}, {}, 0};
+        if (InEvent()) event_ = TEvent{line, {}, {}, {}, 0, false};
     }
 
     void End(const QString& name, int line) {
@@ -136,12 +139,25 @@ private:
         }
         const QByteArray utf8 = line.text.toUtf8();
         const TProperty property(icalproperty_new_from_string(utf8.constData()));
-        if (!property) {
-            reading_.Refuse(line.line, QStringLiteral("linha que o iCalendar não admite: \"%1\".")
-                                           .arg(line.text.left(60)));
+        if (property) {
+            if (InEvent()) EventProperty(property.get(), line.line);
             return;
         }
-        if (InEvent()) EventProperty(property.get(), line.line);
+        // libical refuses an empty value, which other writers use for an empty SUMMARY.
+        if (line.text.endsWith(QLatin1Char(':'))) {
+            if (InEvent() && line.text.toUpper().startsWith(QStringLiteral("SUMMARY"))) {
+                event_.summary.clear();
+                event_.summaryLine = line.line;
+            }
+            return;
+        }
+        RefuseInEvent(line.line, QStringLiteral("linha que o iCalendar não admite: \"%1\".")
+                                     .arg(line.text.left(60)));
+    }
+
+    void RefuseInEvent(int line, const QString& reason) {
+        reading_.Refuse(line, reason);
+        if (InEvent()) event_.refused = true;
     }
 
     void EventProperty(icalproperty* property, int line) {
@@ -158,7 +174,7 @@ private:
                 break;
             case ICAL_RRULE_PROPERTY:
             case ICAL_RDATE_PROPERTY:
-                reading_.Refuse(line, QStringLiteral("eventos que se repetem (RRULE, RDATE) não "
+                RefuseInEvent(line, QStringLiteral("eventos que se repetem (RRULE, RDATE) não "
                                                      "são aceitos; liste cada dia."));
                 break;
             default:
@@ -182,6 +198,7 @@ private:
     }
 
     void FinishEvent() {
+        if (event_.refused) return;
         if (!event_.start) {
             reading_.Refuse(event_.line, QStringLiteral("evento sem DTSTART."));
             return;

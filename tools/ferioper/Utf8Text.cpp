@@ -12,7 +12,7 @@ QString Decode(const QByteArray& bytes, TFileReading& reading) {
     const QList<QByteArray> lines = body.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringDecoder decoder(QStringDecoder::Utf8);
-        (void)decoder.decode(lines.at(i));
+        const QString decoded = decoder.decode(lines.at(i));
         if (decoder.hasError()) {
             reading.Refuse(static_cast<int>(i) + 1, QStringLiteral("o texto não está em UTF-8."));
             return {};
