@@ -14,6 +14,7 @@ const std::vector<TCommand>& All() {
         {"importar", "importar ARQUIVO [--formato ical|csv] (--para CODIGOS | --todos) [--simular]",
          &Import},
         {"copiar", "copiar CODIGO ANO (--para CODIGOS | --todos) [--simular]", &Copy},
+        {"historico", "historico CODIGO [--de DATA] [--ate DATA]", &History},
     };
     return commands;
 }

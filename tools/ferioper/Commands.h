@@ -24,5 +24,6 @@ int Apply(const QStringList& arguments, TToolContext& context);
 int Export(const QStringList& arguments, TToolContext& context);
 int Import(const QStringList& arguments, TToolContext& context);
 int Copy(const QStringList& arguments, TToolContext& context);
+int History(const QStringList& arguments, TToolContext& context);
 
 }  // namespace Commands

@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "core/Exceptions.h"
+#include "net/RemoteCallError.h"
 #include "services/Consiste.h"
 #include "services/Orvalo.h"
 #include "wire/CallResult.h"
@@ -12,10 +13,15 @@
 #include "wire/DataPacket.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
+#include "wire/RpcError.h"
 
 using namespace kov::wire;
 
 namespace {
+
+// The history method is newer than the protocol's list of names.
+constexpr char kGetHistFeriOper[] = "GetHistFeriOper";
+constexpr int kMethodNotFound = static_cast<int>(ErrorCode::MethodNotFound);
 
 QList<PacketField> DayFields() {
     return {{protocol::kCdOperador, PacketField::Type::String, protocol::kCdOperadorSize},
@@ -78,13 +84,27 @@ QJsonValue TRemoteCalendar::CallChecked(const QString& method, const std::vector
     return Consiste::CheckResultServ(connection_.AppServer().Call(method, args), true, 0);
 }
 
-TDayOffList TRemoteCalendar::Days(const QString& code) {
-    const QJsonValue packet =
-        CallChecked(QString::fromLatin1(protocol::kGetFeriOper), {TRemoteArg::Text(code)});
+DataPacket TRemoteCalendar::Packet(const QString& method, const std::vector<TRemoteArg>& args) {
     QString error;
-    const std::optional<DataPacket> parsed = DataPacket::fromJson(packet, &error);
+    const std::optional<DataPacket> parsed = DataPacket::fromJson(CallChecked(method, args), &error);
     if (!parsed) throw ERemoteError(QStringLiteral("Pacote inválido do servidor: %1").arg(error));
-    return DaysOf(*parsed);
+    return *parsed;
+}
+
+TDayOffList TRemoteCalendar::Days(const QString& code) {
+    return DaysOf(Packet(QString::fromLatin1(protocol::kGetFeriOper), {TRemoteArg::Text(code)}));
+}
+
+DataPacket TRemoteCalendar::History(const QString& code, QDate first, QDate last) {
+    try {
+        return Packet(QString::fromLatin1(kGetHistFeriOper),
+                      {TRemoteArg::Text(code), TRemoteArg::Date(DateFromQDate(first)),
+                       TRemoteArg::Date(DateFromQDate(last))});
+    } catch (const ERemoteCallError& e) {
+        if (e.Code() != kMethodNotFound) throw;
+        throw ERemoteError(QStringLiteral("O servidor não oferece histórico (%1).")
+                               .arg(QLatin1String(kGetHistFeriOper)));
+    }
 }
 
 std::optional<QString> TRemoteCalendar::Include(const QString& code, const TDayOffList& days) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "DayOff.h"
+#include "wire/DataPacket.h"
 #include "net/NetConnection.h"
 
 class TRemoteCalendar {
@@ -25,6 +26,10 @@ public:
     // log carries a fresh idempotency key when the server takes keys.
     std::optional<QString> Include(const QString& code, const TDayOffList& days);
 
+    // The operator's history rows from first to last, as the server's packet has them. Raises
+    // ERemoteError, saying so plainly when the server has no history method.
+    kov::wire::DataPacket History(const QString& code, QDate first, QDate last);
+
     // Whether Open listed the "idempotency" feature; known once connected.
     bool TakesIdempotencyKeys() const { return takesKeys_; }
 
@@ -32,6 +37,7 @@ public:
     static bool ListsFeature(const QJsonValue& openResult, const QString& feature);
 
 private:
+    kov::wire::DataPacket Packet(const QString& method, const std::vector<TRemoteArg>& args);
     QJsonValue CallChecked(const QString& method, const std::vector<TRemoteArg>& args);
 
     TNetConnection connection_{nullptr};

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "DayOff.h"
 #include "TestServer.h"
@@ -229,6 +230,29 @@ TEST_F(FerioperProcessTest, CopyAYearToOthersKeepsTheirDays) {
         << run.out.toStdString();
 }
 
+TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
+    QTemporaryDir dir;
+    const QString tokenFile = dir.filePath(QStringLiteral("token"));
+    QFile file(tokenFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("segredo-81723\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
+    server.AddOperator(kAna, QStringLiteral("Ana"));
+    for (const bool withToken : {true, false}) {
+        QStringList args{"--porta", QString::number(server.Port()), "--banco",
+                         "sqlite:" + server.DatabasePath()};
+        if (withToken) args << "--token-file" << tokenFile;
+        QProcess process;
+        process.start(QStringLiteral(KOV_FERIOPER_BIN),
+                      args + QStringList{"aplicar", "--feriados", "2020", "--todos"});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), withToken ? 0 : 1) << process.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(server.Query("SELECT COUNT(*) FROM FERIOPER").value(0).value(0).toInt(), 9);
+}
+
 struct RefusedLine {
     const char* name;
     QStringList args;
@@ -251,6 +275,8 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
         {"unknown_operator", {"aplicar", "--feriados", "2020", "--para", "77"}, 1,
          "O operador 000000000077 não está cadastrado"},
         {"server_not_there", {"--porta", "1", "exportar", "1"}, 1, "Não foi possível conectar"},
+        {"server_without_history", {"historico", "1"}, 1,
+         "O servidor não oferece histórico (GetHistFeriOper)."},
     };
     for (const RefusedLine& c : cases) {
         const TRun run = Tool(c.args);

@@ -1,10 +1,13 @@
-// The parts of a write: the plan for one operator, the progress bar, the choice to send keys.
+// The parts of a command: the plan for one operator, the progress bar, the choice to send keys,
+// the history table.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "ChangePlan.h"
+#include "PacketTable.h"
 #include "ProgressBar.h"
 #include "RemoteCalendar.h"
 
@@ -46,6 +49,20 @@ TEST(WritePartsTest, IdempotencyKeysOnlyForAServerThatListsThem) {
     EXPECT_FALSE(TRemoteCalendar::ListsFeature(open(R"({"module":"KOV13000.rdmCalendOper"})"),
                                                "idempotency"));
     EXPECT_FALSE(TRemoteCalendar::ListsFeature(open(R"({"features":"idempotency"})"), "idempotency"));
+}
+
+TEST(WritePartsTest, HistoryPacketAsATable) {
+    using kov::wire::PacketField;
+    kov::wire::DataPacket packet({{"DTFERIOPER", PacketField::Type::DateTime, 0},
+                                  {"TIPO", PacketField::Type::String, 10},
+                                  {"QUANDO", PacketField::Type::DateTime, 0},
+                                  {"DSNOVA", PacketField::Type::String, 40}});
+    packet.appendRow(QJsonArray{44190, "incluído", 46374.5, "Natal"});
+    packet.appendRow(QJsonArray{44191, "excluído", 46374.75, ""});
+    EXPECT_EQ(PacketTable::Render(packet),
+              QStringLiteral("DTFERIOPER  TIPO      QUANDO               DSNOVA\n"
+                             "25/12/2020  incluído  18/12/2026 12:00:00  Natal\n"
+                             "26/12/2020  excluído  18/12/2026 18:00:00  \n"));
 }
 
 }  // namespace
