@@ -27,6 +27,7 @@ public:
     TCommandArguments(const QString& command, const std::vector<TOptionSpec>& options,
                       int minPositional, int maxPositional, const QStringList& arguments);
 
+    const QString& Command() const { return command_; }
     bool IsSet(const char* name) const { return parser_.isSet(QLatin1String(name)); }
     QString Value(const char* name) const { return parser_.value(QLatin1String(name)); }
     // Every value of a repeatable option, each also split at commas.

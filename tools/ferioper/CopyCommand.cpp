@@ -14,7 +14,7 @@ int Copy(const QStringList& arguments, TToolContext& context) {
                                  arguments);
     const QString source = OperatorCode::Stored(QStringLiteral("copiar"), args.Positional().at(0));
     const int year = args.Year(args.Positional().at(1), 100);
-    const TDayOffList days = OperatorCode::OfYear(context.Calendar().Days(source), year);
+    const TDayOffList days = DaysOfYear(context.Calendar().Days(source), year);
     return Targets::Write(args, context, days, source);
 }
 

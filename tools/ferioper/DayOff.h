@@ -13,3 +13,6 @@ struct TDayOff {
 };
 
 using TDayOffList = QList<TDayOff>;
+
+// The days of that year, all of them when the year is 0.
+TDayOffList DaysOfYear(const TDayOffList& days, int year);

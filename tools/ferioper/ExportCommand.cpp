@@ -38,7 +38,7 @@ int Export(const QStringList& arguments, TToolContext& context) {
     const QString path = args.Value("arquivo");
     const TDayFileFormat format =
         DayFile::FormatOf(args.Value("formato"), path, TDayFileFormat::ICalendar);
-    const TDayOffList days = OperatorCode::OfYear(context.Calendar().Days(code), year);
+    const TDayOffList days = DaysOfYear(context.Calendar().Days(code), year);
     WriteOut(path, DayFile::Write(format, code, days), context.Console());
     if (!path.isEmpty())
         context.Console().out << QStringLiteral("%1 dia(s) do operador %2 exportado(s) para %3.\n")

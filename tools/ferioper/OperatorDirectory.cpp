@@ -5,8 +5,6 @@
 
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
-#include "services/Consiste.h"
-#include "wire/Protocol.h"
 
 namespace OperatorDirectory {
 
@@ -36,13 +34,12 @@ QStringList ActiveOperators() {
 
 QStringList Known(const QStringList& codes) {
     QStringList known;
-    for (const QString& given : codes) {
-        const QString code = Consiste::Ajusta(given, kov::wire::protocol::kCdOperadorSize);
+    for (const QString& code : codes) {
         if (known.contains(code)) continue;
         if (!Run(QStringLiteral("SELECT 1 FROM OPERADOR WHERE CDOPERADOR = ?"), {code}).next())
             throw EDatabaseError(
                 QStringLiteral("O operador %1 não está cadastrado no banco de dados geral (%2).")
-                    .arg(code.isEmpty() ? given : code, dtmDBGeral::DisplayName()));
+                    .arg(code, dtmDBGeral::DisplayName()));
         known << code;
     }
     return known;

@@ -9,8 +9,8 @@ namespace OperatorDirectory {
 // The codes of the active operators (IDOPERATIVO 'A'), in code order.
 QStringList ActiveOperators();
 
-// The codes as stored (padded to 12 digits), in the order given, each once. Raises
-// EDatabaseError naming the first code that OPERADOR does not hold.
+// The stored codes given, in their order, each once. Raises EDatabaseError naming the first code
+// that OPERADOR does not hold.
 QStringList Known(const QStringList& codes);
 
 }  // namespace OperatorDirectory

@@ -1,5 +1,6 @@
 #include "Targets.h"
 
+#include "OperatorCode.h"
 #include "OperatorDirectory.h"
 #include "ToolContext.h"
 #include "WriteRun.h"
@@ -11,7 +12,9 @@ namespace {
 QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
                       const QString& except) {
     const bool all = arguments.IsSet("todos");
-    const QStringList given = arguments.List("para");
+    QStringList given;
+    for (const QString& typed : arguments.List("para"))
+        given << OperatorCode::Stored(arguments.Command(), typed);
     if (all == !given.isEmpty())
         throw EUsage(QStringLiteral("Informe os operadores com --para CODIGO[,CODIGO...] ou "
                                     "--todos (um dos dois)."));
