@@ -69,20 +69,23 @@ void TWriteRun::Report(const TOperatorPlan& plan) {
 }
 
 void TWriteRun::WarnOutsideScreen(const TDayOffList& days) {
+    QStringList unseen;
     for (const TDayOff& day : days) {
         const int year = day.day.year();
         if ((year >= kScreenFirstYear && year <= kScreenLastYear) || warned_.contains(day.day))
             continue;
         warned_.insert(day.day);
-        console_.err << QStringLiteral("Aviso: o dia %1 fica fora dos anos que a tela mostra (%2 a "
-                                       "%3); %4 gravado mesmo assim.\n")
-                            .arg(DateText::Show(day.day))
-                            .arg(kScreenFirstYear)
-                            .arg(kScreenLastYear)
-                            .arg(mode_ == TWriteMode::Write ? QStringLiteral("é")
-                                                            : QStringLiteral("seria"))
-                     << Qt::flush;
+        unseen << DateText::Show(day.day);
     }
+    if (unseen.isEmpty()) return;
+    console_.err << QStringLiteral("Aviso: dias fora dos anos que a tela mostra (%1 a %2), %3 "
+                                   "mesmo assim: %4.\n")
+                        .arg(kScreenFirstYear)
+                        .arg(kScreenLastYear)
+                        .arg(mode_ == TWriteMode::Write ? QStringLiteral("gravados")
+                                                        : QStringLiteral("que seriam gravados"))
+                        .arg(unseen.join(QStringLiteral(", ")))
+                 << Qt::flush;
 }
 
 void TWriteRun::Summarise() {

@@ -151,10 +151,9 @@ TEST_F(FerioperProcessTest, ARangeWithADescription) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Stored(kCarla), (QStringList{"2020-12-30 Férias coletivas", "2020-12-31 Férias coletivas",
                                            "2021-01-01 Férias coletivas", "2021-01-02 Férias coletivas"}));
-    // Days the screen cannot show are written, each with one warning.
-    EXPECT_EQ(run.err.count("Aviso: "), 2) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("Aviso: o dia 01/01/2021 fica fora dos anos que a tela mostra "
-                                 "(1990 a 2020); é gravado mesmo assim."));
+    // Days the screen cannot show are written, with a warning.
+    EXPECT_EQ(run.err, "Aviso: dias fora dos anos que a tela mostra (1990 a 2020), gravados mesmo "
+                       "assim: 01/01/2021, 02/01/2021.\n");
 }
 
 TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
