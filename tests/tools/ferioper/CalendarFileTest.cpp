@@ -16,6 +16,8 @@ const TDayOffList kAwkwardDays{
     {QDate(2020, 6, 24), QStringLiteral("São João, festa; \"junina\"")},
     {QDate(2020, 12, 24), QStringLiteral("Véspera: ção ção ção ção ção ção ção ããã")},
     {QDate(2020, 12, 31), QString()},
+    // 80 bytes of UTF-8: the iCalendar line is folded, never inside a character.
+    {QDate(2021, 1, 1), QString(40, QChar(0xE7))},
 };
 
 QString Joined(const TFileReading& reading) { return reading.Errors().join('\n'); }
