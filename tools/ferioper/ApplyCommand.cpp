@@ -22,8 +22,7 @@ TDayOffList RangeDays(const TCommandArguments& args) {
         throw EUsage(QStringLiteral("aplicar: --ate (%1) vem antes de --de (%2).")
                          .arg(DateText::Show(last), DateText::Show(first)));
     if (first.daysTo(last) >= kMaxRangeDays)
-        throw EUsage(
-            QStringLiteral("aplicar: o intervalo passa de %1 dias.").arg(kMaxRangeDays));
+        throw EUsage(QStringLiteral("aplicar: o intervalo passa de %1 dias.").arg(kMaxRangeDays));
     if (!DescriptionRule::Fits(description))
         throw EUsage(QStringLiteral("aplicar: %1").arg(DescriptionRule::TooLong(description)));
     TDayOffList days;
@@ -46,8 +45,9 @@ int Apply(const QStringList& arguments, TToolContext& context) {
         0, 0, arguments);
     const bool holidays = args.IsSet("feriados");
     if (holidays == (args.IsSet("de") || args.IsSet("ate") || args.IsSet("descricao")))
-        throw EUsage(QStringLiteral("aplicar: informe --feriados ANO ou um intervalo (--de, --ate "
-                                    "e --descricao), um dos dois."));
+        throw EUsage(
+            QStringLiteral("aplicar: informe --feriados ANO ou um intervalo (--de, --ate "
+                           "e --descricao), um dos dois."));
     const TDayOffList days =
         holidays ? HolidayOptions::Days(args, args.Value("feriados")) : RangeDays(args);
     return Targets::Write(args, context, days);

@@ -21,8 +21,8 @@ TCommandArguments::TCommandArguments(const QString& command,
     if (positional_.size() < minPositional)
         throw EUsage(QStringLiteral("%1: faltam argumentos.").arg(command));
     if (positional_.size() > maxPositional)
-        throw EUsage(
-            QStringLiteral("%1: argumento inesperado: %2").arg(command, positional_.at(maxPositional)));
+        throw EUsage(QStringLiteral("%1: argumento inesperado: %2")
+                         .arg(command, positional_.at(maxPositional)));
 }
 
 QStringList TCommandArguments::List(const char* name) const {

@@ -42,7 +42,8 @@ public:
             if (pos_ >= text_.size()) return true;
             const QChar c = text_.at(pos_++);
             if (c == QLatin1Char(',')) continue;
-            if (c == QLatin1Char('\r') && pos_ < text_.size() && text_.at(pos_) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && pos_ < text_.size() &&
+                text_.at(pos_) == QLatin1Char('\n'))
                 ++pos_;
             ++line_;
             return true;
@@ -103,7 +104,8 @@ private:
 
 bool IsHeader(const TRecord& record) {
     return record.line == 1 &&
-           record.fields.join(QLatin1Char(',')).trimmed().compare(kHeader, Qt::CaseInsensitive) == 0;
+           record.fields.join(QLatin1Char(',')).trimmed().compare(kHeader, Qt::CaseInsensitive) ==
+               0;
 }
 
 bool IsBlank(const TRecord& record) {
@@ -112,8 +114,9 @@ bool IsBlank(const TRecord& record) {
 
 void ReadRecord(const TRecord& record, TFileReading& reading) {
     if (record.fields.size() > 2) {
-        reading.Refuse(record.line, QStringLiteral("%1 campos; esperados data e descrição.")
-                                        .arg(record.fields.size()));
+        reading.Refuse(
+            record.line,
+            QStringLiteral("%1 campos; esperados data e descrição.").arg(record.fields.size()));
         return;
     }
     const QDate day = DateText::Parse(record.fields.first());

@@ -13,6 +13,8 @@ QDate Parse(const QString& text) {
     return {};
 }
 
-QString Show(QDate day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
+QString Show(QDate day) {
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 }  // namespace DateText

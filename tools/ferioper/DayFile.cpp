@@ -31,8 +31,8 @@ TDayFileFormat FormatOf(const QString& formatOption, const QString& path,
     }
     if (const auto format = Named(QFileInfo(path).suffix())) return *format;
     if (fallback) return *fallback;
-    throw EUsage(QStringLiteral("Não sei o formato de %1: use --formato ical ou --formato csv.")
-                     .arg(path));
+    throw EUsage(
+        QStringLiteral("Não sei o formato de %1: use --formato ical ou --formato csv.").arg(path));
 }
 
 QByteArray Write(TDayFileFormat format, const QString& operatorCode, const TDayOffList& days) {

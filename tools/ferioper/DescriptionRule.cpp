@@ -8,7 +8,9 @@ namespace DescriptionRule {
 
 namespace {
 
-qsizetype CodePoints(const QString& text) { return text.toUcs4().size(); }
+qsizetype CodePoints(const QString& text) {
+    return text.toUcs4().size();
+}
 
 }  // namespace
 

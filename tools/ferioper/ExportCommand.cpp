@@ -19,9 +19,9 @@ void WriteOut(const QString& path, const QByteArray& bytes, TConsole& console) {
     const bool opened = path.isEmpty() ? file.open(stdout, QIODevice::WriteOnly)
                                        : (file.setFileName(path), file.open(QIODevice::WriteOnly));
     if (!opened || file.write(bytes) != bytes.size() || !file.flush())
-        throw Exception(QStringLiteral("Não foi possível gravar %1: %2")
-                            .arg(path.isEmpty() ? QStringLiteral("a saída") : path,
-                                 file.errorString()));
+        throw Exception(
+            QStringLiteral("Não foi possível gravar %1: %2")
+                .arg(path.isEmpty() ? QStringLiteral("a saída") : path, file.errorString()));
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ int Export(const QStringList& arguments, TToolContext& context) {
          {"formato", "FORMATO", "ical (iCalendar, o padrão) ou csv."},
          {"arquivo", "ARQUIVO", "Arquivo de saída (sem ele, a saída padrão)."}},
         1, 1, arguments);
-    const QString code = OperatorCode::Stored(QStringLiteral("exportar"), args.Positional().first());
+    const QString code =
+        OperatorCode::Stored(QStringLiteral("exportar"), args.Positional().first());
     const int year = args.IsSet("ano") ? args.Year(args.Value("ano"), 100) : 0;
     const QString path = args.Value("arquivo");
     const TDayFileFormat format =

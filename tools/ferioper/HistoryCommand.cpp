@@ -15,7 +15,8 @@ int History(const QStringList& arguments, TToolContext& context) {
                                  {{"de", "DATA", "Primeiro dia (sem ele, desde o começo)."},
                                   {"ate", "DATA", "Último dia (sem ele, até o fim)."}},
                                  1, 1, arguments);
-    const QString code = OperatorCode::Stored(QStringLiteral("historico"), args.Positional().first());
+    const QString code =
+        OperatorCode::Stored(QStringLiteral("historico"), args.Positional().first());
     const QDate first = args.IsSet("de") ? args.Day("de") : QDate(100, 1, 1);
     const QDate last = args.IsSet("ate") ? args.Day("ate") : QDate(9999, 12, 31);
     const kov::wire::DataPacket rows = context.Calendar().History(code, first, last);

@@ -8,7 +8,8 @@
 namespace HolidayOptions {
 
 inline constexpr TOptionSpec kOptional{
-    "facultativos", "", "Inclui os pontos facultativos: Carnaval (segunda e terça) e Corpus Christi."};
+    "facultativos", "",
+    "Inclui os pontos facultativos: Carnaval (segunda e terça) e Corpus Christi."};
 
 TDayOffList Days(const TCommandArguments& arguments, const QString& year);
 

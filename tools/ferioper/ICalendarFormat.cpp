@@ -60,7 +60,8 @@ QList<TContentLine> ContentLines(const QString& text) {
     for (qsizetype i = 0; i < physical.size(); ++i) {
         QString line = physical.at(i);
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        const bool continues = line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'));
+        const bool continues =
+            line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'));
         if (continues && !lines.isEmpty())
             lines.last().text += line.mid(1);
         else if (!line.isEmpty())
@@ -106,9 +107,7 @@ public:
     }
 
 private:
-    bool InEvent() const {
-        return open_.size() == 2 && open_.last() == QLatin1String("VEVENT");
-    }
+    bool InEvent() const { return open_.size() == 2 && open_.last() == QLatin1String("VEVENT"); }
 
     void Begin(const QString& name, int line) {
         if (open_.isEmpty() && name != QLatin1String("VCALENDAR")) {
@@ -125,7 +124,8 @@ private:
 
     void End(const QString& name, int line) {
         if (open_.isEmpty() || open_.last() != name) {
-            reading_.Refuse(line, QStringLiteral("END:%1 sem o BEGIN:%1 correspondente.").arg(name));
+            reading_.Refuse(line,
+                            QStringLiteral("END:%1 sem o BEGIN:%1 correspondente.").arg(name));
             return;
         }
         if (InEvent()) FinishEvent();
@@ -151,8 +151,9 @@ private:
             }
             return;
         }
-        RefuseInEvent(line.line, QStringLiteral("linha que o iCalendar não admite: \"%1\".")
-                                     .arg(line.text.left(60)));
+        RefuseInEvent(
+            line.line,
+            QStringLiteral("linha que o iCalendar não admite: \"%1\".").arg(line.text.left(60)));
     }
 
     void RefuseInEvent(int line, const QString& reason) {
@@ -175,7 +176,7 @@ private:
             case ICAL_RRULE_PROPERTY:
             case ICAL_RDATE_PROPERTY:
                 RefuseInEvent(line, QStringLiteral("eventos que se repetem (RRULE, RDATE) não "
-                                                     "são aceitos; liste cada dia."));
+                                                   "são aceitos; liste cada dia."));
                 break;
             default:
                 break;
@@ -192,8 +193,9 @@ private:
         }
         const QDate day(date.value.year, date.value.month, date.value.day);
         if (!day.isValid())
-            reading_.Refuse(date.line, QStringLiteral("%1 não é uma data válida.")
-                                           .arg(QLatin1String(property)));
+            reading_.Refuse(
+                date.line,
+                QStringLiteral("%1 não é uma data válida.").arg(QLatin1String(property)));
         return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
     }
 

@@ -14,7 +14,8 @@ namespace Commands {
 int Import(const QStringList& arguments, TToolContext& context) {
     const TCommandArguments args(
         QStringLiteral("importar"),
-        Targets::WithWriteOptions({{"formato", "FORMATO", "ical ou csv (sem ele, pela extensão)."}}),
+        Targets::WithWriteOptions(
+            {{"formato", "FORMATO", "ical ou csv (sem ele, pela extensão)."}}),
         1, 1, arguments);
     const QString path = args.Positional().first();
     const TDayFileFormat format = DayFile::FormatOf(args.Value("formato"), path, std::nullopt);
@@ -24,8 +25,8 @@ int Import(const QStringList& arguments, TToolContext& context) {
             QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));
     const TFileReading reading = DayFile::Read(format, file.readAll());
     if (reading.Refused()) {
-        context.Console().err << QStringLiteral("O arquivo %1 foi recusado; nada foi gravado.\n")
-                                     .arg(path);
+        context.Console().err
+            << QStringLiteral("O arquivo %1 foi recusado; nada foi gravado.\n").arg(path);
         for (const QString& error : reading.Errors())
             context.Console().err << QStringLiteral("  %1\n").arg(error);
         return 1;

@@ -1,9 +1,9 @@
 #include "PacketTable.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QJsonArray>
 #include <QStringList>
+#include <QTimeZone>
 #include <cmath>
 
 namespace PacketTable {
@@ -43,7 +43,8 @@ QString Render(const kov::wire::DataPacket& packet) {
     }
     QList<qsizetype> widths(header.size(), 0);
     for (const QStringList& line : lines)
-        for (qsizetype i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line.at(i).size());
+        for (qsizetype i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], line.at(i).size());
     QString text;
     for (const QStringList& line : lines) {
         QStringList padded;

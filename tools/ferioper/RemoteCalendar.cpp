@@ -32,7 +32,8 @@ QList<PacketField> DayFields() {
 QJsonValue InsertLog(const QString& code, const TDayOffList& days) {
     ChangeLog log(DayFields());
     for (const TDayOff& day : days)
-        log.append({ChangeLog::Kind::Insert, {},
+        log.append({ChangeLog::Kind::Insert,
+                    {},
                     QJsonArray{code, OleDate::fromDate(day.day), day.description}});
     return log.toJson();
 }
@@ -80,13 +81,15 @@ void TRemoteCalendar::Connect() {
     takesKeys_ = ListsFeature(opened, QStringLiteral("idempotency"));
 }
 
-QJsonValue TRemoteCalendar::CallChecked(const QString& method, const std::vector<TRemoteArg>& args) {
+QJsonValue TRemoteCalendar::CallChecked(const QString& method,
+                                        const std::vector<TRemoteArg>& args) {
     return Consiste::CheckResultServ(connection_.AppServer().Call(method, args), true, 0);
 }
 
 DataPacket TRemoteCalendar::Packet(const QString& method, const std::vector<TRemoteArg>& args) {
     QString error;
-    const std::optional<DataPacket> parsed = DataPacket::fromJson(CallChecked(method, args), &error);
+    const std::optional<DataPacket> parsed =
+        DataPacket::fromJson(CallChecked(method, args), &error);
     if (!parsed) throw ERemoteError(QStringLiteral("Pacote inválido do servidor: %1").arg(error));
     return *parsed;
 }

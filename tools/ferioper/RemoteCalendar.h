@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "DayOff.h"
-#include "wire/DataPacket.h"
 #include "net/NetConnection.h"
+#include "wire/DataPacket.h"
 
 class TRemoteCalendar {
 public:

@@ -16,8 +16,9 @@ QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
     for (const QString& typed : arguments.List("para"))
         given << OperatorCode::Stored(arguments.Command(), typed);
     if (all == !given.isEmpty())
-        throw EUsage(QStringLiteral("Informe os operadores com --para CODIGO[,CODIGO...] ou "
-                                    "--todos (um dos dois)."));
+        throw EUsage(
+            QStringLiteral("Informe os operadores com --para CODIGO[,CODIGO...] ou "
+                           "--todos (um dos dois)."));
     context.OpenGeneralDatabase();
     QStringList operators =
         all ? OperatorDirectory::ActiveOperators() : OperatorDirectory::Known(given);

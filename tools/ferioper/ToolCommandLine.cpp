@@ -56,7 +56,8 @@ QString TToolCommandLine::HelpText() {
                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                      .mid(1))
         if (!option.contains(QStringLiteral("--headless")) &&
-            !option.contains(QStringLiteral("--open")) && !option.contains(QStringLiteral("--help")))
+            !option.contains(QStringLiteral("--open")) &&
+            !option.contains(QStringLiteral("--help")))
             text += option + QLatin1Char('\n');
     return text;
 }

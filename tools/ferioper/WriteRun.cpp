@@ -41,9 +41,9 @@ void TWriteRun::RunOne(const QString& code, const TDayOffList& wanted) {
         WarnOutsideScreen(plan.included);
         if (mode_ == TWriteMode::Write) {
             if (const std::optional<QString> refusal = calendar_.Include(code, plan.included)) {
-                console_.err << QStringLiteral("Operador %1: nada foi gravado: %2\n")
-                                    .arg(code, *refusal)
-                             << Qt::flush;
+                console_.err
+                    << QStringLiteral("Operador %1: nada foi gravado: %2\n").arg(code, *refusal)
+                    << Qt::flush;
                 ++operatorsFailed_;
                 return;
             }
@@ -56,8 +56,8 @@ void TWriteRun::RunOne(const QString& code, const TDayOffList& wanted) {
 }
 
 void TWriteRun::Report(const TOperatorPlan& plan) {
-    const QString verb = mode_ == TWriteMode::Write ? QStringLiteral("incluído")
-                                                    : QStringLiteral("a incluir");
+    const QString verb =
+        mode_ == TWriteMode::Write ? QStringLiteral("incluído") : QStringLiteral("a incluir");
     QMap<QDate, QString> lines;
     for (const TDayOff& day : plan.included)
         lines.insert(day.day, QStringLiteral("%1: %2").arg(verb, day.description));
@@ -78,8 +78,9 @@ void TWriteRun::WarnOutsideScreen(const TDayOffList& days) {
         unseen << DateText::Show(day.day);
     }
     if (unseen.isEmpty()) return;
-    console_.err << QStringLiteral("Aviso: dias fora dos anos que a tela mostra (%1 a %2), %3 "
-                                   "mesmo assim: %4.\n")
+    console_.err << QStringLiteral(
+                        "Aviso: dias fora dos anos que a tela mostra (%1 a %2), %3 "
+                        "mesmo assim: %4.\n")
                         .arg(kScreenFirstYear)
                         .arg(kScreenLastYear)
                         .arg(mode_ == TWriteMode::Write ? QStringLiteral("gravados")
@@ -91,8 +92,9 @@ void TWriteRun::WarnOutsideScreen(const TDayOffList& days) {
 void TWriteRun::Summarise() {
     if (mode_ == TWriteMode::Simulate)
         console_.out << QStringLiteral("Simulação: nada foi gravado.\n");
-    console_.out << QStringLiteral("Resumo: operadores afetados: %1; dias incluídos: %2; dias "
-                                   "mantidos: %3")
+    console_.out << QStringLiteral(
+                        "Resumo: operadores afetados: %1; dias incluídos: %2; dias "
+                        "mantidos: %3")
                         .arg(operatorsTouched_)
                         .arg(daysIncluded_)
                         .arg(daysKept_);

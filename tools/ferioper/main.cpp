@@ -1,7 +1,8 @@
 // kov_ferioper: the administrator's tool for the operators' non-working days.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QTextStream>
-#include <unistd.h>
 
 #include "CommandArguments.h"
 #include "Commands.h"

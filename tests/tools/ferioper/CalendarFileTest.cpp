@@ -20,7 +20,9 @@ const TDayOffList kAwkwardDays{
     {QDate(2021, 1, 1), QString(40, QChar(0xE7))},
 };
 
-QString Joined(const TFileReading& reading) { return reading.Errors().join('\n'); }
+QString Joined(const TFileReading& reading) {
+    return reading.Errors().join('\n');
+}
 
 TEST(CalendarFileTest, BothFormatsRoundTripAccentsAndSeparators) {
     for (const TDayFileFormat format : {TDayFileFormat::ICalendar, TDayFileFormat::Csv}) {
@@ -32,12 +34,14 @@ TEST(CalendarFileTest, BothFormatsRoundTripAccentsAndSeparators) {
 }
 
 TEST(CalendarFileTest, ICalendarIsRfc5545AllDayEvents) {
-    const QByteArray text = ICalendarFormat::Write(
-        "000000000001", {kAwkwardDays.at(1)}, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
+    const QByteArray text =
+        ICalendarFormat::Write("000000000001", {kAwkwardDays.at(1)},
+                               QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
     EXPECT_TRUE(text.startsWith("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n")) << text.toStdString();
-    for (const char* line : {"DTSTART;VALUE=DATE:20200624\r\n", "DTEND;VALUE=DATE:20200625\r\n",
-                             "DTSTAMP:20260102T030405Z\r\n", "UID:000000000001-20200624@kov13000\r\n",
-                             "SUMMARY:São João\\, festa\\; \"junina\"\r\n"})
+    for (const char* line :
+         {"DTSTART;VALUE=DATE:20200624\r\n", "DTEND;VALUE=DATE:20200625\r\n",
+          "DTSTAMP:20260102T030405Z\r\n", "UID:000000000001-20200624@kov13000\r\n",
+          "SUMMARY:São João\\, festa\\; \"junina\"\r\n"})
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_TRUE(text.endsWith("END:VCALENDAR\r\n"));
 }
@@ -60,7 +64,8 @@ const char* const kEventStart = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
 
 const ReadCase kReads[] = {
     {"csv_lf_bom_and_brazilian_dates", TDayFileFormat::Csv,
-     "\xEF\xBB\xBF" "data,descricao\n25/12/2021,Natal\n2021-11-02,Finados\n",
+     "\xEF\xBB\xBF"
+     "data,descricao\n25/12/2021,Natal\n2021-11-02,Finados\n",
      "25/12/2021 Natal\n02/11/2021 Finados"},
     {"csv_without_header_and_a_line_break_inside_quotes", TDayFileFormat::Csv,
      "2021-01-01,\"Ano\nNovo\"\r\n2021-01-02,\r\n", "01/01/2021 Ano\nNovo\n02/01/2021 "},
@@ -72,8 +77,7 @@ const ReadCase kReads[] = {
      "linha 2: campo entre aspas sem as aspas de fechamento."},
     {"csv_quote_inside_a_field", TDayFileFormat::Csv, "2021-01-01,a\"b\r\n",
      "linha 1: aspas dentro de um campo sem aspas."},
-    {"csv_bad_dates_and_extra_fields", TDayFileFormat::Csv,
-     "2021-02-30,x\r\n2021-03-01,a,b\r\n",
+    {"csv_bad_dates_and_extra_fields", TDayFileFormat::Csv, "2021-02-30,x\r\n2021-03-01,a,b\r\n",
      "linha 1: data inválida: \"2021-02-30\" (use AAAA-MM-DD ou DD/MM/AAAA).\n"
      "linha 2: 3 campos; esperados data e descrição."},
     {"csv_day_twice", TDayFileFormat::Csv, "2021-01-01,a\r\n2021-01-01,b\r\n",
@@ -95,7 +99,8 @@ const ReadCase kReads[] = {
      "DTSTART;VALUE=DATE:20211227\r\nSUMMARY:\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
      "linha 2: evento sem DTSTART."},
     {"ical_event_with_a_time_of_day", TDayFileFormat::ICalendar,
-     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20211227T080000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20211227T080000\r\nEND:VEVENT\r\nEND:"
+     "VCALENDAR\r\n",
      "linha 3: DTSTART com hora: só eventos de dia inteiro (VALUE=DATE) são aceitos."},
     {"ical_components_that_do_not_nest", TDayFileFormat::ICalendar,
      "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211227\r\nEND:VTODO\r\n",

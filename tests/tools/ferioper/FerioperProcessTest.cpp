@@ -73,12 +73,15 @@ protected:
     TTestServer server;
 };
 
-const QStringList kHolidays2020{
-    "2020-01-01 Confraternização Universal", "2020-04-10 Paixão de Cristo",
-    "2020-04-21 Tiradentes",                 "2020-05-01 Dia do Trabalho",
-    "2020-09-07 Independência do Brasil",    "2020-10-12 Nossa Senhora Aparecida",
-    "2020-11-02 Finados",                    "2020-11-15 Proclamação da República",
-    "2020-12-25 Natal"};
+const QStringList kHolidays2020{"2020-01-01 Confraternização Universal",
+                                "2020-04-10 Paixão de Cristo",
+                                "2020-04-21 Tiradentes",
+                                "2020-05-01 Dia do Trabalho",
+                                "2020-09-07 Independência do Brasil",
+                                "2020-10-12 Nossa Senhora Aparecida",
+                                "2020-11-02 Finados",
+                                "2020-11-15 Proclamação da República",
+                                "2020-12-25 Natal"};
 
 TEST_F(FerioperProcessTest, ApplyToEveryActiveOperatorKeepsTheDaysTheyHave) {
     server.AddDay(kAna, QDate(2020, 12, 25), QStringLiteral("Ceia em família"));
@@ -98,8 +101,8 @@ TEST_F(FerioperProcessTest, ApplyToEveryActiveOperatorKeepsTheDaysTheyHave) {
     EXPECT_TRUE(run.out.contains(kAna + " 25/12/2020 mantido (já cadastrado: Ceia em família)"));
     EXPECT_TRUE(run.out.contains(kBruno + " 21/04/2020 mantido (já cadastrado: )"));
     EXPECT_TRUE(run.out.contains(kCarla + " 25/12/2020 incluído: Natal"));
-    EXPECT_TRUE(run.out.endsWith(
-        "Resumo: operadores afetados: 3; dias incluídos: 25; dias mantidos: 2.\n"))
+    EXPECT_TRUE(
+        run.out.endsWith("Resumo: operadores afetados: 3; dias incluídos: 25; dias mantidos: 2.\n"))
         << run.out.toStdString();
     EXPECT_EQ(run.err, QString()) << "2020 is a year the screen shows";
 }
@@ -110,7 +113,8 @@ TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
                 kBruno + "' BEGIN SELECT RAISE(ABORT, 'gravação interrompida'); END");
     const TRun first = Tool({"aplicar", "--feriados", "2020", "--para", kAna + "," + kBruno});
     EXPECT_EQ(first.exitCode, 1);
-    EXPECT_TRUE(first.err.contains("Operador " + kBruno + ": nada foi gravado")) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains("Operador " + kBruno + ": nada foi gravado"))
+        << first.err.toStdString();
     EXPECT_TRUE(first.out.contains("operadores com falha: 1")) << first.out.toStdString();
     EXPECT_EQ(Stored(kAna), kHolidays2020);
     EXPECT_EQ(Stored(kBruno), QStringList()) << "all or nothing for one operator";
@@ -130,8 +134,8 @@ TEST_F(FerioperProcessTest, EveryWritingCommandSimulatesWithoutWriting) {
     const QString csv = WriteFile("dias.csv", "data,descricao\r\n2020-08-01,Férias\r\n");
     const QStringList commands[] = {
         {"aplicar", "--feriados", "2020", "--todos", "--simular"},
-        {"aplicar", "--de", "01/12/2020", "--ate", "2020-12-03", "--descricao", "Recesso",
-         "--para", kBruno, "--simular"},
+        {"aplicar", "--de", "01/12/2020", "--ate", "2020-12-03", "--descricao", "Recesso", "--para",
+         kBruno, "--simular"},
         {"importar", csv, "--para", kBruno, "--simular"},
         {"copiar", kAna, "2020", "--todos", "--simular"},
     };
@@ -149,11 +153,13 @@ TEST_F(FerioperProcessTest, ARangeWithADescription) {
     const TRun run = Tool({"aplicar", "--de", "30/12/2020", "--ate", "02/01/2021", "--descricao",
                            "Férias coletivas", "--para", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(Stored(kCarla), (QStringList{"2020-12-30 Férias coletivas", "2020-12-31 Férias coletivas",
-                                           "2021-01-01 Férias coletivas", "2021-01-02 Férias coletivas"}));
+    EXPECT_EQ(Stored(kCarla),
+              (QStringList{"2020-12-30 Férias coletivas", "2020-12-31 Férias coletivas",
+                           "2021-01-01 Férias coletivas", "2021-01-02 Férias coletivas"}));
     // Days the screen cannot show are written, with a warning.
-    EXPECT_EQ(run.err, "Aviso: dias fora dos anos que a tela mostra (1990 a 2020), gravados mesmo "
-                       "assim: 01/01/2021, 02/01/2021.\n");
+    EXPECT_EQ(run.err,
+              "Aviso: dias fora dos anos que a tela mostra (1990 a 2020), gravados mesmo "
+              "assim: 01/01/2021, 02/01/2021.\n");
 }
 
 TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
@@ -220,12 +226,14 @@ TEST_F(FerioperProcessTest, CopyAYearToOthersKeepsTheirDays) {
     server.AddDay(kBruno, QDate(2020, 12, 24), QStringLiteral("Plantão"));
     const TRun run = Tool({"copiar", kAna, "2020", "--todos"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(Stored(kBruno), (QStringList{"2020-03-01 Aniversário da empresa", "2020-12-24 Plantão"}));
-    EXPECT_EQ(Stored(kCarla), (QStringList{"2020-03-01 Aniversário da empresa", "2020-12-24 Véspera"}));
+    EXPECT_EQ(Stored(kBruno),
+              (QStringList{"2020-03-01 Aniversário da empresa", "2020-12-24 Plantão"}));
+    EXPECT_EQ(Stored(kCarla),
+              (QStringList{"2020-03-01 Aniversário da empresa", "2020-12-24 Véspera"}));
     EXPECT_EQ(Stored(kAna).size(), 3) << "the source is left out";
     EXPECT_TRUE(run.out.contains(kBruno + " 24/12/2020 mantido (já cadastrado: Plantão)"));
-    EXPECT_TRUE(run.out.endsWith(
-        "Resumo: operadores afetados: 2; dias incluídos: 3; dias mantidos: 1.\n"))
+    EXPECT_TRUE(
+        run.out.endsWith("Resumo: operadores afetados: 2; dias incluídos: 3; dias mantidos: 1.\n"))
         << run.out.toStdString();
 }
 
@@ -247,7 +255,8 @@ TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
         process.start(QStringLiteral(KOV_FERIOPER_BIN),
                       args + QStringList{"aplicar", "--feriados", "2020", "--todos"});
         ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), withToken ? 0 : 1) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), withToken ? 0 : 1)
+            << process.readAllStandardError().toStdString();
     }
     EXPECT_EQ(server.Query("SELECT COUNT(*) FROM FERIOPER").value(0).value(0).toInt(), 9);
 }
@@ -266,21 +275,29 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
         {"year_before_1990", {"feriados", "1989"}, 2, "ano inválido: 1989"},
         {"no_targets", {"aplicar", "--feriados", "2020"}, 2, "--para CODIGO"},
         {"both_sources",
-         {"aplicar", "--feriados", "2020", "--de", "01/01/2020", "--todos"}, 2, "um dos dois"},
+         {"aplicar", "--feriados", "2020", "--de", "01/01/2020", "--todos"},
+         2,
+         "um dos dois"},
         {"description_too_long",
          {"aplicar", "--de", "01/01/2020", "--ate", "01/01/2020", "--descricao",
           QString(41, QChar(0xE7)), "--todos"},
-         2, "a descrição tem 41 caracteres"},
-        {"unknown_operator", {"aplicar", "--feriados", "2020", "--para", "77"}, 1,
+         2,
+         "a descrição tem 41 caracteres"},
+        {"unknown_operator",
+         {"aplicar", "--feriados", "2020", "--para", "77"},
+         1,
          "O operador 000000000077 não está cadastrado"},
         {"server_not_there", {"--porta", "1", "exportar", "1"}, 1, "Não foi possível conectar"},
-        {"server_without_history", {"historico", "1"}, 1,
+        {"server_without_history",
+         {"historico", "1"},
+         1,
          "O servidor não oferece histórico (GetHistFeriOper)."},
     };
     for (const RefusedLine& c : cases) {
         const TRun run = Tool(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
-        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << run.err.toStdString();
     }
     EXPECT_EQ(AllStored(), QStringList());
 }

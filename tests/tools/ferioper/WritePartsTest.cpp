@@ -41,14 +41,13 @@ TEST(WritePartsTest, ProgressBarRendering) {
 }
 
 TEST(WritePartsTest, IdempotencyKeysOnlyForAServerThatListsThem) {
-    const auto open = [](const char* json) {
-        return QJsonDocument::fromJson(json).object();
-    };
+    const auto open = [](const char* json) { return QJsonDocument::fromJson(json).object(); };
     EXPECT_TRUE(TRemoteCalendar::ListsFeature(
         open(R"({"module":"KOV13000.rdmCalendOper","features":["idempotency"]})"), "idempotency"));
     EXPECT_FALSE(TRemoteCalendar::ListsFeature(open(R"({"module":"KOV13000.rdmCalendOper"})"),
                                                "idempotency"));
-    EXPECT_FALSE(TRemoteCalendar::ListsFeature(open(R"({"features":"idempotency"})"), "idempotency"));
+    EXPECT_FALSE(
+        TRemoteCalendar::ListsFeature(open(R"({"features":"idempotency"})"), "idempotency"));
 }
 
 TEST(WritePartsTest, HistoryPacketAsATable) {
