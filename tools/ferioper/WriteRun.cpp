@@ -27,7 +27,9 @@ bool TWriteRun::Run(const QStringList& operators, const TDayOffList& wanted) {
             bar.Advance();
         }
     } catch (...) {
+        // What was written before the failure stays written; say how much.
         bar.Clear();
+        Summarise();
         throw;
     }
     bar.Clear();

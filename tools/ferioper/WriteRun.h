@@ -18,7 +18,7 @@ public:
     TWriteRun(TRemoteCalendar& calendar, TConsole& console, TWriteMode mode);
 
     // False when an operator's change was refused (the others are still done). A failed call
-    // (the server lost) raises ERemoteError and ends the run.
+    // (the server lost) ends the run with ERemoteError, after the summary of what was done.
     bool Run(const QStringList& operators, const TDayOffList& wanted);
 
 private:
