@@ -29,7 +29,8 @@ struct TRecord {
 // Splits the text into records by RFC 4180's grammar; a record may span lines inside quotes.
 class TRecordReader {
 public:
-    TRecordReader(const QString& text, TFileReading& reading) : text_(text), reading_(reading) {}
+    TRecordReader(const QString& text, QChar delimiter, TFileReading& reading)
+        : text_(text), delimiter_(delimiter), reading_(reading) {}
 
     // False at the end of the text or after a syntax error (which is refused in the reading).
     bool Next(TRecord& record) {
@@ -41,7 +42,7 @@ public:
             record.fields << field;
             if (pos_ >= text_.size()) return true;
             const QChar c = text_.at(pos_++);
-            if (c == QLatin1Char(',')) continue;
+            if (c == delimiter_) continue;
             if (c == QLatin1Char('\r') && pos_ < text_.size() &&
                 text_.at(pos_) == QLatin1Char('\n'))
                 ++pos_;
@@ -85,8 +86,8 @@ private:
         return true;
     }
 
-    static bool IsSeparator(QChar c) {
-        return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    bool IsSeparator(QChar c) const {
+        return c == delimiter_ || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     }
 
     bool Fail(const QString& reason) {
@@ -96,11 +97,18 @@ private:
     }
 
     const QString& text_;
+    QChar delimiter_;
     TFileReading& reading_;
     qsizetype pos_ = 0;
     int line_ = 1;
     bool failed_ = false;
 };
+
+// Spreadsheets set to Portuguese write ';' between fields; their header says so.
+QChar Delimiter(const QString& text) {
+    return text.startsWith(QStringLiteral("data;"), Qt::CaseInsensitive) ? QLatin1Char(';')
+                                                                         : QLatin1Char(',');
+}
 
 bool IsHeader(const TRecord& record) {
     return record.line == 1 &&
@@ -143,7 +151,7 @@ TFileReading Read(const QByteArray& bytes) {
     TFileReading reading;
     const QString text = Utf8Text::Decode(bytes, reading);
     if (reading.Refused()) return reading;
-    TRecordReader records(text, reading);
+    TRecordReader records(text, Delimiter(text), reading);
     for (TRecord record; records.Next(record);)
         if (!IsHeader(record) && !IsBlank(record)) ReadRecord(record, reading);
     reading.CheckEntries();

@@ -67,6 +67,9 @@ const ReadCase kReads[] = {
      "\xEF\xBB\xBF"
      "data,descricao\n25/12/2021,Natal\n2021-11-02,Finados\n",
      "25/12/2021 Natal\n02/11/2021 Finados"},
+    {"csv_with_semicolons_as_portuguese_spreadsheets_write", TDayFileFormat::Csv,
+     "Data;Descricao\r\n25/12/2021;Natal, em família\r\n2021-11-02;\"Finados; feriado\"\r\n",
+     "25/12/2021 Natal, em família\n02/11/2021 Finados; feriado"},
     {"csv_without_header_and_a_line_break_inside_quotes", TDayFileFormat::Csv,
      "2021-01-01,\"Ano\nNovo\"\r\n2021-01-02,\r\n", "01/01/2021 Ano\nNovo\n02/01/2021 "},
     {"csv_description_of_41_characters", TDayFileFormat::Csv,
