@@ -11,6 +11,7 @@
 #include "wire/Protocol.h"
 #include "wire/RpcRequest.h"
 #include "wire/RpcResponse.h"
+#include "wire/StrictJsonCheck.h"
 
 namespace {
 
@@ -62,6 +63,17 @@ void BM_DecodeChangeLog366(benchmark::State& state) {
     decodeOnly(state, changeLogRequest(366));
 }
 
+// The strictness the decoder adds over Qt's parser, alone.
+void BM_StrictCheckPacket3000(benchmark::State& state) {
+    const QByteArray frame = packetAnswer(3000);
+    for (auto _ : state) {
+        std::optional<qsizetype> violation = StrictJsonCheck::firstViolation(frame);
+        if (violation) state.SkipWithError("check failed");
+        benchmark::DoNotOptimize(violation);
+    }
+    state.SetBytesProcessed(state.iterations() * frame.size());
+}
+
 // The client's path: the answer line to the packet's rows.
 void BM_ReadPacket3000(benchmark::State& state) {
     const QByteArray frame = packetAnswer(3000);
@@ -93,6 +105,7 @@ void BM_ReadChangeLog366(benchmark::State& state) {
 
 BENCHMARK(BM_DecodePacket3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeChangeLog366)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrictCheckPacket3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadPacket3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadChangeLog366)->Unit(benchmark::kMicrosecond);
 
