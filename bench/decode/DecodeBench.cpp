@@ -25,9 +25,8 @@ QList<PacketField> dayFields() {
 
 // One description in three is accented, as Portuguese holiday names are.
 QJsonArray dayRow(const char* code, int index) {
-    const QString description = index % 3 == 0
-                                    ? QStringLiteral("Confraternização Universal")
-                                    : QStringLiteral("Dia %1 de folga").arg(index);
+    const QString description = index % 3 == 0 ? QStringLiteral("Confraternização Universal")
+                                               : QStringLiteral("Dia %1 de folga").arg(index);
     return QJsonArray{QLatin1String(code), 40000 + index, description};
 }
 

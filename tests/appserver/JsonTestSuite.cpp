@@ -37,8 +37,8 @@ QString jsonTestSuiteFolder() {
 QList<SuiteDocument> jsonTestSuite() {
     QList<SuiteDocument> documents;
     const QDir folder(jsonTestSuiteFolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files,
-                                                QDir::Name)) {
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) continue;
         documents.append({name, file.readAll(), mustParse(name)});

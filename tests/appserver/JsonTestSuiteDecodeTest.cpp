@@ -20,7 +20,8 @@ TEST(JsonTestSuiteDecodeTest, EveryDocumentIsTakenAsItsNameSays) {
         QString error;
         const bool parsed = wire::MessageCodec::decode(document.bytes, &error).has_value();
         if (parsed != document.mustParse) wrong.append(document.name);
-        if (!parsed && error.isEmpty()) wrong.append(document.name + QStringLiteral(" (no reason)"));
+        if (!parsed && error.isEmpty())
+            wrong.append(document.name + QStringLiteral(" (no reason)"));
     }
     EXPECT_TRUE(wrong.isEmpty()) << "taken wrongly: " << wrong.join(u' ').toStdString();
 }

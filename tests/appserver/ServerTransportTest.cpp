@@ -40,8 +40,9 @@ TEST_F(ServerTransportTest, LinesAreAnsweredInOrderHoweverTheyArriveSplit) {
 // JSON Lines strictly: whatever follows a value on its line makes the whole line one parse error,
 // and nothing of it runs.
 TEST_F(ServerTransportTest, ALineThatIsNotExactlyOneValueIsOneParseErrorAndRunsNothing) {
-    const QByteArray save = requestLine(
-        1, qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    const QByteArray save =
+        requestLine(1, qualified("SetFeriOper"),
+                    {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
     const QByteArray value = save.chopped(1);
     const std::pair<const char*, QByteArray> lines[] = {
         {"two values back to back", value + value + '\n'},

@@ -96,9 +96,8 @@ std::vector<Field> fields() {
          kOk},
         {"RequestId",
          [=](double) {
-             return QByteArray("{\"jsonrpc\":\"2.0\",\"id\":\"") + kMark +
-                    "\",\"method\":\"" + qualified("GetFeriOper").toUtf8() +
-                    "\",\"params\":[\"\"]}\n";
+             return QByteArray("{\"jsonrpc\":\"2.0\",\"id\":\"") + kMark + "\",\"method\":\"" +
+                    qualified("GetFeriOper").toUtf8() + "\",\"params\":[\"\"]}\n";
          },
          kOk, kOk},
         {"MemberName",
@@ -108,15 +107,21 @@ std::vector<Field> fields() {
              return line + ",\"" + kMark + "\":1}\n";
          },
          kOk, kOk},
-        {"GetFeriOperCode", [=](double) { return call("GetFeriOper", {kCode}); }, badCode,
-         badCode},
-        {"GetPesqOperCode", [=](double) { return call("GetPesqOper", {kCode, date(kNatal)}); },
+        {"GetFeriOperCode", [=](double) { return call("GetFeriOper", {kCode}); }, badCode, badCode},
+        {"GetPesqOperCode",
+         [=](double) {
+             return call("GetPesqOper", {kCode, date(kNatal)});
+         },
          badCode, badCode},
         {"GetDtFeriOperCode",
-         [=](double) { return call("GetDtFeriOper", {kCode, dateRef(kNatal), dateRef(kNatal)}); },
+         [=](double) {
+             return call("GetDtFeriOper", {kCode, dateRef(kNatal), dateRef(kNatal)});
+         },
          badCode, badCode},
         {"SetDtFeriOperCode",
-         [=](double) { return call("SetDtFeriOper", {kCode, dateRef(kNatal), dateRef(kNatal)}); },
+         [=](double) {
+             return call("SetDtFeriOper", {kCode, dateRef(kNatal), dateRef(kNatal)});
+         },
          badCode, badCode},
         {"SetFeriOperCode", [=](double day) { return saveLine(insertChange(kCode, day, "Dia")); },
          badCode, badCode},
@@ -137,9 +142,8 @@ std::vector<Field> fields() {
          failure("kind"), failure("kind")},
         {"SetFeriOperFieldName",
          [=](double day) {
-             return call("SetFeriOper",
-                         {changeLogWithFields(markedFields,
-                                              {insertChange(kOperator1, day, "Dia")})});
+             return call("SetFeriOper", {changeLogWithFields(
+                                            markedFields, {insertChange(kOperator1, day, "Dia")})});
          },
          failure("campos"), failure("campos")},
     };
@@ -214,7 +218,6 @@ INSTANTIATE_TEST_SUITE_P(Fields, TextInputTest,
                              return backendName(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name;
                          });
-
 
 }  // namespace
 }  // namespace kov::appserver::test
