@@ -16,8 +16,9 @@ public:
     // as a value (an invalid request) rather than as a parse error. On top of the grammar:
     // - an escaped surrogate must be half of an escaped pair: a lone one is an error, as is
     //   invalid UTF-8 anywhere; non-characters (U+FFFE, U+FFFF, ...) are valid and kept;
-    // - a number is read as the nearest double; one beyond the double range, or one that is not
-    //   zero but would round to zero (1e-400), is an error; large integers lose precision;
+    // - an integer within the signed 64-bit range is read exactly (toInteger()), any other
+    //   number as the nearest double; a number beyond the double range, or one that is not zero
+    //   but would round to zero (1e-400), is an error;
     // - nesting deeper than Qt's limit (1,024 levels) is an error.
     // On failure, `error` gets a Portuguese description with the byte offset.
     static std::optional<QJsonValue> decode(QByteArrayView frame, QString* error);
