@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, starts a throwaway PostgreSQL cluster for the PostgreSQL suites, and runs
-# every test (unit, integration, GUI offscreen, acceptance scenarios) under ASan and UBSan.
+# every test (unit, integration, GUI offscreen, acceptance scenarios) under ASan and UBSan; then
+# runs each fuzzer of the wire's readers for a few seconds (docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh sanitize
@@ -19,3 +20,7 @@ trap cleanup EXIT
 
 export QT_QPA_PLATFORM=offscreen
 ctest --preset sanitize
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz

@@ -25,6 +25,8 @@ QString InputRules::invalidDayMessage() {
 }
 
 std::optional<QString> InputRules::checkDescription(const QString& description) {
+    if (description.contains(QChar::Null))
+        return QStringLiteral("A descrição não pode conter o caractere nulo (U+0000).");
     if (description.toUcs4().size() <= wire::protocol::kDsFeriOperSize) return std::nullopt;
     return QStringLiteral("A descrição deve ter no máximo 40 caracteres.");
 }

@@ -16,7 +16,8 @@ public:
     static std::optional<QDate> day(double oleDate);
     static QString invalidDayMessage();
     // At most forty characters, counted as Unicode code points, the way PostgreSQL's
-    // varchar(40) counts them: forty accented letters are fine.
+    // varchar(40) counts them: forty accented letters are fine. No U+0000, which JSON can carry
+    // (as \u0000) but PostgreSQL text cannot store and C strings cut short.
     static std::optional<QString> checkDescription(const QString& description);
 };
 

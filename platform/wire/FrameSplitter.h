@@ -1,4 +1,4 @@
-// Cuts a byte stream into JSON messages: one per line, or several sent back to back.
+// Cuts a byte stream into JSON Lines messages: one message per line.
 #pragma once
 
 #include <QByteArray>
@@ -6,15 +6,15 @@
 
 namespace kov::wire {
 
-// A message that starts with '{' or '[' ends at its matching bracket (brackets inside strings
-// do not count) or at a line feed, whichever comes first; any other message ends at a line feed.
-// A raw line feed is never valid inside JSON text, so ending there keeps one malformed line from
-// swallowing the lines after it. Whitespace between messages is skipped. Frames are returned as
-// found, not validated: a frame cut short by a line feed fails later, when it is decoded.
+// A frame is the text of one line, without its line feed and without the JSON whitespace around
+// it (so "\r\n" ends a line too); a line holding only whitespace is no frame. Frames are returned
+// as found, not validated: a line that is not exactly one JSON value (garbage after it, a second
+// value, a value cut short) fails as a whole when it is decoded. A raw line feed is never valid
+// inside JSON text, so a malformed line never swallows the lines after it.
 //
-// A message longer than the bound (line feed excluded) is an error as soon as it is detected,
-// even before its end has arrived; the splitter then stays in that state, since the stream can no
-// longer be trusted to resynchronise.
+// A message longer than the bound (surrounding whitespace excluded) is an error as soon as it is
+// detected, even before its line feed has arrived; the splitter then stays in that state, since
+// the stream can no longer be trusted to resynchronise.
 class FrameSplitter {
 public:
     enum class Status { Frame, NeedMore, TooLong };
@@ -30,21 +30,15 @@ public:
     Result next();
 
 private:
-    enum class Shape { Bracketed, Line };
-
     bool startFrame();
-    Result endFrame(qsizetype end, qsizetype resumeAt);
-    bool scanBracketed(char c);
+    qsizetype trimmedLength(qsizetype end) const;
+    Result tooLong();
     void compact();
 
     qsizetype m_maxFrameBytes;
     QByteArray m_buffer;
     qsizetype m_pos = 0;     // next byte to scan
     qsizetype m_start = -1;  // start of the frame being scanned, -1 between frames
-    Shape m_shape = Shape::Line;
-    int m_depth = 0;
-    bool m_inString = false;
-    bool m_escaped = false;
     bool m_failed = false;
 };
 

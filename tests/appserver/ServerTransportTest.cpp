@@ -24,13 +24,10 @@ protected:
     void SetUp() override { startServer(TestBackend::Sqlite); }
 };
 
-TEST_F(ServerTransportTest, MessagesBackToBackOrSplitAreAnsweredInOrder) {
+TEST_F(ServerTransportTest, LinesAreAnsweredInOrderHoweverTheyArriveSplit) {
     RpcClient client(port());
-    QByteArray first = requestLine(1, qualified("GetFeriOper"), {""});
-    QByteArray second = requestLine(2, qualified("GetFeriOper"), {kOperator1});
-    first.chop(1);
-    second.chop(1);
-    client.send(first + second);
+    client.send(requestLine(1, qualified("GetFeriOper"), {""}) +
+                requestLine(2, qualified("GetFeriOper"), {kOperator1}));
     EXPECT_EQ(idOf(client.readReply()), 1);
     EXPECT_EQ(idOf(client.readReply()), 2);
     const QByteArray third = requestLine(3, qualified("GetFeriOper"), {""});
@@ -38,6 +35,31 @@ TEST_F(ServerTransportTest, MessagesBackToBackOrSplitAreAnsweredInOrder) {
     EXPECT_FALSE(client.readReply(200)) << "answered before the message was complete";
     client.send(third.mid(20));
     EXPECT_EQ(idOf(client.readReply()), 3);
+}
+
+// JSON Lines strictly: whatever follows a value on its line makes the whole line one parse error,
+// and nothing of it runs.
+TEST_F(ServerTransportTest, ALineThatIsNotExactlyOneValueIsOneParseErrorAndRunsNothing) {
+    const QByteArray save =
+        requestLine(1, qualified("SetFeriOper"),
+                    {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    const QByteArray value = save.chopped(1);
+    const std::pair<const char*, QByteArray> lines[] = {
+        {"two values back to back", value + value + '\n'},
+        {"garbage after the value", value + " x\n"},
+        {"a comment after the value", value + " // natal\n"},
+        {"a closing bracket too many", value + "}\n"},
+        {"a value cut short", value.chopped(1) + '\n'},
+    };
+    RpcClient client(port());
+    for (const auto& [name, line] : lines) {
+        client.send(line + requestLine(9, qualified("GetFeriOper"), {""}));
+        const QJsonObject answer = client.readReply().value_or(QJsonValue()).toObject();
+        EXPECT_EQ(answer.value("error").toObject().value("code").toInt(), -32700) << name;
+        EXPECT_EQ(answer.value("id"), QJsonValue(QJsonValue::Null)) << name;
+        EXPECT_EQ(idOf(client.readReply()), 9) << name << ": a second answer for one line";
+    }
+    EXPECT_TRUE(database().rows().isEmpty());
 }
 
 TEST_F(ServerTransportTest, BatchGetsOneLineWithAnAnswerPerCall) {
