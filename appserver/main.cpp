@@ -34,10 +34,17 @@ std::optional<QString> prepareDatabase(const DatabaseUri& uri, const ServerOptio
     if (uri.backend() == Backend::Sqlite) QDir().mkpath(QFileInfo(uri.sqlitePath()).absolutePath());
     Database database(uri, QStringLiteral("startup"), QStringLiteral("startup"));
     std::optional<StoreFailure> failed = database.open();
-    if (!failed && options.createSchema) failed = Schema::create(database);
-    if (!failed) failed = Schema::verify(database);
-    if (!failed) failed = Migrations::apply(database);
-    if (!failed && options.demoData) failed = Schema::loadDemoData(database);
+    if (!failed) {
+        failed = Migrations::underLock(database, [&]() -> std::optional<StoreFailure> {
+            if (options.createSchema) {
+                if (std::optional<StoreFailure> created = Schema::create(database)) return created;
+            }
+            if (std::optional<StoreFailure> missing = Schema::verify(database)) return missing;
+            if (std::optional<StoreFailure> refused = Migrations::apply(database)) return refused;
+            if (options.demoData) return Schema::loadDemoData(database);
+            return std::nullopt;
+        });
+    }
     if (failed) return failed->message;
     return std::nullopt;
 }

@@ -141,8 +141,12 @@ std::optional<StoreFailure> Database::writeTransaction(const WriteWork& work) {
 }
 
 StoreFailure Database::failure(const SqlError& error) {
-    qCWarning(lcAppServer).noquote() << m_label << "database error, native code"
-                                     << error.nativeCode;
+    if (error.kind == SqlError::Kind::Lost) {
+        qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
+    } else {
+        qCWarning(lcAppServer).noquote() << m_label << "database error, native code"
+                                         << error.nativeCode;
+    }
     switch (error.kind) {
         case SqlError::Kind::Lost:
             m_connected = false;

@@ -95,17 +95,18 @@ int Migrations::latestVersion() {
     return int(std::size(kSteps));
 }
 
-std::optional<StoreFailure> Migrations::apply(Database& database) {
+std::optional<StoreFailure> Migrations::underLock(
+    Database& database, const std::function<std::optional<StoreFailure>()>& work) {
     const bool postgres = database.backend() == Backend::Postgres;
     if (postgres) {
         if (std::optional<StoreFailure> failed = database.execute(kLock)) return failed;
     }
-    std::optional<StoreFailure> failed = applyLocked(database);
+    std::optional<StoreFailure> failed = work();
     if (postgres) database.execute(kUnlock);
     return failed;
 }
 
-std::optional<StoreFailure> Migrations::applyLocked(Database& database) {
+std::optional<StoreFailure> Migrations::apply(Database& database) {
     if (std::optional<StoreFailure> failed = database.execute(
             "CREATE TABLE IF NOT EXISTS SCHEMA_VERSION (VERSION integer NOT NULL)")) {
         return failed;

@@ -89,7 +89,12 @@ std::optional<SqlError> PostgresConnection::connect() {
     keys.push_back(nullptr);
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(m_conn) == CONNECTION_OK) return std::nullopt;
+    if (PQstatus(m_conn) == CONNECTION_OK) {
+        // Notices ("relation already exists, skipping") would reach stderr as they are, and
+        // their text can quote values.
+        PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+        return std::nullopt;
+    }
     QString text = QString::fromUtf8(PQerrorMessage(m_conn)).section(u'\n', 0, 0).trimmed();
     close();
     return SqlError{SqlError::Kind::Lost, "connect", text};
