@@ -29,8 +29,7 @@ using Clock = std::chrono::steady_clock;
 namespace protocol = kov::wire::protocol;
 
 // Writers of this table start far from those of the other benchmarks.
-constexpr long long kFirstBlock = GeneratedDays::kFirstWriter + 100000000LL;
-constexpr long long kBlockSize = 1000;
+constexpr long long kFirstWriter = GeneratedDays::kFirstWriter + 100000000LL;
 
 QByteArray requestLine(const char* method, const QJsonArray& params) {
     const QJsonObject request{{"jsonrpc", "2.0"},
@@ -79,7 +78,7 @@ ConcurrencyBench::ConcurrencyBench(const BenchStore& store, int serverPort, QStr
       m_port(serverPort),
       m_fetchedCode(std::move(fetchedCode)),
       m_config(config),
-      m_nextWriterBlock(kFirstBlock) {}
+      m_nextWriter(kFirstWriter) {}
 
 ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker& makeCall) const {
     std::atomic<int> ready{0};
@@ -142,11 +141,9 @@ ConcurrencyBench::CallMaker ConcurrencyBench::plainFetch() const {
 
 // Each client writes days of an operator of its own, one new day per save.
 ConcurrencyBench::CallMaker ConcurrencyBench::serverSave() {
-    const long long block = m_nextWriterBlock;
-    m_nextWriterBlock += kBlockSize;
-    return [this, block](int client) -> Call {
+    return [this](int) -> Call {
         auto connection = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
-        const QString code = GeneratedDays::operatorCode(block + client);
+        const QString code = nextWriter();
         return [connection, code, day = 0]() mutable {
             if (!connection->call(saveLine(code, day++)).contains("\"ok\":true"))
                 throw std::runtime_error("a concurrent save failed");
@@ -155,11 +152,9 @@ ConcurrencyBench::CallMaker ConcurrencyBench::serverSave() {
 }
 
 ConcurrencyBench::CallMaker ConcurrencyBench::plainSave() {
-    const long long block = m_nextWriterBlock;
-    m_nextWriterBlock += kBlockSize;
-    return [this, block](int client) -> Call {
+    return [this](int) -> Call {
         auto database = std::make_shared<DirectDatabase>(m_store);
-        const QString code = GeneratedDays::operatorCode(block + client);
+        const QString code = nextWriter();
         return [database, code, day = 0]() mutable {
             database->commitOneRow(code, GeneratedDays::day(day), GeneratedDays::description(day));
             ++day;

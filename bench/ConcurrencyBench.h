@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <vector>
 
 #include "BenchConfig.h"
+#include "GeneratedDays.h"
 
 namespace kov::bench {
 
@@ -42,6 +44,7 @@ private:
     CallMaker plainFetch() const;
     CallMaker serverSave();
     CallMaker plainSave();
+    QString nextWriter() { return GeneratedDays::operatorCode(m_nextWriter++); }
     void runCell(std::ostream& out, const char* kind, int clients, const CallMaker& server,
                  const CallMaker& plain, double goal) const;
 
@@ -49,7 +52,8 @@ private:
     int m_port;
     QString m_fetchedCode;
     BenchConfig m_config;
-    long long m_nextWriterBlock;
+    // The next operator code a saving client takes: every client of every cell writes its own.
+    std::atomic<long long> m_nextWriter;
 };
 
 }  // namespace kov::bench
