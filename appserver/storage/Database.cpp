@@ -107,11 +107,16 @@ std::optional<StoreFailure> Database::executeScript(const QString& resourcePath)
     return std::nullopt;
 }
 
+// SQLite keeps BEGIN and COMMIT prepared like any statement; PostgreSQL prepares only queries.
 std::optional<StoreFailure> Database::begin() {
-    return execute(m_backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+    static const SqlStatement kBegin{"BEGIN IMMEDIATE", nullptr};
+    if (m_backend == Backend::Sqlite) return run(kBegin, {});
+    return execute("BEGIN");
 }
 
 std::optional<StoreFailure> Database::commit() {
+    static const SqlStatement kCommit{"COMMIT", nullptr};
+    if (m_backend == Backend::Sqlite) return run(kCommit, {});
     return execute("COMMIT");
 }
 
