@@ -100,6 +100,17 @@ TEST(PostgresFaultTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
     EXPECT_FALSE(log.contains("Segredo123")) << log.toStdString();
 }
 
+TEST(StorageOptionsTest, HelpNamesTheStorageOptionsAndThePasswordFile) {
+    QProcess help;
+    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    for (const char* expected : {"--lock-wait-ms", "--test-exit-after-commit", "PGPASSFILE",
+                                 "~/.pgpass", "PGPASSWORD"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    }
+}
+
 class SqliteFaultTest : public ServerTest {
 protected:
     void SetUp() override { startServer(TestBackend::Sqlite, {"--lock-wait-ms", "300"}); }
