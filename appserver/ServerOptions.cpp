@@ -38,8 +38,10 @@ void ServerOptions::describe(QCommandLineParser& parser) {
          "N", QString::number(defaults.port)},
         {"database",
          QStringLiteral(
-             "Banco de dados: sqlite:CAMINHO ou postgresql://usuário:senha@host:porta/banco "
-             "(padrão: %1).")
+             "Banco de dados: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco "
+             "(padrão: %1). A senha do PostgreSQL fica melhor num arquivo de senhas "
+             "(~/.pgpass, ou o indicado em PGPASSFILE) ou em PGPASSWORD: escrita na URI, ela "
+             "aparece na lista de processos.")
              .arg(DatabaseUri::defaultText()),
          "URI", DatabaseUri::defaultText()},
         {"token-file",
@@ -57,7 +59,17 @@ void ServerOptions::describe(QCommandLineParser& parser) {
         {"max-message-bytes",
          QStringLiteral("Tamanho máximo de uma mensagem, em bytes (padrão: 1048576)."), "N",
          QString::number(defaults.maxMessageBytes)},
+        {"lock-wait-ms",
+         QStringLiteral("SQLite: quanto uma gravação espera, em milissegundos, pelo bloqueio de "
+                        "outro processo sobre o arquivo antes de falhar (padrão: 10000)."),
+         "N", QString::number(defaults.lockWaitMilliseconds)},
     });
+#ifdef KOV_TEST_HOOKS
+    parser.addOption({"test-exit-after-commit",
+                      QStringLiteral("Somente para testes: encerra o processo logo após o N-ésimo "
+                                     "commit de uma gravação, antes de respondê-la."),
+                      "N", "0"});
+#endif
 }
 
 std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParser& parser) {
@@ -77,6 +89,15 @@ std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParse
     const std::optional<long long> bytes = readNumber(parser, "max-message-bytes", 64, 1LL << 30);
     if (!bytes) return outOfRange("max-message-bytes", 64, 1LL << 30);
     options.maxMessageBytes = static_cast<qsizetype>(*bytes);
+    const std::optional<long long> lockWait = readNumber(parser, "lock-wait-ms", 0, 600000);
+    if (!lockWait) return outOfRange("lock-wait-ms", 0, 600000);
+    options.lockWaitMilliseconds = static_cast<int>(*lockWait);
+#ifdef KOV_TEST_HOOKS
+    const std::optional<long long> exitAfter =
+        readNumber(parser, "test-exit-after-commit", 0, 1LL << 40);
+    if (!exitAfter) return outOfRange("test-exit-after-commit", 0, 1LL << 40);
+    options.testExitAfterCommit = *exitAfter;
+#endif
     options.database = parser.value("database");
     options.tokenFile = parser.value("token-file");
     options.demoData = parser.isSet("demo-data");

@@ -18,6 +18,8 @@ struct ServerOptions {
     bool demoData = false;  // implies createSchema
     int maxConnections = 64;
     qsizetype maxMessageBytes = 1024 * 1024;
+    int lockWaitMilliseconds = 10000;  // SQLite: wait for another process's write lock
+    long long testExitAfterCommit = 0;  // test builds only; 0: off
 
     // Declares the options (with their Portuguese help texts) on `parser`.
     static void describe(QCommandLineParser& parser);

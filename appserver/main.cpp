@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "storage/Database.h"
 #include "Log.h"
 #include "rpc/ModuleRegistry.h"
+#include "storage/Database.h"
+#include "storage/Migrations.h"
 #include "storage/Schema.h"
+#include "storage/TestHooks.h"
 #include "net/Server.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
@@ -25,15 +27,24 @@ int fail(const QString& message, int code) {
     return code;
 }
 
-// Creates the SQLite file's folder, and the tables and demo rows when asked, on a connection of
-// its own that is closed before the first client arrives.
+// Creates the SQLite file's folder, and the tables when asked, brings the schema to this
+// server's version and loads the demo rows when asked, on a connection of its own that is
+// closed before the first client arrives.
 std::optional<QString> prepareDatabase(const DatabaseUri& uri, const ServerOptions& options) {
     if (uri.backend() == Backend::Sqlite) QDir().mkpath(QFileInfo(uri.sqlitePath()).absolutePath());
     Database database(uri, QStringLiteral("startup"), QStringLiteral("startup"));
     std::optional<StoreFailure> failed = database.open();
-    if (!failed && options.createSchema) failed = Schema::create(database);
-    if (!failed && options.demoData) failed = Schema::loadDemoData(database);
-    if (!failed) failed = Schema::verify(database);
+    if (!failed) {
+        failed = Migrations::underLock(database, [&]() -> std::optional<StoreFailure> {
+            if (options.createSchema) {
+                if (std::optional<StoreFailure> created = Schema::create(database)) return created;
+            }
+            if (std::optional<StoreFailure> missing = Schema::verify(database)) return missing;
+            if (std::optional<StoreFailure> refused = Migrations::apply(database)) return refused;
+            if (options.demoData) return Schema::loadDemoData(database);
+            return std::nullopt;
+        });
+    }
     if (failed) return failed->message;
     return std::nullopt;
 }
@@ -62,8 +73,10 @@ int main(int argc, char* argv[]) {
     const ServerOptions& options = std::get<ServerOptions>(read);
 
     QString reason;
-    const std::optional<DatabaseUri> uri = DatabaseUri::parse(options.database, &reason);
+    std::optional<DatabaseUri> uri = DatabaseUri::parse(options.database, &reason);
     if (!uri) return fail(reason, kExitUsage);
+    uri->setLockWaitMilliseconds(options.lockWaitMilliseconds);
+    TestHooks::setExitAfterCommit(options.testExitAfterCommit);
     std::optional<AccessToken> token;
     if (!options.tokenFile.isEmpty()) {
         token = AccessToken::fromFile(options.tokenFile, &reason);
@@ -74,6 +87,11 @@ int main(int argc, char* argv[]) {
                                          .arg(uri->displayText(),
                                               token ? QStringLiteral("access token required")
                                                     : QStringLiteral("no access token"));
+    if (uri->hasPassword()) {
+        qCWarning(lcAppServer).noquote()
+            << "the database URI holds a password, which shows in the process list: put it in a "
+               "password file (~/.pgpass or PGPASSFILE) or in PGPASSWORD instead";
+    }
     if (std::optional<QString> failed = prepareDatabase(*uri, options))
         return fail(*failed, kExitStartup);
 

@@ -5,6 +5,10 @@
 #                                 create the database, print its URI on stdout
 #   scripts/pg-cluster.sh stop    stop the cluster and remove its folder
 #   scripts/pg-cluster.sh uri     print the URI of the running cluster
+#   scripts/pg-cluster.sh restart stop and start the cluster's server (fast shutdown: open
+#                                 connections are cut), keeping its data and port
+#   scripts/pg-cluster.sh down    stop the cluster's server, keeping its data and port
+#   scripts/pg-cluster.sh up      start it again after down
 #
 # The cluster's folder is $KOV_PG_DIR (default: ${TMPDIR:-/tmp}/kov13000-pg). PostgreSQL refuses
 # to run as root, so when invoked as root the server runs as the "postgres" user (or the user in
@@ -46,13 +50,31 @@ start() {
   for _ in $(seq 1 20); do
     local port=$(( RANDOM % 30000 + 20000 ))
     port_is_free "$port" || continue
-    if as_owner "$BIN/pg_ctl" -D "$DIR/data" -l "$DIR/server.log" -w -t 30 \
-         -o "-c listen_addresses=127.0.0.1 -p $port -k $DIR -c fsync=on" start >/dev/null 2>&1; then
+    if server_start "$port"; then
       echo "$port" >"$DIR/port"
       as_owner "$BIN/createdb" -h 127.0.0.1 -p "$port" -U "$SUPERUSER" "$DB_NAME"
       uri
       return
     fi
+  done
+  echo "pg-cluster: could not start PostgreSQL; see $DIR/server.log" >&2
+  exit 1
+}
+
+server_start() {
+  as_owner "$BIN/pg_ctl" -D "$DIR/data" -l "$DIR/server.log" -w -t 30 \
+    -o "-c listen_addresses=127.0.0.1 -p $1 -k $DIR -c fsync=on -c max_connections=300" start >/dev/null 2>&1
+}
+
+down() {
+  as_owner "$BIN/pg_ctl" -D "$DIR/data" -m fast -w stop >/dev/null
+}
+
+# The port can stay busy for a moment after a stop: a few tries.
+up() {
+  for _ in 1 2 3 4 5; do
+    server_start "$(cat "$DIR/port")" && return
+    sleep 1
   done
   echo "pg-cluster: could not start PostgreSQL; see $DIR/server.log" >&2
   exit 1
@@ -69,5 +91,8 @@ case "${1:-}" in
   start) start ;;
   stop) stop ;;
   uri) uri ;;
-  *) echo "usage: $0 start|stop|uri" >&2; exit 2 ;;
+  restart) down; up ;;
+  down) down ;;
+  up) up ;;
+  *) echo "usage: $0 start|stop|uri|restart|down|up" >&2; exit 2 ;;
 esac

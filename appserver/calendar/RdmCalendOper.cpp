@@ -1,6 +1,9 @@
 // Each method: read parameters (JSON-RPC errors), validate values (failure statuses), then store.
 #include "calendar/RdmCalendOper.h"
 
+#include <QCryptographicHash>
+#include <QJsonDocument>
+
 #include "rpc/ChangeLogReader.h"
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"
@@ -26,24 +29,25 @@ const PacketField kDescriptionField{protocol::kDsFeriOper, PacketField::Type::St
 constexpr int kFirstRef = 1;
 constexpr int kLastRef = 2;
 
-// The columns of a packet and how one row fills them, in field order.
+// The columns of a packet and how one row fills them, in field order; `code` is the operator's
+// code in UTF-8, the same for every row of a reading.
 struct PacketShape {
     QList<PacketField> fields;
-    void (*write)(PacketWriter& writer, const DayRow& row);
+    void (*write)(PacketWriter& writer, const QByteArray& code, const StoredDay& row);
 };
 
 // A NULL description travels as empty text.
-void writeFullRow(PacketWriter& writer, const DayRow& row) {
+void writeFullRow(PacketWriter& writer, const QByteArray& code, const StoredDay& row) {
     writer.beginRow();
-    writer.text(row.code);
-    writer.number(wire::OleDate::fromDate(row.day));
-    writer.text(row.description.value_or(QString()));
+    writer.utf8(std::string_view(code.constData(), size_t(code.size())));
+    writer.integer(row.oleDay);
+    writer.utf8(row.description.value_or(std::string_view()));
     writer.endRow();
 }
 
-void writeDayRow(PacketWriter& writer, const DayRow& row) {
+void writeDayRow(PacketWriter& writer, const QByteArray&, const StoredDay& row) {
     writer.beginRow();
-    writer.number(wire::OleDate::fromDate(row.day));
+    writer.integer(row.oleDay);
     writer.endRow();
 }
 
@@ -66,19 +70,40 @@ std::optional<StoreFailure> noRows(const FeriOperStore::DayVisitor&) {
 
 // The reading's rows as the packet of a success, with the given refs; a failure of the store
 // answers a failure status (with the same refs) and no packet.
-CallOutcome packetResult(const PacketShape& shape, const Reading& read,
+CallOutcome packetResult(const PacketShape& shape, const QString& code, const Reading& read,
                          const QMap<int, QJsonValue>& refs = {}) {
     PacketWriter writer(shape.fields);
+    const QByteArray codeText = code.toUtf8();
     const std::optional<StoreFailure> failed =
-        read([&](const DayRow& row) { shape.write(writer, row); });
+        read([&](const StoredDay& row) { shape.write(writer, codeText, row); });
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
     for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
     if (failed) return status.toJson();
     return EncodedResult{PacketWriter::resultWithPacket(status.toJson(), writer.finish())};
 }
 
-CallResult statusResult(const std::optional<StoreFailure>& failed) {
-    return failed ? CallResult::failure(failed->message) : CallResult::success();
+QByteArray compactText(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// What the store records under a client's key: the call (method and a hash of its other
+// parameters) and the result its success answers.
+std::optional<IdempotencyKey> keyRecord(const std::optional<QString>& key, const char* method,
+                                        const QJsonArray& otherParams,
+                                        const QByteArray& success) {
+    if (!key) return std::nullopt;
+    const QByteArray params = QJsonDocument(otherParams).toJson(QJsonDocument::Compact);
+    return IdempotencyKey{key->toUtf8(), QByteArray(method),
+                          QCryptographicHash::hash(params, QCryptographicHash::Sha256).toHex(),
+                          success};
+}
+
+// The answer of a save, written as text: the recorded result of the first run when it is a
+// repeat.
+CallOutcome saveOutcome(const std::optional<StoreFailure>& failed, const QByteArray& success,
+                        const QByteArray& replayed) {
+    if (failed) return CallResult::failure(failed->message).toJson();
+    return EncodedResult{replayed.isEmpty() ? success : replayed};
 }
 
 }  // namespace
@@ -108,11 +133,11 @@ CallOutcome RdmCalendOper::getFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kGetFeriOper), params, 1);
     const QString code = reader.text(0, QStringLiteral("código do operador"));
     if (reader.error()) return *reader.error();
-    if (code.isEmpty()) return packetResult(fullShape(), noRows);
+    if (code.isEmpty()) return packetResult(fullShape(), code, noRows);
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(fullShape(), [&](const FeriOperStore::DayVisitor& visit) {
+    return packetResult(fullShape(), code, [&](const FeriOperStore::DayVisitor& visit) {
         return m_store.daysOfOperator(code, visit);
     });
 }
@@ -124,23 +149,24 @@ CallOutcome RdmCalendOper::getPesqOper(const QJsonArray& params) {
     if (reader.error()) return *reader.error();
     const std::optional<QDate> day = InputRules::day(oleDay);
     if (!day) return CallResult::failure(InputRules::invalidDayMessage()).toJson();
-    if (code.isEmpty()) return packetResult(dayShape(), noRows);
+    if (code.isEmpty()) return packetResult(dayShape(), code, noRows);
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(dayShape(), [&](const FeriOperStore::DayVisitor& visit) {
+    return packetResult(dayShape(), code, [&](const FeriOperStore::DayVisitor& visit) {
         return m_store.dayOfOperator(code, *day, visit);
     });
 }
 
 CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
-    const auto read = readRange(QLatin1String(protocol::kGetDtFeriOper), params, true);
+    ParamReader reader(QLatin1String(protocol::kGetDtFeriOper), params, 3);
+    const auto read = readRange(reader, true);
     if (const wire::RpcError* error = std::get_if<wire::RpcError>(&read)) return *error;
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
-    if (range.code.isEmpty()) return packetResult(fullShape(), noRows, refsOf(range));
+    if (range.code.isEmpty()) return packetResult(fullShape(), range.code, noRows, refsOf(range));
     return packetResult(
-        fullShape(),
+        fullShape(), range.code,
         [&](const FeriOperStore::DayVisitor& visit) {
             return m_store.daysInRange(range.code, range.first, range.last, visit);
         },
@@ -148,16 +174,27 @@ CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
 }
 
 CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
-    const auto read = readRange(QLatin1String(protocol::kSetDtFeriOper), params, false);
-    if (const wire::RpcError* error = std::get_if<wire::RpcError>(&read)) return *error;
+    ParamReader reader(QLatin1String(protocol::kSetDtFeriOper), params, 3,
+                       ParamReader::OptionalKey::Accepted);
+    const auto read = readRange(reader, false);
+    const std::optional<QString> key = reader.idempotencyKey();
+    if (reader.error()) return *reader.error();
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
-    return withRefs(statusResult(m_store.removeRange(range.code, range.first, range.last)), range);
+    const QByteArray success = compactText(withRefs(CallResult::success(), range));
+    QByteArray replayed;
+    const std::optional<StoreFailure> failed = m_store.removeRange(
+        range.code, range.first, range.last,
+        keyRecord(key, protocol::kSetDtFeriOper, reader.paramsWithoutKey(), success), &replayed);
+    if (failed) return withRefs(CallResult::failure(failed->message), range);
+    return saveOutcome(failed, success, replayed);
 }
 
 CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
-    ParamReader reader(QLatin1String(protocol::kSetFeriOper), params, 1);
+    ParamReader reader(QLatin1String(protocol::kSetFeriOper), params, 1,
+                       ParamReader::OptionalKey::Accepted);
     const QJsonValue delta = reader.object(0, QStringLiteral("registro de alterações"));
+    const std::optional<QString> key = reader.idempotencyKey();
     if (reader.error()) return *reader.error();
     QString reason;
     const std::optional<wire::ChangeLog> log = wire::ChangeLog::fromJson(delta, &reason);
@@ -165,12 +202,18 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
     std::variant<QList<DayChange>, QString> changes = ChangeLogReader::read(*log);
     if (const QString* refused = std::get_if<QString>(&changes))
         return CallResult::failure(*refused).toJson();
-    return statusResult(m_store.apply(std::get<QList<DayChange>>(changes))).toJson();
+    // The same text answers every successful save: written once.
+    static const QByteArray success = compactText(CallResult::success().toJson());
+    QByteArray replayed;
+    const std::optional<StoreFailure> failed = m_store.apply(
+        std::get<QList<DayChange>>(changes),
+        keyRecord(key, protocol::kSetFeriOper, reader.paramsWithoutKey(), success), &replayed);
+    return saveOutcome(failed, success, replayed);
 }
 
-std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(
-    const QString& method, const QJsonArray& params, bool allowEmptyCode) {
-    ParamReader reader(method, params, 3);
+// The range's values; a JSON-RPC error stays in `reader`.
+std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(ParamReader& reader,
+                                                                         bool allowEmptyCode) {
     Range range;
     range.code = reader.text(0, QStringLiteral("código do operador"));
     range.firstRef = reader.dateRef(kFirstRef, QStringLiteral("primeiro dia"));

@@ -10,12 +10,17 @@
 
 namespace kov::appserver {
 
+class ParamReader;
+
 // Methods and their positional parameters:
 //   GetFeriOper(text code)                               -> packet of all the operator's days
 //   GetPesqOper(text code, date day)                      -> packet with DTFERIOPER, 0 or 1 row
 //   GetDtFeriOper(text code, dateRef first, dateRef last) -> packet of the days in the range
-//   SetDtFeriOper(text code, dateRef first, dateRef last) -> removes the days in the range
-//   SetFeriOper(change log)                               -> applies the log, all or nothing
+//   SetDtFeriOper(text code, dateRef first, dateRef last [, text key]) -> removes the days in
+//                                                        the range
+//   SetFeriOper(change log [, text key])                  -> applies the log, all or nothing
+// A save with an idempotency key that was already committed under the same key and
+// parameters answers the result of that first run without applying anything again.
 // The reading methods answer an empty code with an empty packet (the client asks with it while
 // starting). Every method answers bad values with a failure status and writes nothing; the
 // by-reference dates come back unchanged in "refs", whatever the status.
@@ -45,8 +50,7 @@ private:
         QDate last;
         std::optional<QString> refusal;
     };
-    static std::variant<Range, wire::RpcError> readRange(const QString& method,
-                                                         const QJsonArray& params,
+    static std::variant<Range, wire::RpcError> readRange(ParamReader& reader,
                                                          bool allowEmptyCode);
     static QMap<int, QJsonValue> refsOf(const Range& range);
     static QJsonObject withRefs(wire::CallResult result, const Range& range);

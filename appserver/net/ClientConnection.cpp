@@ -52,11 +52,9 @@ void ClientConnection::start() {
                                          .arg(m_socket->peerAddress().toString())
                                          .arg(m_socket->peerPort());
     m_database = std::make_unique<Database>(m_context.database, label(), label());
-    if (std::optional<StoreFailure> failed = m_database->open()) {
-        qCWarning(lcAppServer).noquote() << label() << "has no database; closing";
-        finish();
-        return;
-    }
+    // A database that is down does not keep the client out: each call tries it again and
+    // answers "Banco de dados indisponível" while it stays down.
+    m_database->open();
     m_dispatcher = std::make_unique<Dispatcher>(m_context, *m_database, label());
     readFrames();
 }

@@ -1,10 +1,12 @@
-// Only text that needs no escape is encoded here; anything else is left to Qt's JSON writer, so
-// the escaping rules live in one place.
+// The escaping is written here rather than left to Qt's JSON writer: the texts come as the
+// database's bytes, and a row's description must reach the answer without a QString.
 #include "rpc/PacketWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <charconv>
+
+#include "storage/Utf8Text.h"
 
 namespace kov::appserver {
 
@@ -14,20 +16,39 @@ QByteArray compact(const QJsonArray& array) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-// True when the text can be written as it is between quotes: no quote, backslash or control
-// character, and no surrogate (a lone one would need Qt's judgement).
-bool needsNoEscape(QStringView text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == u'"' || u == u'\\' || QChar::isSurrogate(u)) return false;
+// Bytes that go between the quotes as they are: printable ASCII but the quote and backslash.
+bool plainAscii(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
+}
+
+void appendEscape(QByteArray& out, char32_t code) {
+    switch (code) {
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default:
+            break;
     }
-    return true;
+    static const char kHex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', '0', '0', kHex[(code >> 4) & 0xF], kHex[code & 0xF]};
+    out.append(escape, sizeof escape);
 }
 
 }  // namespace
 
-PacketWriter::PacketWriter(const QList<wire::PacketField>& fields)
-    : m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless) {
+PacketWriter::PacketWriter(const QList<wire::PacketField>& fields) {
     m_text.reserve(4096);
     m_text += "{\"fields\":";
     m_text += compact(wire::PacketField::listToJson(fields));
@@ -55,22 +76,55 @@ void PacketWriter::endRow() {
 }
 
 void PacketWriter::text(const QString& value) {
+    const QByteArray bytes = value.toUtf8();
+    utf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+void PacketWriter::utf8(std::string_view bytes) {
     separate(m_firstValue);
-    if (!needsNoEscape(value)) {
-        // ["..."] written by Qt, without its brackets.
-        const QByteArray quoted = compact(QJsonArray{value});
-        m_text.append(quoted.constData() + 1, quoted.size() - 2);
-        return;
+    reserveMore(qsizetype(bytes.size()) + 2);
+    m_text += '"';
+    size_t plainFrom = 0;
+    size_t i = 0;
+    const auto flushPlain = [&] { m_text.append(bytes.data() + plainFrom, qsizetype(i - plainFrom)); };
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (plainAscii(byte)) {
+            ++i;
+            continue;
+        }
+        if (byte < 0x80) {
+            flushPlain();
+            appendEscape(m_text, byte);
+            plainFrom = ++i;
+            continue;
+        }
+        const int length = Utf8Text::sequenceLength(bytes.substr(i));
+        // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
+        if (length > 0 && !c1) {
+            i += size_t(length);
+            continue;
+        }
+        flushPlain();
+        if (c1) {
+            appendEscape(m_text, static_cast<unsigned char>(bytes[i + 1]));
+            i += 2;
+        } else {
+            m_text += "\xEF\xBF\xBD";
+            ++i;
+        }
+        plainFrom = i;
     }
-    const qsizetype start = m_text.size();
-    const qsizetype room = m_utf8.requiredSpace(value.size()) + 2;
-    reserveMore(room);
-    m_text.resize(start + room);
-    char* out = m_text.data() + start;
-    *out++ = '"';
-    out = m_utf8.appendToBuffer(out, value);
-    *out++ = '"';
-    m_text.resize(out - m_text.constData());
+    flushPlain();
+    m_text += '"';
+}
+
+void PacketWriter::integer(qint64 value) {
+    separate(m_firstValue);
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    m_text.append(digits, written.ptr - digits);
 }
 
 void PacketWriter::number(double value) {

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QStringEncoder>
+#include <string_view>
 
 #include "wire/PacketField.h"
 
@@ -23,6 +23,11 @@ public:
     void beginRow();
     // Text as a JSON string, in UTF-8.
     void text(const QString& value);
+    // UTF-8 bytes as a JSON string. Every control character (U+0000 to U+001F, U+007F to
+    // U+009F) is escaped, and a byte that starts no well-formed UTF-8 sequence becomes U+FFFD,
+    // so the answer is valid JSON whatever the database holds.
+    void utf8(std::string_view bytes);
+    void integer(qint64 value);
     // A number in its shortest exact form (a whole day number has no fraction).
     void number(double value);
     void endRow();
@@ -41,7 +46,6 @@ private:
     void reserveMore(qsizetype bytes);
 
     QByteArray m_text;
-    QStringEncoder m_utf8;
     bool m_firstRow = true;
     bool m_firstValue = true;
 };

@@ -5,9 +5,24 @@ namespace kov::appserver {
 
 using wire::DateParam;
 
+namespace {
+
+constexpr qsizetype kMaxKeyCharacters = 64;
+
+}  // namespace
+
 ParamReader::ParamReader(const QString& method, const QJsonArray& params, qsizetype arity)
-    : m_method(method), m_params(params) {
-    if (params.size() == arity) return;
+    : ParamReader(method, params, arity, params.size() == arity) {}
+
+ParamReader::ParamReader(const QString& method, const QJsonArray& params, qsizetype arity,
+                         OptionalKey)
+    : ParamReader(method, params, arity,
+                  params.size() == arity || params.size() == arity + 1) {}
+
+ParamReader::ParamReader(const QString& method, const QJsonArray& params, qsizetype arity,
+                         bool countOk)
+    : m_method(method), m_params(params), m_arity(arity) {
+    if (countOk) return;
     m_error = wire::RpcError(wire::ErrorCode::InvalidParams,
                              QStringLiteral("%1 espera %2 parâmetro(s), mas recebeu %3.")
                                  .arg(method)
@@ -35,6 +50,24 @@ QJsonValue ParamReader::object(qsizetype index, const QString& label) {
     const QJsonValue value = m_params.at(index);
     if (!value.isObject()) reject(index, label, QStringLiteral("um objeto"));
     return value;
+}
+
+std::optional<QString> ParamReader::idempotencyKey() {
+    if (m_error || m_params.size() <= m_arity) return std::nullopt;
+    const QJsonValue value = m_params.at(m_arity);
+    const qsizetype characters = value.toString().toUcs4().size();
+    if (!value.isString() || characters < 1 || characters > kMaxKeyCharacters) {
+        reject(m_arity, QStringLiteral("chave de idempotência"),
+               QStringLiteral("um texto de 1 a %1 caracteres").arg(kMaxKeyCharacters));
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+QJsonArray ParamReader::paramsWithoutKey() const {
+    QJsonArray params = m_params;
+    while (params.size() > m_arity) params.removeLast();
+    return params;
 }
 
 double ParamReader::readDate(qsizetype index, const QString& label, DateParam::Passing passing) {

@@ -1,83 +1,96 @@
-// Every statement goes through prepare and bound values; no value is ever spliced into SQL.
+// Failures reach the client as "Erro no banco de dados: <the database's own first line>",
+// "Banco de dados indisponível: ..." or the SQLite lock-wait text.
 #include "storage/Database.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "Log.h"
+#include "storage/PostgresConnection.h"
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteWriteGroup.h"
+#include "storage/TestHooks.h"
 
 namespace kov::appserver {
 
 namespace {
 
-// The first line of the driver's text: later lines (PostgreSQL's DETAIL and CONTEXT) can quote
-// row values and add nothing the user can act on.
-QString firstLine(const QString& text) {
-    const QString line = text.section(u'\n', 0, 0).trimmed();
-    static const QRegularExpression severity(QStringLiteral("^(ERROR|ERRO|FATAL):\\s*"));
-    return QString(line).remove(severity);
+std::unique_ptr<SqlConnection> makeConnection(const DatabaseUri& uri) {
+    if (uri.backend() == Backend::Sqlite) {
+        return std::make_unique<SqliteConnection>(uri.sqlitePath().toUtf8(),
+                                                  uri.lockWaitMilliseconds());
+    }
+    return std::make_unique<PostgresConnection>(uri.libpqKeywords());
 }
 
 }  // namespace
 
-Database::Database(const DatabaseUri& uri, const QString& connectionName, const QString& label)
-    : m_connectionName(connectionName),
-      m_label(label),
+Database::Database(const DatabaseUri& uri, const QString& /*connectionName*/,
+                   const QString& label)
+    : m_label(label),
       m_backend(uri.backend()),
-      m_database(QSqlDatabase::addDatabase(uri.driverName(), connectionName)) {
-    uri.configure(m_database);
+      m_lockWaitSeconds((uri.lockWaitMilliseconds() + 999) / 1000),
+      m_connection(makeConnection(uri)) {
+    if (m_backend == Backend::Sqlite) m_writeGroup = SqliteWriteGroup::forFile(uri.sqlitePath());
 }
 
-Database::~Database() {
-    m_prepared.clear();
-    m_database.close();
-    m_database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+Database::~Database() = default;
+
+QString Database::unavailableMessage() {
+    return QStringLiteral(
+        "Banco de dados indisponível: o servidor de aplicação não consegue falar com o banco de "
+        "dados. Tente novamente em alguns instantes.");
 }
 
 std::optional<StoreFailure> Database::open() {
-    if (!m_database.open()) {
-        return failure(m_database.lastError(),
-                       QStringLiteral("Não foi possível conectar ao banco de dados"));
+    m_connected = false;
+    return connected();
+}
+
+// Only between transactions: inside one, a lost connection fails the statement instead, and
+// the transaction is gone with it.
+std::optional<StoreFailure> Database::connected() {
+    if (m_connected && !m_connection->isLost()) return std::nullopt;
+    if (m_connected) qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
+    m_connected = false;
+    if (std::optional<SqlError> failed = m_connection->connect()) {
+        qCWarning(lcAppServer).noquote()
+            << m_label << "cannot connect to the database, code" << failed->nativeCode;
+        return StoreFailure{failed->kind == SqlError::Kind::Lost ? unavailableMessage()
+                                                                 : failure(*failed).message};
     }
-    if (m_backend != Backend::Sqlite) return std::nullopt;
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (std::optional<StoreFailure> failed = executeUnprepared(QLatin1String(pragma)))
-            return failed;
-    }
+    m_connected = true;
     return std::nullopt;
 }
 
-QSqlQuery Database::newQuery() const {
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    return query;
+std::optional<StoreFailure> Database::run(const SqlStatement& statement,
+                                          std::span<const SqlValue> values,
+                                          const RowVisitor& visit, qint64* changes) {
+    const char* sql = m_backend == Backend::Postgres && statement.postgres ? statement.postgres
+                                                                           : statement.sqlite;
+    if (m_inTransaction) return runOnce(sql, values, visit, changes);
+    if (std::optional<StoreFailure> failed = connected()) return failed;
+    std::optional<StoreFailure> failed = runOnce(sql, values, visit, changes);
+    // A reading outside a transaction that found the connection gone is safe to repeat once
+    // on a new one; a write is not, since it may have committed before the loss.
+    if (failed && !m_connected && visit && !connected())
+        failed = runOnce(sql, values, visit, changes);
+    return failed;
 }
 
-std::optional<StoreFailure> Database::execute(QSqlQuery& query, const QString& sql,
-                                              const QVariantList& values) {
-    if (!query.prepare(sql))
-        return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
-    for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
-    return std::nullopt;
+std::optional<StoreFailure> Database::runOnce(const char* sql, std::span<const SqlValue> values,
+                                              const RowVisitor& visit, qint64* changes) {
+    const std::optional<SqlError> failed = m_connection->run(sql, values, visit, changes);
+    if (!failed) return std::nullopt;
+    return failure(*failed);
 }
 
-StoreResult<QSqlQuery*> Database::executePrepared(const QString& sql, const QVariantList& values) {
-    auto found = m_prepared.find(sql);
-    if (found == m_prepared.end()) {
-        QSqlQuery query = newQuery();
-        if (!query.prepare(sql))
-            return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
-        found = m_prepared.emplace(sql, std::move(query)).first;
+std::optional<StoreFailure> Database::execute(const char* sql) {
+    if (!m_inTransaction) {
+        if (std::optional<StoreFailure> failed = connected()) return failed;
     }
-    QSqlQuery& query = found->second;
-    query.finish();
-    for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(static_cast<int>(i), values.at(i));
-    if (!query.exec()) return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
-    return &query;
+    if (std::optional<SqlError> failed = m_connection->execute(sql)) return failure(*failed);
+    return std::nullopt;
 }
 
 std::optional<StoreFailure> Database::executeScript(const QString& resourcePath) {
@@ -88,35 +101,80 @@ std::optional<StoreFailure> Database::executeScript(const QString& resourcePath)
     static const QRegularExpression separator(QStringLiteral(";\\s*\\n"));
     for (const QString& statement : QString::fromUtf8(file.readAll()).split(separator)) {
         if (statement.trimmed().isEmpty()) continue;
-        if (std::optional<StoreFailure> failed = executeUnprepared(statement)) return failed;
+        if (std::optional<StoreFailure> failed = execute(statement.toUtf8().constData()))
+            return failed;
     }
     return std::nullopt;
 }
 
+// SQLite keeps BEGIN and COMMIT prepared like any statement; PostgreSQL prepares only queries.
 std::optional<StoreFailure> Database::begin() {
-    return executeUnprepared(m_backend == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                          : QStringLiteral("BEGIN"));
+    static const SqlStatement kBegin{"BEGIN IMMEDIATE", nullptr};
+    std::optional<StoreFailure> failed =
+        m_backend == Backend::Sqlite ? run(kBegin, {}) : execute("BEGIN");
+    m_inTransaction = !failed;
+    return failed;
 }
 
+// A failed COMMIT leaves the transaction to rollback().
 std::optional<StoreFailure> Database::commit() {
-    return executeUnprepared(QStringLiteral("COMMIT"));
+    static const SqlStatement kCommit{"COMMIT", nullptr};
+    std::optional<StoreFailure> failed =
+        m_backend == Backend::Sqlite ? run(kCommit, {}) : execute("COMMIT");
+    if (!failed) m_inTransaction = false;
+    return failed;
 }
 
 void Database::rollback() {
-    executeUnprepared(QStringLiteral("ROLLBACK"));
+    if (!m_connection->inAutocommit()) m_connection->execute("ROLLBACK");
+    m_inTransaction = false;
 }
 
-std::optional<StoreFailure> Database::executeUnprepared(const QString& sql) {
-    QSqlQuery query(m_database);
-    if (!query.exec(sql))
-        return failure(query.lastError(), QStringLiteral("Erro no banco de dados"));
+std::optional<StoreFailure> Database::write(const WriteWork& work, bool oneStatement) {
+    if (std::optional<StoreFailure> failed = connected()) return failed;
+    if (m_writeGroup) return m_writeGroup->submit(*this, work);
+    if (!oneStatement) return writeTransaction(work);
+    std::optional<StoreFailure> failed = work(*this);
+    if (!failed) TestHooks::committed();
+    return failed;
+}
+
+std::optional<StoreFailure> Database::writeTransaction(const WriteWork& work) {
+    std::optional<StoreFailure> failed = begin();
+    if (!failed) failed = work(*this);
+    if (!failed) failed = commit();
+    if (failed) {
+        rollback();
+        return failed;
+    }
+    TestHooks::committed();
     return std::nullopt;
 }
 
-StoreFailure Database::failure(const QSqlError& error, const QString& what) const {
-    qCWarning(lcAppServer).noquote() << m_label << "database error, type" << int(error.type())
-                                     << "native code" << error.nativeErrorCode();
-    const QString detail = firstLine(error.databaseText());
+StoreFailure Database::failure(const SqlError& error) {
+    if (error.kind == SqlError::Kind::Lost) {
+        qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
+    } else {
+        qCWarning(lcAppServer).noquote() << m_label << "database error, native code"
+                                         << error.nativeCode;
+    }
+    switch (error.kind) {
+        case SqlError::Kind::Lost:
+            m_connected = false;
+            return StoreFailure{QStringLiteral(
+                "Banco de dados indisponível: a conexão com o banco de dados caiu durante a "
+                "chamada. Tente novamente em alguns instantes.")};
+        case SqlError::Kind::Busy:
+            return StoreFailure{
+                QStringLiteral("Banco de dados ocupado: outro processo reteve o arquivo do banco "
+                               "por mais de %1 s e a gravação foi cancelada. Tente novamente.")
+                    .arg(m_lockWaitSeconds)};
+        case SqlError::Kind::Failed:
+            break;
+    }
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|ERRO|FATAL):\\s*"));
+    const QString detail = error.text.section(u'\n', 0, 0).trimmed().remove(severity);
+    const QString what = QStringLiteral("Erro no banco de dados");
     return StoreFailure{detail.isEmpty() ? what + u'.'
                                          : QStringLiteral("%1: %2").arg(what, detail)};
 }

@@ -1,67 +1,92 @@
-// One database connection, owned by the thread that opened it (QSqlDatabase is per thread).
+// One database connection (sqlite3 or libpq), used by one thread at a time. It holds no
+// client's state and never leaves a transaction open between calls, so one instance can serve
+// many clients in turn; several instances may work on the same database at once.
 #pragma once
 
-#include <QSqlDatabase>
+#include <QByteArray>
 #include <QString>
-#include <QVariantList>
-#include <map>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 
 #include "storage/DatabaseUri.h"
+#include "storage/SqlConnection.h"
+#include "storage/SqlStatement.h"
 #include "storage/StoreFailure.h"
-
-class QSqlQuery;
 
 namespace kov::appserver {
 
+class SqliteWriteGroup;
+
 class Database {
 public:
-    // `label` names the owner in log lines ("connection 3"); `connectionName` must be unique
-    // among the connections alive at the same time.
+    // `label` names the owner in log lines ("connection 3"). `connectionName` is kept for
+    // callers that name their connections; the C libraries need no registry.
     Database(const DatabaseUri& uri, const QString& connectionName, const QString& label);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the connection and applies the per-connection settings (for SQLite: WAL journal,
-    // synchronous=FULL, so that a commit is on disk before it is reported).
+    // Connects now. A failure is no final state: every later call tries again first, and a
+    // connection PostgreSQL dropped is replaced the same way.
     std::optional<StoreFailure> open();
     Backend backend() const { return m_backend; }
+    const QString& label() const { return m_label; }
 
-    // A forward-only query on this connection.
-    QSqlQuery newQuery() const;
-    // Runs one parameterised statement. On success `query` is left positioned before the first
-    // row; on failure the error is logged (its native code only: driver texts can quote values)
-    // and returned with a Portuguese message.
-    std::optional<StoreFailure> execute(QSqlQuery& query, const QString& sql,
-                                        const QVariantList& values);
-    // Runs one parameterised statement on a query that is prepared the first time its text runs
-    // on this connection and kept: later runs only bind and execute (on PostgreSQL, a PREPARE and
-    // a DEALLOCATE per call would be two more round trips). On success the query is positioned
-    // before its first row and stays valid until the same text runs again; the caller finishes
-    // it once read, since an unfinished SQLite read keeps its snapshot open. Failures are
-    // reported as execute() reports them; a text that does not prepare is not kept.
-    StoreResult<QSqlQuery*> executePrepared(const QString& sql, const QVariantList& values);
-    // Runs a statement that takes no values (table definitions, transaction control): those
-    // cannot always be prepared (PostgreSQL prepares only plain queries).
-    std::optional<StoreFailure> executeUnprepared(const QString& sql);
-    // Runs the statements of a resource file, separated by lines that end with ';'.
+    // Runs one statement with its values bound as parameters; rows go to `visit`, the count of
+    // rows written to `changes`. A failure is logged (native code only: a database's text can
+    // quote values) and returned with a Portuguese message.
+    std::optional<StoreFailure> run(const SqlStatement& statement,
+                                    std::initializer_list<SqlValue> values,
+                                    const RowVisitor& visit = nullptr, qint64* changes = nullptr) {
+        return run(statement, std::span<const SqlValue>(values.begin(), values.size()), visit,
+                   changes);
+    }
+    std::optional<StoreFailure> run(const SqlStatement& statement,
+                                    std::span<const SqlValue> values,
+                                    const RowVisitor& visit = nullptr, qint64* changes = nullptr);
+    // Statements without values, not kept prepared (table definitions, locks).
+    std::optional<StoreFailure> execute(const char* sql);
+    // The statements of a resource file, separated by lines that end with ';'.
     std::optional<StoreFailure> executeScript(const QString& resourcePath);
 
-    // A write transaction. On SQLite it takes the write lock at once (BEGIN IMMEDIATE), so two
-    // writers queue up instead of failing when the first one upgrades its read lock.
+    // A transaction of this connection's own (start-up work: schema, migrations, demo rows).
+    // On SQLite it takes the write lock at once (BEGIN IMMEDIATE).
     std::optional<StoreFailure> begin();
     std::optional<StoreFailure> commit();
     void rollback();
 
-private:
-    StoreFailure failure(const class QSqlError& error, const QString& what) const;
+    // A change of clients' data, all of it or nothing, committed before this returns.
+    // On SQLite the process's connections to the file take turns writing: whoever finds no
+    // writer at work commits the queued changes of all clients in one transaction, each change
+    // in a savepoint of its own (a failing one rolls back alone), so concurrent saves share one
+    // disk flush; `work` may then run on another thread's Database, given as its argument.
+    // On PostgreSQL each change is its own transaction, or none when `oneStatement` says the
+    // change is a single statement (atomic and durable by itself).
+    using WriteWork = std::function<std::optional<StoreFailure>(Database&)>;
+    std::optional<StoreFailure> write(const WriteWork& work, bool oneStatement);
 
-    QString m_connectionName;
+    // The Portuguese text of a database that cannot be reached.
+    static QString unavailableMessage();
+
+private:
+    friend class SqliteWriteGroup;
+    std::optional<StoreFailure> connected();
+    std::optional<StoreFailure> runOnce(const char* sql, std::span<const SqlValue> values,
+                                        const RowVisitor& visit, qint64* changes);
+    StoreFailure failure(const SqlError& error);
+    std::optional<StoreFailure> writeTransaction(const WriteWork& work);
+
     QString m_label;
     Backend m_backend;
-    QSqlDatabase m_database;
-    std::map<QString, QSqlQuery> m_prepared;
+    int m_lockWaitSeconds;
+    std::unique_ptr<SqlConnection> m_connection;
+    bool m_connected = false;
+    // Between begin() and commit() or rollback(): a lost connection is then never replaced,
+    // so no statement of a transaction can run outside it.
+    bool m_inTransaction = false;
+    std::shared_ptr<SqliteWriteGroup> m_writeGroup;  // SQLite only
 };
 
 }  // namespace kov::appserver

@@ -1,8 +1,7 @@
-// QSQLITE takes the file path and a busy timeout; QPSQL takes host, port, names and libpq options.
+// SQLite takes the file path; libpq takes host, port, names and the query's keywords.
 #include "storage/DatabaseUri.h"
 
 #include <QDir>
-#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -12,14 +11,6 @@ namespace kov::appserver {
 namespace {
 
 constexpr char kSqlitePrefix[] = "sqlite:";
-// How long a SQLite connection waits for another one's write lock before giving up.
-constexpr char kSqliteOptions[] = "QSQLITE_BUSY_TIMEOUT=10000";
-
-// libpq's conninfo quoting: single quotes around the value, backslash before ' and \.
-QString quoteConnInfo(QString value) {
-    value.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
-    return u'\'' + value + u'\'';
-}
 
 }  // namespace
 
@@ -68,10 +59,6 @@ QString DatabaseUri::defaultText() {
     return QLatin1String(kSqlitePrefix) + QDir(dataHome).filePath("kov13000/kov13000.sqlite");
 }
 
-QString DatabaseUri::driverName() const {
-    return m_backend == Backend::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
-}
-
 QString DatabaseUri::displayText() const {
     if (m_backend == Backend::Sqlite) return QLatin1String(kSqlitePrefix) + m_database;
     QString text = QStringLiteral("postgresql://");
@@ -81,24 +68,19 @@ QString DatabaseUri::displayText() const {
     return text + u'/' + m_database;
 }
 
-void DatabaseUri::configure(QSqlDatabase& database) const {
-    database.setDatabaseName(m_database);
-    if (m_backend == Backend::Sqlite) {
-        database.setConnectOptions(QLatin1String(kSqliteOptions));
-        return;
+QList<std::pair<QByteArray, QByteArray>> DatabaseUri::libpqKeywords() const {
+    QList<std::pair<QByteArray, QByteArray>> keywords{{"dbname", m_database.toUtf8()}};
+    if (!m_host.isEmpty()) keywords.append({"host", m_host.toUtf8()});
+    if (m_port >= 0) keywords.append({"port", QByteArray::number(m_port)});
+    if (!m_user.isEmpty()) keywords.append({"user", m_user.toUtf8()});
+    if (!m_password.isEmpty()) keywords.append({"password", m_password.toUtf8()});
+    bool timeoutGiven = false;
+    for (const auto& [key, value] : m_options) {
+        keywords.append({key.toUtf8(), value.toUtf8()});
+        timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
     }
-    if (!m_host.isEmpty()) database.setHostName(m_host);
-    if (m_port >= 0) database.setPort(m_port);
-    if (!m_user.isEmpty()) database.setUserName(m_user);
-    if (!m_password.isEmpty()) database.setPassword(m_password);
-    database.setConnectOptions(connectOptions());
-}
-
-// QPSQL joins its options with ';' and hands them to libpq after its own keywords.
-QString DatabaseUri::connectOptions() const {
-    QStringList parts;
-    for (const auto& [key, value] : m_options) parts.append(key + u'=' + quoteConnInfo(value));
-    return parts.join(u';');
+    if (!timeoutGiven) keywords.append({QByteArray("connect_timeout"), QByteArray("10")});
+    return keywords;
 }
 
 }  // namespace kov::appserver

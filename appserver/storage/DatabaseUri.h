@@ -1,12 +1,11 @@
 // Where the data lives: "sqlite:PATH" or a "postgresql://" URI in libpq's form.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
 #include <utility>
-
-class QSqlDatabase;
 
 namespace kov::appserver {
 
@@ -24,16 +23,21 @@ public:
     static QString defaultText();
 
     Backend backend() const { return m_backend; }
-    QString driverName() const;
     // Safe to log: never shows the password.
     QString displayText() const;
     const QString& sqlitePath() const { return m_database; }
-    // Applies every setting but the connection name.
-    void configure(QSqlDatabase& database) const;
+    // A password written in the URI shows in the process list; libpq's password file
+    // (~/.pgpass or PGPASSFILE) and PGPASSWORD keep it out of sight.
+    bool hasPassword() const { return !m_password.isEmpty(); }
+    // libpq's connection keywords and values, the URI's query keywords among them; a connect
+    // that gets no answer gives up after 10 s unless connect_timeout says otherwise.
+    QList<std::pair<QByteArray, QByteArray>> libpqKeywords() const;
+    // How long a SQLite write waits for another process's lock before it fails.
+    int lockWaitMilliseconds() const { return m_lockWaitMilliseconds; }
+    void setLockWaitMilliseconds(int milliseconds) { m_lockWaitMilliseconds = milliseconds; }
 
 private:
     static std::optional<DatabaseUri> parsePostgres(const QString& text, QString* error);
-    QString connectOptions() const;
 
     Backend m_backend = Backend::Sqlite;
     QString m_database;  // file path for SQLite, database name for PostgreSQL
@@ -42,6 +46,7 @@ private:
     QString m_user;
     QString m_password;
     QList<std::pair<QString, QString>> m_options;
+    int m_lockWaitMilliseconds = 10000;
 };
 
 }  // namespace kov::appserver

@@ -1,40 +1,63 @@
-// Days are bound as 'YYYY-MM-DD' text: SQLite stores that text and PostgreSQL casts it to DATE,
-// so one set of statements serves both, and no time zone ever enters.
+// SQLite stores days as 'YYYY-MM-DD' text and PostgreSQL as dates, which it subtracts from the
+// OLE epoch itself: either way a row's day becomes its number by arithmetic, with no date
+// object and no parser on the way.
 #include "storage/FeriOperStore.h"
 
-#include <QSqlQuery>
-
 #include "storage/Database.h"
+#include "storage/DayNumber.h"
+#include "storage/IdempotencyStore.h"
 
 namespace kov::appserver {
 
 namespace {
 
-// Every reading is of one operator (its condition starts with CDOPERADOR = ?), so the code is
-// not read back: each row takes the code bound, and the driver converts two columns instead of
-// three.
-const char kSelect[] = "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?";
-const char kOrder[] = " ORDER BY DTFERIOPER";
+// Every reading is of one operator, so the code is not read back: each row takes the code the
+// caller asked for.
+#define KOV_SELECT_DAYS(condition)                                                               \
+    SqlStatement {                                                                               \
+        "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?" condition            \
+        " ORDER BY DTFERIOPER",                                                                  \
+            "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = " \
+            "?" condition " ORDER BY DTFERIOPER"                                                 \
+    }
+const SqlStatement kSelects[] = {KOV_SELECT_DAYS(""), KOV_SELECT_DAYS(" AND DTFERIOPER = ?"),
+                                 KOV_SELECT_DAYS(" AND DTFERIOPER BETWEEN ? AND ?")};
+#undef KOV_SELECT_DAYS
+enum Select { kAllDays, kOneDay, kRange };
+
 // A stored NULL and the empty text the client holds for it compare equal.
-const char kMatchOld[] =
-    "CDOPERADOR = ? AND DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS "
-    "varchar(40)), '')";
+#define KOV_MATCH_OLD                                                                      \
+    "CDOPERADOR = ? AND DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS " \
+    "varchar(40)), '')"
+const SqlStatement kInsert{
+    "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?) "
+    "ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING",
+    nullptr};
+const SqlStatement kModify{
+    "UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = ?, DSFERIOPER = ? WHERE " KOV_MATCH_OLD,
+    nullptr};
+const SqlStatement kDelete{"DELETE FROM FERIOPER WHERE " KOV_MATCH_OLD, nullptr};
+#undef KOV_MATCH_OLD
+const SqlStatement kExists{"SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?",
+                           nullptr};
+const SqlStatement kRemoveRange{
+    "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?", nullptr};
 
-QVariant bindDay(QDate day) {
-    return day.toString(Qt::ISODate);
-}
-
-QVariant bindDescription(const std::optional<QString>& description) {
-    return description ? QVariant(*description) : QVariant(QMetaType::fromType<QString>());
-}
-
-QVariantList keyValues(const DayRow& row) {
-    return {row.code, bindDay(row.day)};
-}
-
-QVariantList allValues(const DayRow& row) {
-    return {row.code, bindDay(row.day), bindDescription(row.description)};
-}
+// A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
+struct BoundRow {
+    explicit BoundRow(const DayRow& row)
+        : code(row.code.toUtf8()),
+          day(DayNumber::isoText(row.day)),
+          description(row.description ? row.description->toUtf8() : QByteArray()),
+          hasDescription(row.description.has_value()) {}
+    SqlValue descriptionValue() const {
+        return hasDescription ? SqlValue::text(description) : SqlValue::null();
+    }
+    QByteArray code;
+    DayText day;
+    QByteArray description;
+    bool hasDescription;
+};
 
 QString describeDay(const DayRow& row, qsizetype number) {
     return QStringLiteral("Alteração %1: o dia %2 do operador %3")
@@ -42,179 +65,186 @@ QString describeDay(const DayRow& row, qsizetype number) {
         .arg(row.day.toString(QStringLiteral("dd/MM/yyyy")), row.code);
 }
 
-// The value of a run of decimal digits; -1 when any character is not one.
-int digitsValue(QStringView digits) {
-    int value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9') return -1;
-        value = value * 10 + (c.unicode() - u'0');
+StoreFailure alreadyThere(const DayRow& row, qsizetype number) {
+    return StoreFailure{describeDay(row, number) + QStringLiteral(" já está cadastrado.")};
+}
+
+StoreFailure changedByOthers(const DayRow& row, qsizetype number) {
+    return StoreFailure{describeDay(row, number) +
+                        QStringLiteral(" foi alterado ou excluído por outro usuário.")};
+}
+
+// Runs a write and gives the count of rows it touched, or its failure.
+StoreResult<qint64> affected(Database& database, const SqlStatement& statement,
+                             std::initializer_list<SqlValue> values) {
+    qint64 changes = 0;
+    if (std::optional<StoreFailure> failed = database.run(statement, values, nullptr, &changes))
+        return *failed;
+    return changes;
+}
+
+// `unmatched` answers a statement that touched no row.
+std::optional<StoreFailure> expectOneRow(const StoreResult<qint64>& count,
+                                         const StoreFailure& unmatched) {
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&count)) return *failed;
+    if (std::get<qint64>(count) == 0) return unmatched;
+    return std::nullopt;
+}
+
+std::optional<StoreFailure> insert(Database& database, const DayRow& row, qsizetype number) {
+    const BoundRow bound(row);
+    return expectOneRow(affected(database, kInsert,
+                                 {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
+                                  bound.descriptionValue()}),
+                        alreadyThere(row, number));
+}
+
+std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizetype number) {
+    const BoundRow bound(row);
+    return expectOneRow(affected(database, kDelete,
+                                 {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
+                                  bound.descriptionValue()}),
+                        changedByOthers(row, number));
+}
+
+// A modify that moves a row to another key first checks that the key is free: two statements.
+bool madeByOneStatement(const DayChange& change) {
+    return change.kind != wire::ChangeLog::Kind::Modify || change.newRow.sameKey(change.oldRow);
+}
+
+std::optional<StoreFailure> modify(Database& database, const DayChange& change,
+                                   qsizetype number) {
+    const BoundRow next(change.newRow);
+    const BoundRow old(change.oldRow);
+    if (!change.newRow.sameKey(change.oldRow)) {
+        bool taken = false;
+        if (std::optional<StoreFailure> failed =
+                database.run(kExists, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
+                             [&](const SqlRow&) { taken = true; })) {
+            return failed;
+        }
+        if (taken) return alreadyThere(change.newRow, number);
     }
-    return value;
+    return expectOneRow(
+        affected(database, kModify,
+                 {SqlValue::text(next.code), SqlValue::text(next.day.view()),
+                  next.descriptionValue(), SqlValue::text(old.code),
+                  SqlValue::text(old.day.view()), old.descriptionValue()}),
+        changedByOthers(change.oldRow, number));
 }
 
-// SQLite hands a day back as the 'YYYY-MM-DD' text it was stored as, PostgreSQL as a date. The
-// text is read by position: the general date and number parsers would cost a reading of
-// thousands of rows as much as the rest of each row.
-QDate readDay(const QVariant& value) {
-    if (value.typeId() != QMetaType::QString) return value.toDate();
-    const QString text = value.toString();
-    const QStringView day(text);
-    if (day.size() != 10 || day[4] != u'-' || day[7] != u'-')
-        return QDate::fromString(text, Qt::ISODate);
-    // An invalid part (-1) gives an invalid date, as the general parser would.
-    return QDate(digitsValue(day.first(4)), digitsValue(day.sliced(5, 2)),
-                 digitsValue(day.sliced(8, 2)));
+std::optional<StoreFailure> applyOne(Database& database, const DayChange& change,
+                                     qsizetype number) {
+    switch (change.kind) {
+        case wire::ChangeLog::Kind::Insert:
+            return insert(database, change.newRow, number);
+        case wire::ChangeLog::Kind::Modify:
+            return modify(database, change, number);
+        case wire::ChangeLog::Kind::Delete:
+            return remove(database, change.oldRow, number);
+    }
+    Q_UNREACHABLE();
 }
 
-DayRow readRow(const QSqlQuery& query, const QString& code) {
-    const QVariant description = query.value(1);
-    return DayRow{
-        code, readDay(query.value(0)),
-        description.isNull() ? std::nullopt : std::optional<QString>(description.toString())};
+StoreFailure badStoredDay() {
+    return StoreFailure{QStringLiteral("Erro no banco de dados: um dia armazenado é inválido.")};
 }
 
 }  // namespace
 
 std::optional<StoreFailure> FeriOperStore::daysOfOperator(const QString& code,
                                                           const DayVisitor& visit) {
-    return select(QString(), {code}, visit);
+    return select(kAllDays, code, {}, visit);
 }
 
 std::optional<StoreFailure> FeriOperStore::dayOfOperator(const QString& code, QDate day,
                                                          const DayVisitor& visit) {
-    return select(QStringLiteral(" AND DTFERIOPER = ?"), {code, bindDay(day)}, visit);
+    return select(kOneDay, code, {day}, visit);
 }
 
 std::optional<StoreFailure> FeriOperStore::daysInRange(const QString& code, QDate first, QDate last,
                                                        const DayVisitor& visit) {
-    return select(QStringLiteral(" AND DTFERIOPER BETWEEN ? AND ?"),
-                  {code, bindDay(first), bindDay(last)}, visit);
+    return select(kRange, code, {first, last}, visit);
+}
+
+std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& code,
+                                                  std::initializer_list<QDate> days,
+                                                  const DayVisitor& visit) {
+    const QByteArray codeText = code.toUtf8();
+    DayText dayTexts[2];
+    qsizetype count = 0;
+    for (QDate day : days) dayTexts[count++] = DayNumber::isoText(day);
+    const bool textDays = m_database.backend() == Backend::Sqlite;
+    bool badDay = false;
+    const RowVisitor readRow = [&](const SqlRow& row) {
+        std::optional<int> day = textDays ? DayNumber::fromIsoText(row.text(0))
+                                          : std::optional<int>(int(row.integer(0)));
+        if (!day) {
+            badDay = true;
+            return;
+        }
+        visit(StoredDay{*day, row.isNull(1) ? std::nullopt
+                                            : std::optional<std::string_view>(row.text(1))});
+    };
+    const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
+                               SqlValue::text(dayTexts[1].view())};
+    const std::optional<StoreFailure> failed = m_database.run(
+        kSelects[statement], std::span<const SqlValue>(values, size_t(count) + 1), readRow);
+    if (!failed && badDay) return badStoredDay();
+    return failed;
 }
 
 std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first,
-                                                       QDate last) {
-    const StoreResult<QSqlQuery*> done = m_database.executePrepared(
-        QStringLiteral("DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?"),
-        {code, bindDay(first), bindDay(last)});
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
-    std::get<QSqlQuery*>(done)->finish();
-    return std::nullopt;
+                                                       QDate last,
+                                                       const std::optional<IdempotencyKey>& key,
+                                                       QByteArray* replayed) {
+    const QByteArray codeText = code.toUtf8();
+    const DayText firstText = DayNumber::isoText(first);
+    const DayText lastText = DayNumber::isoText(last);
+    return write(
+        [&](Database& database) {
+            return database.run(kRemoveRange,
+                                {SqlValue::text(codeText), SqlValue::text(firstText.view()),
+                                 SqlValue::text(lastText.view())});
+        },
+        true, key, replayed);
 }
 
-std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes) {
-    if (changes.isEmpty()) return std::nullopt;
-    // A log of one change that one statement makes is atomic and durable without a transaction
-    // around it; the save-on-post sends exactly that, and on PostgreSQL BEGIN and COMMIT would be
-    // two more round trips per save.
-    if (changes.size() == 1 && madeByOneStatement(changes.first()))
-        return applyOne(changes.first(), 1);
-    if (std::optional<StoreFailure> failed = m_database.begin()) return failed;
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        if (std::optional<StoreFailure> failed = applyOne(changes.at(i), i + 1)) {
-            m_database.rollback();
-            return failed;
-        }
-    }
-    if (std::optional<StoreFailure> failed = m_database.commit()) {
-        m_database.rollback();
-        return failed;
-    }
-    return std::nullopt;
+std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes,
+                                                 const std::optional<IdempotencyKey>& key,
+                                                 QByteArray* replayed) {
+    if (changes.isEmpty() && !key) return std::nullopt;
+    return write(
+        [&](Database& database) -> std::optional<StoreFailure> {
+            for (qsizetype i = 0; i < changes.size(); ++i) {
+                if (std::optional<StoreFailure> failed = applyOne(database, changes.at(i), i + 1))
+                    return failed;
+            }
+            return std::nullopt;
+        },
+        changes.size() == 1 && madeByOneStatement(changes.first()), key, replayed);
 }
 
-std::optional<StoreFailure> FeriOperStore::select(const QString& condition,
-                                                  const QVariantList& values,
-                                                  const DayVisitor& visit) {
-    const StoreResult<QSqlQuery*> done = m_database.executePrepared(
-        QLatin1String(kSelect) + condition + QLatin1String(kOrder), values);
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
-    QSqlQuery& query = *std::get<QSqlQuery*>(done);
-    const QString code = values.first().toString();
-    while (query.next()) visit(readRow(query, code));
-    query.finish();
-    return std::nullopt;
-}
-
-// A modify that moves a row to another key first checks that the key is free: two statements.
-bool FeriOperStore::madeByOneStatement(const DayChange& change) {
-    return change.kind != wire::ChangeLog::Kind::Modify || change.newRow.sameKey(change.oldRow);
-}
-
-std::optional<StoreFailure> FeriOperStore::applyOne(const DayChange& change, qsizetype number) {
-    switch (change.kind) {
-        case wire::ChangeLog::Kind::Insert:
-            return insert(change.newRow, number);
-        case wire::ChangeLog::Kind::Modify:
-            return modify(change, number);
-        case wire::ChangeLog::Kind::Delete:
-            return remove(change.oldRow, number);
-    }
-    Q_UNREACHABLE();
-}
-
-std::optional<StoreFailure> FeriOperStore::insert(const DayRow& row, qsizetype number) {
-    const StoreResult<int> count = affected(
-        QStringLiteral("INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?) "
-                       "ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING"),
-        allValues(row));
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&count)) return *failed;
-    if (std::get<int>(count) == 0) {
-        return StoreFailure{describeDay(row, number) + QStringLiteral(" já está cadastrado.")};
-    }
-    return std::nullopt;
-}
-
-std::optional<StoreFailure> FeriOperStore::modify(const DayChange& change, qsizetype number) {
-    if (!change.newRow.sameKey(change.oldRow)) {
-        const StoreResult<bool> taken = exists(change.newRow);
-        if (const StoreFailure* failed = std::get_if<StoreFailure>(&taken)) return *failed;
-        if (std::get<bool>(taken)) {
-            return StoreFailure{describeDay(change.newRow, number) +
-                                QStringLiteral(" já está cadastrado.")};
-        }
-    }
-    const StoreResult<int> count =
-        affected(QStringLiteral(
-                     "UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = ?, DSFERIOPER = ? WHERE ") +
-                     QLatin1String(kMatchOld),
-                 allValues(change.newRow) + allValues(change.oldRow));
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&count)) return *failed;
-    if (std::get<int>(count) == 0) {
-        return StoreFailure{describeDay(change.oldRow, number) +
-                            QStringLiteral(" foi alterado ou excluído por outro usuário.")};
-    }
-    return std::nullopt;
-}
-
-std::optional<StoreFailure> FeriOperStore::remove(const DayRow& row, qsizetype number) {
-    const StoreResult<int> count = affected(
-        QStringLiteral("DELETE FROM FERIOPER WHERE ") + QLatin1String(kMatchOld), allValues(row));
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&count)) return *failed;
-    if (std::get<int>(count) == 0) {
-        return StoreFailure{describeDay(row, number) +
-                            QStringLiteral(" foi alterado ou excluído por outro usuário.")};
-    }
-    return std::nullopt;
-}
-
-StoreResult<int> FeriOperStore::affected(const QString& sql, const QVariantList& values) {
-    const StoreResult<QSqlQuery*> done = m_database.executePrepared(sql, values);
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
-    QSqlQuery& query = *std::get<QSqlQuery*>(done);
-    const int count = query.numRowsAffected();
-    query.finish();
-    return count;
-}
-
-StoreResult<bool> FeriOperStore::exists(const DayRow& key) {
-    const StoreResult<QSqlQuery*> done = m_database.executePrepared(
-        QStringLiteral("SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?"),
-        keyValues(key));
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&done)) return *failed;
-    QSqlQuery& query = *std::get<QSqlQuery*>(done);
-    const bool found = query.next();
-    query.finish();
-    return found;
+// A keyed write is never one statement: the key's row goes with the change.
+std::optional<StoreFailure> FeriOperStore::write(const Change& change, bool oneStatement,
+                                                 const std::optional<IdempotencyKey>& key,
+                                                 QByteArray* replayed) {
+    return m_database.write(
+        [&](Database& database) -> std::optional<StoreFailure> {
+            if (key) {
+                const StoreResult<std::optional<QByteArray>> claimed =
+                    IdempotencyStore::claim(database, *key);
+                if (const StoreFailure* failed = std::get_if<StoreFailure>(&claimed))
+                    return *failed;
+                if (const std::optional<QByteArray>& recorded =
+                        std::get<std::optional<QByteArray>>(claimed)) {
+                    if (replayed) *replayed = *recorded;
+                    return std::nullopt;
+                }
+            }
+            return change(database);
+        },
+        oneStatement && !key);
 }
 
 }  // namespace kov::appserver

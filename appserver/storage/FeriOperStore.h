@@ -1,6 +1,7 @@
 // Reads and writes FERIOPER on one database connection.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -8,8 +9,9 @@
 #include <optional>
 
 #include "storage/DayChange.h"
-#include "storage/DayRow.h"
+#include "storage/IdempotencyKey.h"
 #include "storage/StoreFailure.h"
+#include "storage/StoredDay.h"
 
 namespace kov::appserver {
 
@@ -18,9 +20,12 @@ class Database;
 // A reading hands its rows to a visitor as they are read, in DTFERIOPER order, so that a caller
 // that encodes them keeps no list of its own. Ranges include both ends. Arguments are taken as
 // already validated (twelve-digit codes, whole days, short descriptions).
+//
+// A write may carry an idempotency key: when the same call was already committed under it,
+// nothing runs and `replayed` receives the result recorded then.
 class FeriOperStore {
 public:
-    using DayVisitor = std::function<void(const DayRow&)>;
+    using DayVisitor = std::function<void(const StoredDay&)>;
 
     explicit FeriOperStore(Database& database) : m_database(database) {}
 
@@ -30,24 +35,24 @@ public:
     std::optional<StoreFailure> daysInRange(const QString& code, QDate first, QDate last,
                                             const DayVisitor& visit);
     // Committed when it returns; a range without rows is no failure.
-    std::optional<StoreFailure> removeRange(const QString& code, QDate first, QDate last);
-    // All changes in one transaction (one change made by one statement is its own), committed
-    // before it returns, or none of them. A modify or delete matches the stored row on all three
-    // columns (a NULL description matches an empty one, since packets send NULL as empty text);
-    // no match means another user got there first.
-    std::optional<StoreFailure> apply(const QList<DayChange>& changes);
+    std::optional<StoreFailure> removeRange(const QString& code, QDate first, QDate last,
+                                            const std::optional<IdempotencyKey>& key = {},
+                                            QByteArray* replayed = nullptr);
+    // All changes in one transaction, committed before it returns, or none of them. A modify or
+    // delete matches the stored row on all three columns (a NULL description matches an empty
+    // one, since packets send NULL as empty text); no match means another user got there first.
+    std::optional<StoreFailure> apply(const QList<DayChange>& changes,
+                                      const std::optional<IdempotencyKey>& key = {},
+                                      QByteArray* replayed = nullptr);
 
 private:
-    // `condition` follows "CDOPERADOR = ?"; `values` start with the code.
-    std::optional<StoreFailure> select(const QString& condition, const QVariantList& values,
+    using Change = std::function<std::optional<StoreFailure>(Database&)>;
+    std::optional<StoreFailure> write(const Change& change, bool oneStatement,
+                                      const std::optional<IdempotencyKey>& key,
+                                      QByteArray* replayed);
+    std::optional<StoreFailure> select(int statement, const QString& code,
+                                       std::initializer_list<QDate> days,
                                        const DayVisitor& visit);
-    static bool madeByOneStatement(const DayChange& change);
-    std::optional<StoreFailure> applyOne(const DayChange& change, qsizetype number);
-    std::optional<StoreFailure> insert(const DayRow& row, qsizetype number);
-    std::optional<StoreFailure> modify(const DayChange& change, qsizetype number);
-    std::optional<StoreFailure> remove(const DayRow& row, qsizetype number);
-    StoreResult<int> affected(const QString& sql, const QVariantList& values);
-    StoreResult<bool> exists(const DayRow& key);
 
     Database& m_database;
 };

@@ -1,9 +1,8 @@
 // The table definitions live in schema/*.sql, compiled in as resources.
 #include "storage/Schema.h"
 
-#include <QSqlQuery>
-
 #include "storage/Database.h"
+#include "storage/DayNumber.h"
 
 // Resources of a static library must be registered by hand, and from the global namespace.
 static void registerSchemaResources() {
@@ -75,12 +74,18 @@ constexpr DemoDay kPersonalDays[] = {
     {"000000000005", 2020, 12, 24, "Véspera de Natal"},
 };
 
-const char kInsertOperator[] =
+const SqlStatement kInsertOperator{
     "INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, IDOPERATIVO) VALUES (?, ?, ?) "
-    "ON CONFLICT (CDOPERADOR) DO NOTHING";
-const char kInsertDay[] =
+    "ON CONFLICT (CDOPERADOR) DO NOTHING",
+    nullptr};
+const SqlStatement kInsertDay{
     "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?) "
-    "ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING";
+    "ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING",
+    nullptr};
+
+SqlValue nullableText(const char* text) {
+    return text ? SqlValue::text(std::string_view(text)) : SqlValue::null();
+}
 
 }  // namespace
 
@@ -101,11 +106,10 @@ std::optional<StoreFailure> Schema::loadDemoData(Database& database) {
 }
 
 std::optional<StoreFailure> Schema::insertDemoOperators(Database& database) {
-    QSqlQuery query = database.newQuery();
     for (const DemoOperator& entry : kOperators) {
-        const QVariantList values{QString::fromUtf8(entry.code), QString::fromUtf8(entry.name),
-                                  QString::fromUtf8(entry.active)};
-        if (std::optional<StoreFailure> failed = database.execute(query, kInsertOperator, values)) {
+        if (std::optional<StoreFailure> failed = database.run(
+                kInsertOperator, {nullableText(entry.code), nullableText(entry.name),
+                                  nullableText(entry.active)})) {
             return failed;
         }
     }
@@ -119,25 +123,22 @@ std::optional<StoreFailure> Schema::insertDemoDays(Database& database) {
             days.append({kHolidayOperator, year, holiday.month, holiday.day, holiday.description});
     }
     for (const DemoDay& day : kPersonalDays) days.append(day);
-    QSqlQuery query = database.newQuery();
     for (const DemoDay& entry : days) {
-        const QVariant description = entry.description
-                                         ? QVariant(QString::fromUtf8(entry.description))
-                                         : QVariant(QMetaType::fromType<QString>());
-        const QVariantList values{QString::fromUtf8(entry.code),
-                                  QDate(entry.year, entry.month, entry.day).toString(Qt::ISODate),
-                                  description};
-        if (std::optional<StoreFailure> failed = database.execute(query, kInsertDay, values))
+        const DayText day = DayNumber::isoText(QDate(entry.year, entry.month, entry.day));
+        if (std::optional<StoreFailure> failed = database.run(
+                kInsertDay, {nullableText(entry.code), SqlValue::text(day.view()),
+                             nullableText(entry.description)})) {
             return failed;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<StoreFailure> Schema::verify(Database& database) {
-    QSqlQuery query = database.newQuery();
-    for (const char* sql : {"SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0",
-                            "SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0"}) {
-        if (database.execute(query, QLatin1String(sql), {})) {
+    static const SqlStatement kProbes[] = {{"SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0", nullptr},
+                                           {"SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0", nullptr}};
+    for (const SqlStatement& probe : kProbes) {
+        if (database.run(probe, {})) {
             return StoreFailure{
                 QStringLiteral("As tabelas FERIOPER e OPERADOR não existem: inicie o servidor com "
                                "--create-schema.")};

@@ -1,8 +1,6 @@
 // Parsing of --database values, and what of them may be logged.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-
 #include "storage/DatabaseUri.h"
 
 namespace kov::appserver {
@@ -47,20 +45,28 @@ INSTANTIATE_TEST_SUITE_P(
                     UriCase{"OtherScheme", "mysql://127.0.0.1/kov", false, Backend::Sqlite, ""}),
     [](const testing::TestParamInfo<UriCase>& info) { return std::string(info.param.name); });
 
-TEST(DatabaseUriConfigureTest, PostgresKeywordsBecomeQuotedLibpqOptions) {
+using Keywords = QList<std::pair<QByteArray, QByteArray>>;
+
+TEST(DatabaseUriKeywordsTest, PostgresPartsAndQueryBecomeLibpqKeywords) {
     const std::optional<DatabaseUri> uri = DatabaseUri::parse(
         "postgresql://kov:s%40gredo@db.local:5433/kov13000?options=-c%20search_path%3Dx", nullptr);
     ASSERT_TRUE(uri);
-    QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", "uri-test");
-    uri->configure(database);
-    EXPECT_EQ(database.hostName(), "db.local");
-    EXPECT_EQ(database.port(), 5433);
-    EXPECT_EQ(database.userName(), "kov");
-    EXPECT_EQ(database.password(), "s@gredo");
-    EXPECT_EQ(database.databaseName(), "kov13000");
-    EXPECT_EQ(database.connectOptions(), "options='-c search_path=x'");
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase("uri-test");
+    EXPECT_TRUE(uri->hasPassword());
+    EXPECT_EQ(uri->libpqKeywords(), Keywords({{"dbname", "kov13000"},
+                                              {"host", "db.local"},
+                                              {"port", "5433"},
+                                              {"user", "kov"},
+                                              {"password", "s@gredo"},
+                                              {"options", "-c search_path=x"},
+                                              {"connect_timeout", "10"}}));
+}
+
+TEST(DatabaseUriKeywordsTest, AGivenConnectTimeoutIsKept) {
+    const std::optional<DatabaseUri> uri =
+        DatabaseUri::parse("postgresql:///kov?connect_timeout=3", nullptr);
+    ASSERT_TRUE(uri);
+    EXPECT_FALSE(uri->hasPassword());
+    EXPECT_EQ(uri->libpqKeywords(), Keywords({{"dbname", "kov"}, {"connect_timeout", "3"}}));
 }
 
 }  // namespace

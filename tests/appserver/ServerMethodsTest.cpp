@@ -183,6 +183,31 @@ TEST_P(ServerMethodsTest, RowRefusedByTheDatabaseFailsTheWholeLog) {
     EXPECT_EQ(database().rows(), before);
 }
 
+TEST_P(ServerMethodsTest, ConcurrentSavesEachSucceedOrFailAlone) {
+    save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
+    constexpr int kClients = 32;
+    std::vector<std::unique_ptr<RpcClient>> clients;
+    for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<RpcClient>(port()));
+    // Client 0 repeats the stored day after a new one: its whole log fails, nobody else's.
+    for (int i = 0; i < kClients; ++i) {
+        const QString code = QStringLiteral("%1").arg(10 + i, 12, 10, QChar(u'0'));
+        QJsonArray changes{insertChange(code, ole(2026, 1, 1), "Dia")};
+        if (i == 0) changes = {insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
+                               insertChange(kOperator1, ole(2025, 12, 25), "Natal")};
+        clients.at(i)->send(requestLine(1, qualified("SetFeriOper"), {changeLog(changes)}));
+    }
+    for (int i = 0; i < kClients; ++i) {
+        const std::optional<QJsonValue> reply = clients.at(i)->readReply();
+        ASSERT_TRUE(reply) << i;
+        const QJsonValue ok = reply->toObject().value("result").toObject().value("status")
+                                  .toObject().value("ok");
+        EXPECT_EQ(ok, i != 0) << i << " " << text(*reply);
+    }
+    const QStringList rows = database().rows();
+    EXPECT_EQ(rows.size(), kClients);
+    EXPECT_FALSE(rows.contains("000000000001|2025-12-24|Véspera"));
+}
+
 // The screen shows 1990 to 2020 only: demo days elsewhere would leave a first run with nothing
 // marked.
 class DemoDataTest : public ServerTest, public testing::WithParamInterface<TestBackend> {

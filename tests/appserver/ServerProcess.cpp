@@ -45,8 +45,18 @@ QString ServerProcess::log() {
     return QString::fromUtf8(m_log);
 }
 
+bool ServerProcess::waitForLog(const QString& text, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!log().contains(text)) {
+        if (deadline.hasExpired() || m_process.state() != QProcess::Running) return false;
+        collect(50);
+    }
+    return true;
+}
+
 bool ServerProcess::waitForExit(int* exitCode) {
-    const bool exited = m_process.waitForFinished(15000);
+    const bool exited =
+        m_process.state() == QProcess::NotRunning || m_process.waitForFinished(15000);
     collect(0);
     *exitCode = m_process.exitCode();
     return exited && m_process.exitStatus() == QProcess::NormalExit;

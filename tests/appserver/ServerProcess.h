@@ -19,7 +19,11 @@ public:
     quint16 port() const { return m_port; }
     // Everything the server wrote on stderr so far.
     QString log();
+    // True once the log holds `text`, waiting for it at most `timeoutMs`.
+    bool waitForLog(const QString& text, int timeoutMs = 5000);
 
+    // Sends SIGKILL.
+    void kill() { m_process.kill(); }
     // Sends SIGTERM.
     void requestStop() { m_process.terminate(); }
     // Waits for the exit; false when it did not exit in time or crashed.

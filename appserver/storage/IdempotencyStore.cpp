@@ -1,0 +1,74 @@
+// A key's row is inserted before the change runs; when the change fails, the transaction (or
+// the savepoint) that holds both is rolled back, so nothing of a failed call stays.
+#include "storage/IdempotencyStore.h"
+
+#include <QDateTime>
+#include <atomic>
+
+#include "storage/Database.h"
+
+namespace kov::appserver {
+
+namespace {
+
+constexpr qint64 kKeepSeconds = 24 * 60 * 60;
+constexpr qint64 kKeepCount = 100000;
+// One claim in this many also prunes, so the table stays near its bound at little cost.
+constexpr int kPruneEvery = 1000;
+
+const SqlStatement kInsert{
+    "INSERT INTO IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) "
+    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (IDEMKEY) DO NOTHING",
+    nullptr};
+const SqlStatement kRecorded{
+    "SELECT METHOD, PARAMS_HASH, RESULT FROM IDEMPOTENCY_KEYS WHERE IDEMKEY = ?", nullptr};
+const SqlStatement kPrune{
+    "DELETE FROM IDEMPOTENCY_KEYS WHERE CREATED_AT < ? AND SEQ <= "
+    "(SELECT MAX(SEQ) FROM IDEMPOTENCY_KEYS) - ?",
+    nullptr};
+
+std::atomic<int> g_claims{0};
+
+}  // namespace
+
+StoreResult<std::optional<QByteArray>> IdempotencyStore::claim(Database& database,
+                                                               const IdempotencyKey& key) {
+    qint64 inserted = 0;
+    if (std::optional<StoreFailure> failed = database.run(
+            kInsert,
+            {SqlValue::text(key.key), SqlValue::text(key.method), SqlValue::text(key.paramsHash),
+             SqlValue::text(key.result), SqlValue::integer(QDateTime::currentSecsSinceEpoch())},
+            nullptr, &inserted)) {
+        return *failed;
+    }
+    if (inserted == 1) {
+        if (g_claims.fetch_add(1, std::memory_order_relaxed) % kPruneEvery == kPruneEvery - 1) {
+            if (std::optional<StoreFailure> failed = prune(database)) return *failed;
+        }
+        return std::optional<QByteArray>();
+    }
+    bool sameCall = false;
+    QByteArray result;
+    if (std::optional<StoreFailure> failed =
+            database.run(kRecorded, {SqlValue::text(key.key)}, [&](const SqlRow& row) {
+                sameCall = row.text(0) == std::string_view(key.method.constData()) &&
+                           row.text(1) == std::string_view(key.paramsHash.constData());
+                result = QByteArray(row.text(2).data(), qsizetype(row.text(2).size()));
+            })) {
+        return *failed;
+    }
+    if (!sameCall) {
+        return StoreFailure{QStringLiteral(
+            "Chave de idempotência já usada em outra gravação, com outros parâmetros: use uma "
+            "chave nova para cada gravação.")};
+    }
+    return std::optional<QByteArray>(result);
+}
+
+std::optional<StoreFailure> IdempotencyStore::prune(Database& database) {
+    return database.run(kPrune,
+                        {SqlValue::integer(QDateTime::currentSecsSinceEpoch() - kKeepSeconds),
+                         SqlValue::integer(kKeepCount)});
+}
+
+}  // namespace kov::appserver

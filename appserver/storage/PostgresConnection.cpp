@@ -1,0 +1,192 @@
+// A lost connection is told apart from a refused statement by the connection's own status, so
+// that the caller can answer "unavailable" and reconnect before the next call.
+#include "storage/PostgresConnection.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <QtEndian>
+#include <array>
+#include <charconv>
+#include <memory>
+#include <vector>
+
+namespace kov::appserver {
+
+namespace {
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+class PostgresRow : public SqlRow {
+public:
+    PostgresRow(const PGresult* result, int row) : m_result(result), m_row(row) {}
+    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column); }
+    std::string_view text(int column) const override {
+        return std::string_view(PQgetvalue(m_result, m_row, column),
+                                size_t(PQgetlength(m_result, m_row, column)));
+    }
+    // Binary integers arrive in network order, as int2, int4 or int8.
+    qint64 integer(int column) const override {
+        const char* bytes = PQgetvalue(m_result, m_row, column);
+        switch (PQgetlength(m_result, m_row, column)) {
+            case 2:
+                return qFromBigEndian<qint16>(bytes);
+            case 4:
+                return qFromBigEndian<qint32>(bytes);
+            case 8:
+                return qFromBigEndian<qint64>(bytes);
+            default:
+                return 0;
+        }
+    }
+
+private:
+    const PGresult* m_result;
+    int m_row;
+};
+
+// "... WHERE A = ? AND B = ?" becomes "... WHERE A = $1 AND B = $2". The statements are the
+// server's own and hold no '?' inside literals.
+QByteArray numberedParameters(const char* sql, int* count) {
+    QByteArray text;
+    *count = 0;
+    for (const char* c = sql; *c; ++c) {
+        if (*c != '?') {
+            text += *c;
+            continue;
+        }
+        text += '$';
+        text += QByteArray::number(++*count);
+    }
+    return text;
+}
+
+}  // namespace
+
+PostgresConnection::PostgresConnection(Keywords keywords) : m_keywords(std::move(keywords)) {}
+
+PostgresConnection::~PostgresConnection() {
+    close();
+}
+
+void PostgresConnection::close() {
+    m_statements.clear();
+    if (m_conn) PQfinish(m_conn);
+    m_conn = nullptr;
+}
+
+std::optional<SqlError> PostgresConnection::connect() {
+    close();
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (const auto& [key, value] : m_keywords) {
+        keys.push_back(key.constData());
+        values.push_back(value.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(m_conn) == CONNECTION_OK) {
+        // Notices ("relation already exists, skipping") would reach stderr as they are, and
+        // their text can quote values.
+        PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+        return std::nullopt;
+    }
+    QString text = QString::fromUtf8(PQerrorMessage(m_conn)).section(u'\n', 0, 0).trimmed();
+    close();
+    return SqlError{SqlError::Kind::Lost, "connect", text};
+}
+
+// The server ends an idle connection (restart, administrator) by sending an error and closing:
+// the socket turns readable while no query runs, and reading it shows the connection gone.
+bool PostgresConnection::isLost() {
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) return true;
+    pollfd socket{PQsocket(m_conn), POLLIN, 0};
+    if (::poll(&socket, 1, 0) <= 0) return false;
+    if (!PQconsumeInput(m_conn)) return true;
+    return PQstatus(m_conn) != CONNECTION_OK;
+}
+
+QByteArray PostgresConnection::prepared(const char* sql, int parameterCount,
+                                        std::optional<SqlError>* error) {
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end()) return found->second;
+    int count = 0;
+    const QByteArray text = numberedParameters(sql, &count);
+    Q_ASSERT(count == parameterCount);
+    const QByteArray name = "kov" + QByteArray::number(qulonglong(m_statements.size() + 1));
+    const Result result(PQprepare(m_conn, name.constData(), text.constData(), count, nullptr));
+    if ((*error = resultError(result.get()))) return QByteArray();
+    m_statements.emplace(sql, name);
+    return name;
+}
+
+std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const SqlValue> values,
+                                                const RowVisitor& visit, qint64* changes) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    std::optional<SqlError> error;
+    const QByteArray name = prepared(sql, int(values.size()), &error);
+    if (error) return error;
+    std::vector<const char*> texts(values.size(), nullptr);
+    std::vector<std::array<char, 24>> numbers(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        switch (values[i].kind()) {
+            case SqlValue::Kind::Null:
+                break;
+            case SqlValue::Kind::Text:
+                texts[i] = values[i].textValue().data();
+                break;
+            case SqlValue::Kind::Integer: {
+                char* end = std::to_chars(numbers[i].data(), numbers[i].data() + 23,
+                                          values[i].integerValue())
+                                .ptr;
+                *end = '\0';
+                texts[i] = numbers[i].data();
+                break;
+            }
+        }
+    }
+    const Result result(PQexecPrepared(m_conn, name.constData(), int(values.size()), texts.data(),
+                                       nullptr, nullptr, 1));
+    if ((error = resultError(result.get()))) return error;
+    if (visit) {
+        const int rows = PQntuples(result.get());
+        for (int row = 0; row < rows; ++row) visit(PostgresRow(result.get(), row));
+    }
+    if (changes) {
+        const char* tuples = PQcmdTuples(result.get());
+        *changes = 0;
+        std::from_chars(tuples, tuples + qstrlen(tuples), *changes);
+    }
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::execute(const char* sql) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    const Result result(PQexec(m_conn, sql));
+    return resultError(result.get());
+}
+
+// A lost connection holds no transaction any more.
+bool PostgresConnection::inAutocommit() {
+    return !m_conn || PQstatus(m_conn) != CONNECTION_OK ||
+           PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+}
+
+std::optional<SqlError> PostgresConnection::resultError(pg_result* result) const {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return std::nullopt;
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        return SqlError{SqlError::Kind::Lost, "connection",
+                        QString::fromUtf8(PQerrorMessage(m_conn)).section(u'\n', 0, 0).trimmed()};
+    }
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return SqlError{SqlError::Kind::Failed, QByteArray(state ? state : ""),
+                    QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn))};
+}
+
+}  // namespace kov::appserver

@@ -1,0 +1,32 @@
+// The count is process-wide: commits happen on every connection's thread.
+#include "storage/TestHooks.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace kov::appserver {
+
+namespace {
+
+std::atomic<long long> g_exitAfter{0};
+std::atomic<long long> g_commits{0};
+
+}  // namespace
+
+void TestHooks::setExitAfterCommit(long long count) {
+    g_exitAfter.store(count);
+}
+
+void TestHooks::committed() {
+#ifdef KOV_TEST_HOOKS
+    const long long limit = g_exitAfter.load(std::memory_order_relaxed);
+    if (limit > 0 && g_commits.fetch_add(1) + 1 == limit) {
+        static const char kLine[] = "test hook: exiting right after a commit\n";
+        [[maybe_unused]] const ssize_t written = ::write(2, kLine, sizeof kLine - 1);
+        ::_exit(0);
+    }
+#endif
+}
+
+}  // namespace kov::appserver

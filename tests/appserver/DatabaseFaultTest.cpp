@@ -1,0 +1,196 @@
+// Faults of the database under a running server: PostgreSQL restarted or down under open
+// connections, a SQLite file locked by another process, and the SQLite file's mode.
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "ServerTest.h"
+#include "TestRequests.h"
+
+namespace kov::appserver::test {
+namespace {
+
+std::string text(const QJsonObject& value) {
+    return QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString();
+}
+
+QString statusMessage(const QJsonObject& result) {
+    return result.value("status").toObject().value("message").toString();
+}
+
+bool ok(const QJsonObject& result) {
+    return result.value("status").toObject().value("ok").toBool();
+}
+
+// A PostgreSQL cluster of the test's own, so that restarting it disturbs no other test.
+class OwnCluster {
+public:
+    OwnCluster() {
+        // The cluster runs as another user when the test runs as root: it must reach its folder.
+        QFile::setPermissions(m_folder.path(), QFile::permissions(m_folder.path()) |
+                                                   QFile::ExeOther | QFile::ReadOther);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert("KOV_PG_DIR", m_folder.filePath("pg"));
+        m_uri = QString::fromUtf8(run("start").value_or(QByteArray())).trimmed();
+    }
+    ~OwnCluster() { run("stop"); }
+    const QString& uri() const { return m_uri; }
+    // The script's output; null when it failed.
+    std::optional<QByteArray> run(const QString& verb) {
+        QProcess script;
+        script.setProcessEnvironment(m_environment);
+        script.start(QStringLiteral(KOV_PG_CLUSTER_SCRIPT), {verb});
+        script.waitForFinished(60000);
+        if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+            ADD_FAILURE() << "pg-cluster.sh " << verb.toStdString() << ": "
+                          << script.readAllStandardError().toStdString();
+            return std::nullopt;
+        }
+        return script.readAllStandardOutput();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcessEnvironment m_environment;
+    QString m_uri;
+};
+
+QJsonObject fetch(RpcClient& client) {
+    return client.call(qualified("GetFeriOper"), {kOperator1});
+}
+
+// One cluster for the suite: making one takes seconds. Its tests write nothing that stays.
+class PostgresFaultTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!qEnvironmentVariableIsEmpty("KOV_TEST_PG_URI")) s_cluster = new OwnCluster;
+    }
+    static void TearDownTestSuite() {
+        delete s_cluster;
+        s_cluster = nullptr;
+    }
+    void SetUp() override {
+        if (!s_cluster) GTEST_SKIP() << "no PostgreSQL here";
+        ASSERT_FALSE(s_cluster->uri().isEmpty());
+    }
+    OwnCluster& cluster() { return *s_cluster; }
+
+private:
+    static OwnCluster* s_cluster;
+};
+
+OwnCluster* PostgresFaultTest::s_cluster = nullptr;
+
+TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavailable) {
+    ServerProcess server({"--database", cluster().uri(), "--create-schema"});
+    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    RpcClient open(server.port());
+    ASSERT_TRUE(ok(fetch(open)));
+
+    ASSERT_TRUE(cluster().run("restart").has_value());
+    const QJsonObject afterRestart = fetch(open);
+    EXPECT_TRUE(ok(afterRestart)) << text(afterRestart);
+    EXPECT_TRUE(server.waitForLog("lost its database connection")) << server.log().toStdString();
+
+    ASSERT_TRUE(cluster().run("down").has_value());
+    const QJsonObject whileDown = open.call(
+        qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    EXPECT_TRUE(statusMessage(whileDown).startsWith("Banco de dados indisponível")) << text(whileDown);
+    RpcClient arriving(server.port());
+    EXPECT_EQ(arriving.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+    EXPECT_TRUE(statusMessage(fetch(arriving)).startsWith("Banco de dados indisponível"));
+
+    ASSERT_TRUE(cluster().run("up").has_value());
+    EXPECT_TRUE(ok(fetch(open)));
+    EXPECT_TRUE(ok(fetch(arriving)));
+    const QJsonObject rows = fetch(arriving);
+    EXPECT_TRUE(rows.value("packet").toObject().value("rows").toArray().isEmpty()) << text(rows);
+}
+
+TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWritesNothing) {
+    ServerProcess server({"--database", cluster().uri(), "--create-schema"});
+    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    // Another session holds the table, so that the save waits inside the database.
+    QProcess locker;
+    locker.start("psql", {cluster().uri(), "-c",
+                          "BEGIN; LOCK TABLE ferioper IN EXCLUSIVE MODE; SELECT pg_sleep(60);"});
+    ASSERT_TRUE(locker.waitForStarted());
+    QThread::msleep(500);
+    RpcClient client(server.port());
+    client.send(requestLine(1, qualified("SetFeriOper"),
+                            {changeLog({insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
+                                        insertChange(kOperator1, ole(2025, 12, 25), "Natal")})}));
+    QThread::msleep(500);
+    ASSERT_TRUE(cluster().run("restart").has_value());
+    const std::optional<QJsonValue> reply = client.readReply();
+    ASSERT_TRUE(reply);
+    const QJsonObject result = reply->toObject().value("result").toObject();
+    EXPECT_TRUE(statusMessage(result).startsWith(
+        "Banco de dados indisponível: a conexão com o banco de dados caiu durante a chamada"))
+        << text(result);
+    locker.waitForFinished(10000);
+    const QJsonObject rows = fetch(client);
+    EXPECT_TRUE(ok(rows)) << text(rows);
+    EXPECT_TRUE(rows.value("packet").toObject().value("rows").toArray().isEmpty()) << text(rows);
+}
+
+TEST(PostgresPasswordTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
+    const QString base = qEnvironmentVariable("KOV_TEST_PG_URI");
+    if (base.isEmpty()) GTEST_SKIP() << "no PostgreSQL here";
+    QString withPassword = base;
+    withPassword.replace("postgresql://kov@", "postgresql://kov:Segredo123@");
+    ASSERT_NE(withPassword, base) << "the test cluster's URI names user kov";
+    ServerProcess server({"--database", withPassword, "--create-schema"});
+    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    EXPECT_TRUE(server.waitForLog("holds a password"));
+    const QString log = server.log();
+    EXPECT_TRUE(log.contains("PGPASSFILE")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Segredo123")) << log.toStdString();
+}
+
+TEST(StorageOptionsTest, HelpNamesTheStorageOptionsAndThePasswordFile) {
+    QProcess help;
+    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    for (const char* expected : {"--lock-wait-ms", "--test-exit-after-commit", "PGPASSFILE",
+                                 "~/.pgpass", "PGPASSWORD"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    }
+}
+
+class SqliteFaultTest : public ServerTest {
+protected:
+    void SetUp() override { startServer(TestBackend::Sqlite, {"--lock-wait-ms", "300"}); }
+};
+
+TEST_F(SqliteFaultTest, AWriteWaitingOnAnotherProcesssLockFailsClearlyAfterTheWait) {
+    database().holdWriteLock();
+    RpcClient client(port());
+    const QJsonObject locked = client.call(
+        qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    EXPECT_FALSE(ok(locked));
+    EXPECT_TRUE(statusMessage(locked).startsWith(
+        "Banco de dados ocupado: outro processo reteve o arquivo do banco por mais de 1 s"))
+        << text(locked);
+    database().releaseWriteLock();
+    EXPECT_TRUE(database().rows().isEmpty());
+    save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
+    EXPECT_EQ(database().rows().size(), 1);
+}
+
+TEST_F(SqliteFaultTest, TheFileAndItsJournalAreReadableByTheOwnerOnly) {
+    save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
+    const QFileDevice::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        const QString path = database().sqlitePath() + suffix;
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+        EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly)
+            << path.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace kov::appserver::test
