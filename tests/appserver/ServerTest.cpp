@@ -1,6 +1,7 @@
 // Starts kov_appserver with --create-schema on the test's own database.
 #include "ServerTest.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 #include "TestRequests.h"
@@ -21,6 +22,15 @@ void ServerTest::save(const QJsonArray& changes) {
     const QJsonObject result = client.call(qualified("SetFeriOper"), {changeLog(changes)});
     ASSERT_EQ(result.value("status"), QJsonObject({{"ok", true}}))
         << QJsonDocument(result).toJson().toStdString();
+}
+
+bool writeTokenFile(const QString& path, const QString& token,
+                    QFileDevice::Permissions permissions) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(token.toUtf8() + '\n');
+    file.close();
+    return file.setPermissions(permissions);
 }
 
 std::string backendName(TestBackend backend) {

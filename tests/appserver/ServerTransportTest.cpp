@@ -50,7 +50,7 @@ TEST_F(ServerTransportTest, BatchGetsOneLineWithAnAnswerPerCall) {
     const QJsonArray answers = client.readReply().value_or(QJsonValue()).toArray();
     ASSERT_EQ(answers.size(), 3) << QJsonDocument(answers).toJson().toStdString();
     EXPECT_EQ(answers.at(0).toObject().value("result").toObject(),
-              QJsonObject({{"module", kModule}}));
+              openResult());
     EXPECT_EQ(answers.at(1).toObject().value("id").toInt(), 2);
     EXPECT_EQ(answers.at(1).toObject().value("result").toObject().value("status"), kOk);
     EXPECT_EQ(answers.at(2).toObject().value("error").toObject().value("code").toInt(), -32600);
@@ -91,7 +91,7 @@ TEST_F(ServerTransportTest, SigtermLetsTheCallInProgressFinishAndExitsZero) {
     for (int i = 0; i < count; ++i)
         changes.append(insertChange(kOperator1, ole(2030, 1, 1) + i, "Dia"));
     RpcClient client(port());
-    ASSERT_EQ(client.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+    ASSERT_EQ(client.call("Open", {kModule}), openResult());
     // With the write lock held here, the server's save waits inside its call.
     database().holdWriteLock();
     client.send(requestLine(1, "SetFeriOper", {changeLog(changes)}));
@@ -133,7 +133,7 @@ protected:
 TEST_F(ConnectionLimitTest, ConnectionOverTheLimitIsClosedAndTheSlotIsFreedAgain) {
     {
         RpcClient first(port());
-        EXPECT_EQ(first.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+        EXPECT_EQ(first.call("Open", {kModule}), openResult());
         RpcClient second(port());
         EXPECT_TRUE(second.waitClosed());
     }
@@ -192,11 +192,9 @@ std::vector<TokenCase> tokenCases() {
 class TokenTest : public ServerTest, public testing::WithParamInterface<TokenCase> {
 protected:
     void SetUp() override {
-        QFile file(m_folder.filePath("token"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kToken.toUtf8() + "\n");
-        file.close();
-        startServer(TestBackend::Sqlite, {"--token-file", file.fileName()});
+        const QString path = m_folder.filePath("token");
+        ASSERT_TRUE(writeTokenFile(path, kToken, kOwnerOnly));
+        startServer(TestBackend::Sqlite, {"--token-file", path});
     }
 
 private:
