@@ -40,13 +40,14 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
                                    QObject* parent)
     : QObject(parent),
       m_socket(socket),
+      m_input(new SocketInput(socket, this)),
       m_id(id),
       m_shared(shared),
       m_splitter(shared.context.limits.maxMessageBytes),
       m_dispatcher(std::make_unique<Dispatcher>(shared.context, shared.database)),
       m_peer(socket->peerAddress()) {
     m_socket->setParent(this);
-    connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::pump);
+    connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
 }
@@ -89,6 +90,7 @@ void ClientConnection::pump() {
     }
     while (m_state == State::Serving || m_state == State::Ending) {
         if (overUnsentLimit()) {
+            m_input->setWanted(false);
             watchUnsentAnswers();
             return;
         }
@@ -118,7 +120,7 @@ void ClientConnection::pump() {
 // False when there is nothing more to run now.
 bool ClientConnection::readInput() {
     QByteArray chunk;
-    switch (SocketInput::read(*m_socket, kReadChunkBytes, &chunk)) {
+    switch (m_input->read(kReadChunkBytes, &chunk)) {
         case SocketInput::Status::Data:
             noteMessageStart(chunk);
             m_bytesSinceSplitterReset += chunk.size();
@@ -145,7 +147,7 @@ void ClientConnection::drainInput() {
     QByteArray dropped;
     for (;;) {
         dropped.clear();
-        switch (SocketInput::read(*m_socket, kReadChunkBytes, &dropped)) {
+        switch (m_input->read(kReadChunkBytes, &dropped)) {
             case SocketInput::Status::Data:
                 continue;
             case SocketInput::Status::Empty:
@@ -199,14 +201,18 @@ void ClientConnection::refuseTooLong() {
     if (m_state != State::Finished) closeAfterReply();
 }
 
-// A write that fails means the client is gone: the connection only notes it, so that a frame
-// loop running around this call finds everything it uses still in place.
+// A write that fails means the client is gone. The flush may report that at once, through the
+// socket's signals: the connection then only notes it, so that a frame loop running around this
+// call finds everything it uses still in place.
 void ClientConnection::send(const QByteArray& line) {
     if (line.isEmpty()) return;
     if (m_socket->write(line) < 0) {
         finish(QStringLiteral("the client is gone"));
         return;
     }
+    // Out now rather than on the event loop's next turn: the client is waiting for it.
+    m_socket->flush();
+    if (m_state == State::Finished) return;
     if (m_socket->bytesToWrite() > kLargeBufferBytes) {
         m_heldLargeBuffers = true;
     } else if (line.size() > kLargeBufferBytes) {
@@ -233,11 +239,16 @@ void ClientConnection::shutDownWhenFlushed() {
 }
 
 void ClientConnection::onBytesWritten() {
-    if (m_state == State::Closing) {
-        shutDownWhenFlushed();
-    } else if (m_state == State::Serving || m_state == State::Ending) {
+    if (m_state == State::Closing) shutDownWhenFlushed();
+    if (m_state == State::Serving || m_state == State::Ending) {
+        // The client is taking its answers: its time to take them starts again.
         m_stallTimer.stop();
-        pump();
+        if (overUnsentLimit()) {
+            watchUnsentAnswers();
+        } else {
+            m_input->setWanted(true);
+            pump();
+        }
     }
     if (m_heldLargeBuffers && m_socket->bytesToWrite() == 0) {
         m_heldLargeBuffers = false;
@@ -245,8 +256,7 @@ void ClientConnection::onBytesWritten() {
     }
 }
 
-// Over the bound, the client gets messageTimeoutSeconds to take some of its answers; each
-// bytesWritten() stops the watch and pump() starts it again while still over.
+// Over the bound, the client gets messageTimeoutSeconds to take some of its answers.
 void ClientConnection::watchUnsentAnswers() {
     if (!m_stallTimer.isActive())
         m_stallTimer.start(milliseconds(m_shared.context.limits.messageTimeoutSeconds), this);

@@ -17,6 +17,7 @@ namespace kov::appserver {
 class AccessFailures;
 class Database;
 class Dispatcher;
+class SocketInput;
 struct ServerContext;
 
 // Life cycle (every step on the connection's I/O thread):
@@ -94,6 +95,7 @@ private:
     QString label() const;
 
     QTcpSocket* m_socket;
+    SocketInput* m_input;
     int m_id;
     Shared m_shared;
     wire::FrameSplitter m_splitter;

@@ -13,13 +13,8 @@ namespace kov::appserver {
 class SocketFactory {
 public:
     // A connected socket owning `descriptor`, a child of `parent`; null, with the reason in
-    // `error` and the descriptor closed, when the descriptor cannot be taken.
-    //
-    // A plain socket is opened unbuffered: it reads from the kernel only when the connection
-    // asks (so a client whose answers pile up is simply not read, and TCP holds it back), its
-    // writes go straight to the kernel and never emit a signal from inside write(), and the end
-    // of the client's stream can be seen before the socket would close itself on it
-    // (SocketInput).
+    // `error` and the descriptor closed, when the descriptor cannot be taken. What a socket
+    // reads is taken through SocketInput.
     static QTcpSocket* create(qintptr descriptor, QObject* parent, QString* error);
 };
 

@@ -2,27 +2,49 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 
+class QSocketNotifier;
 class QTcpSocket;
 
 namespace kov::appserver {
 
-class SocketInput {
+// A QTcpSocket, left to itself, closes both directions as soon as it reads the end of the
+// stream, so the answers to the lines still held could no longer be sent. For a plain TCP socket
+// this reader therefore takes the reading over: it turns the socket's own read notification off
+// and reads the descriptor itself, so the end of the stream is seen here while the socket still
+// writes. A socket of another kind (an encrypted one, which must decrypt what it reads) is read
+// through its own interface, and reports the end of the stream as a close.
+//
+// Reading is also how a client is held back: while reading is not wanted, nothing is taken from
+// the kernel and TCP's flow control stops the client.
+class SocketInput : public QObject {
+    Q_OBJECT
 public:
     enum class Status {
         Data,         // bytes were appended
-        Empty,        // nothing has arrived yet; a later readyRead tells when something does
+        Empty,        // nothing has arrived yet; readable() tells when something does
         EndOfStream,  // the client will send nothing more; our side can still write
         Closed,       // the connection is gone (reset, or closed by the socket itself)
     };
 
+    explicit SocketInput(QTcpSocket* socket, QObject* parent = nullptr);
+
     // Appends at most `maxBytes` of what has arrived to `into`.
-    //
-    // A plain socket, left to itself, closes both directions when it reads the end of the
-    // stream, and the answers to lines still held could no longer be sent. On an unbuffered
-    // socket the end is seen first by peeking at the descriptor, and the socket is then not
-    // read again. A buffered socket (an encrypted one) reports the end as a close.
-    static Status read(QTcpSocket& socket, qsizetype maxBytes, QByteArray* into);
+    Status read(qsizetype maxBytes, QByteArray* into);
+    // Whether readable() is wanted: off while the client's answers pile up.
+    void setWanted(bool wanted);
+
+signals:
+    void readable();
+
+private:
+    Status readDescriptor(qsizetype maxBytes, QByteArray* into);
+    Status readSocket(qsizetype maxBytes, QByteArray* into);
+
+    QTcpSocket* m_socket;
+    QSocketNotifier* m_notifier = nullptr;  // set when the descriptor is read directly
+    bool m_ended = false;
 };
 
 }  // namespace kov::appserver
