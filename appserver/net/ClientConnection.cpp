@@ -23,6 +23,8 @@ namespace {
 constexpr int kGraceMilliseconds = 2000;
 // What one read takes from the socket; the rest waits in the kernel.
 constexpr qsizetype kReadChunkBytes = 64 * 1024;
+// Requests run in one go before the thread's other connections get their turn.
+constexpr int kRequestsPerTurn = 16;
 // Buffers over this size are worth giving back to the system once released.
 constexpr qint64 kLargeBufferBytes = 1024 * 1024;
 
@@ -75,28 +77,49 @@ void ClientConnection::refuse(const QByteArray& line) {
 
 void ClientConnection::stop() {
     if (m_state == State::Finished || m_state == State::Closing) return;
+    // A batch under way is run to its end: some of its saves may be done, and their answers
+    // are owed.
+    while (m_state != State::Delaying && m_state != State::Finished &&
+           m_dispatcher->hasPendingBatch())
+        deliver(m_dispatcher->continueBatch());
+    if (m_state == State::Finished || m_state == State::Closing) return;
     if (m_state == State::Delaying) send(m_heldReply);
     if (m_state != State::Finished) closeAfterReply();
 }
 
 // The frame loop. It runs lines while they are complete and the answers waiting to be sent are
-// under the bound; it stops when it needs more input than has arrived.
+// under the bound; it stops when it needs more input than has arrived. After kRequestsPerTurn
+// requests (the requests of a batch counted one by one) it lets the thread's other connections
+// have their turn and carries on from the event loop.
 void ClientConnection::pump() {
     if (m_pumping) return;
     const QScopedValueRollback<bool> pumping(m_pumping, true);
+    m_turnPosted = false;
     if (m_state == State::Closing) {
         drainInput();
         return;
     }
+    int budget = kRequestsPerTurn;
     while (m_state == State::Serving || m_state == State::Ending) {
         if (overUnsentLimit()) {
             m_input->setWanted(false);
             watchUnsentAnswers();
             return;
         }
+        if (budget <= 0) {
+            postTurn();
+            return;
+        }
+        if (m_dispatcher->hasPendingBatch()) {
+            budget -= Dispatcher::kBatchSlice;
+            deliver(m_dispatcher->continueBatch());
+            continue;
+        }
         wire::FrameSplitter::Result next = m_splitter.next();
         if (next.status == wire::FrameSplitter::Status::Frame) {
-            handle(next.frame);
+            budget -= 1;
+            ++m_requests;
+            deliver(m_dispatcher->handleFrame(next.frame));
             continue;
         }
         if (next.status == wire::FrameSplitter::Status::TooLong) {
@@ -115,6 +138,12 @@ void ClientConnection::pump() {
         }
         if (!readInput()) return;
     }
+}
+
+void ClientConnection::postTurn() {
+    if (m_turnPosted) return;
+    m_turnPosted = true;
+    QMetaObject::invokeMethod(this, &ClientConnection::pump, Qt::QueuedConnection);
 }
 
 // False when there is nothing more to run now.
@@ -173,9 +202,7 @@ void ClientConnection::noteMessageStart(QByteArrayView chunk) {
     }
 }
 
-void ClientConnection::handle(const QByteArray& frame) {
-    ++m_requests;
-    Dispatcher::Reply reply = m_dispatcher->handleFrame(frame);
+void ClientConnection::deliver(Dispatcher::Reply reply) {
     if (m_tokenTimer.isActive() && m_dispatcher->hasShownToken()) m_tokenTimer.stop();
     if (reply.refusal != Dispatcher::Refusal::None) {
         const std::chrono::milliseconds delay = m_shared.failures.record(

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "rpc/Dispatcher.h"
 #include "wire/FrameSplitter.h"
 
 class QTcpSocket;
@@ -16,7 +17,6 @@ namespace kov::appserver {
 
 class AccessFailures;
 class Database;
-class Dispatcher;
 class SocketInput;
 struct ServerContext;
 
@@ -38,7 +38,9 @@ struct ServerContext;
 //                                               deleted on the event loop's next turn)
 //
 // Requests are handled inline as their lines complete, one at a time, so a call in progress
-// always ends, and its answer is queued, before a stop() delivered meanwhile is looked at.
+// always ends, and its answer is queued, before a stop() delivered meanwhile is looked at. A
+// connection runs a few requests per turn of the event loop, so one client's long batch or
+// stream of requests never holds up the other connections of its thread.
 //
 // Nothing that happens while the frame loop runs frees what the loop uses: a write that finds
 // the client gone only marks the connection finished, and the socket, the dispatcher and the
@@ -83,7 +85,8 @@ private:
     bool readInput();
     void drainInput();
     void noteMessageStart(QByteArrayView chunk);
-    void handle(const QByteArray& frame);
+    void postTurn();
+    void deliver(Dispatcher::Reply reply);
     void refuseTooLong();
     void send(const QByteArray& line);
     void closeAfterReply();
@@ -110,6 +113,7 @@ private:
     QByteArray m_heldReply;
     qsizetype m_bytesSinceSplitterReset = 0;
     bool m_pumping = false;
+    bool m_turnPosted = false;
     bool m_shutDown = false;
     bool m_heldLargeBuffers = false;
     long long m_requests = 0;

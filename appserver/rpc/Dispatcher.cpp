@@ -53,16 +53,41 @@ Dispatcher::Reply Dispatcher::handleFrame(QByteArrayView frame) {
     m_refusal = Refusal::None;
     QString reason;
     const std::optional<QJsonValue> message = wire::MessageCodec::decode(frame, &reason);
-    std::optional<QByteArray> answer;
     if (!message) {
-        answer = answerText(
+        return reply(answerText(
             RpcResponse::failure(QJsonValue::Null, RpcError(ErrorCode::ParseError, reason))
-                .toJson());
-    } else if (message->isArray()) {
-        answer = handleBatch(message->toArray());
-    } else {
-        answer = handleMessage(*message);
+                .toJson()));
     }
+    if (!message->isArray()) return reply(handleMessage(*message));
+    if (std::optional<QByteArray> refused = startBatch(message->toArray())) return reply(refused);
+    return continueBatch();
+}
+
+Dispatcher::Reply Dispatcher::continueBatch() {
+    Batch& batch = *m_batch;
+    for (int run = 0; run < kBatchSlice && batch.next < batch.requests.size() && !m_closeRequested;
+         ++run) {
+        const QJsonValue message = batch.requests.at(batch.next++);
+        const bool underCap = batch.line.size() < m_context.limits.maxBatchAnswerBytes;
+        if (std::optional<QByteArray> answer =
+                underCap ? handleMessage(message) : refuseInBatch(message)) {
+            batch.line += batch.line.isEmpty() ? '[' : ',';
+            batch.line += *answer;
+        }
+    }
+    if (batch.next < batch.requests.size() && !m_closeRequested) {
+        Reply pending = reply(std::nullopt);
+        pending.batchPending = true;
+        return pending;
+    }
+    QByteArray line = std::move(batch.line);
+    m_batch.reset();
+    if (line.isEmpty()) return reply(std::nullopt);
+    line += ']';
+    return reply(line);
+}
+
+Dispatcher::Reply Dispatcher::reply(std::optional<QByteArray> answer) const {
     if (!answer) return Reply{QByteArray(), m_closeRequested, m_refusal};
     QByteArray line = std::move(*answer);
     line += '\n';
@@ -86,7 +111,8 @@ QByteArray Dispatcher::tooManyConnectionsLine(qint64 maxConnections) {
     return wire::MessageCodec::encode(RpcResponse::failure(QJsonValue::Null, error).toJson());
 }
 
-std::optional<QByteArray> Dispatcher::handleBatch(const QJsonArray& batch) {
+// A batch that cannot run at all gets its one answer here; any other is kept for continueBatch().
+std::optional<QByteArray> Dispatcher::startBatch(const QJsonArray& batch) {
     if (batch.isEmpty()) {
         const RpcError error(ErrorCode::InvalidRequest,
                              QStringLiteral("Lote vazio: envie ao menos uma requisição."));
@@ -100,23 +126,8 @@ std::optional<QByteArray> Dispatcher::handleBatch(const QJsonArray& batch) {
                                  .arg(maxRequests));
         return answerText(RpcResponse::failure(QJsonValue::Null, error).toJson());
     }
-    QByteArrayList answers;
-    qint64 answerBytes = 0;
-    for (const QJsonValue& message : batch) {
-        std::optional<QByteArray> answer;
-        if (answerBytes < m_context.limits.maxBatchAnswerBytes) {
-            answer = handleMessage(message);
-        } else {
-            answer = refuseInBatch(message);
-        }
-        if (answer) {
-            answerBytes += answer->size() + 1;
-            answers.append(std::move(*answer));
-        }
-        if (m_closeRequested) break;
-    }
-    if (answers.isEmpty()) return std::nullopt;
-    return '[' + answers.join(',') + ']';
+    m_batch = Batch{batch, 0, QByteArray()};
+    return std::nullopt;
 }
 
 // Answers a request of a batch whose answers are already too long, without running it.

@@ -21,14 +21,17 @@ constexpr qint64 kMiB = 1024 * 1024;
 // Operator 1's days, seeded before each case, so that each read answers a few kilobytes.
 constexpr int kSeededDays = 200;
 const QString kToken = QStringLiteral("token-dos-testes-hostis");
+constexpr int kLongBatchClients = 16;
+// The receive buffer of a client that never reads.
+constexpr int kNotReading = 64 * 1024;
 
 struct Attack {
     quint16 port = 0;
     QString token;  // empty: the server requires none
     std::vector<std::unique_ptr<RawClient>> clients;  // held open until the attack ends
 
-    RawClient& connect() {
-        clients.push_back(std::make_unique<RawClient>(port));
+    RawClient& connect(int receiveBufferBytes = 0) {
+        clients.push_back(std::make_unique<RawClient>(port, receiveBufferBytes));
         EXPECT_TRUE(clients.back()->connected());
         return *clients.back();
     }
@@ -112,21 +115,25 @@ std::vector<HostileCase> hostileCases() {
         }
     };
     const auto neverReads = [](Attack& attack) {
-        attack.connect().sendWithin(attack.openLine() + reads(100000, 2), 2000);
+        attack.connect(kNotReading).sendWithin(attack.openLine() + reads(100000, 2), 2000);
     };
-    const auto eightLongBatches = [](Attack& attack) {
+    const auto longBatches = [](Attack& attack) {
         const QByteArray batch = batchOf(1000, [](int i) {
             return requestLine(i, qualified("GetFeriOper"), {kOperator1});
         });
-        for (int i = 0; i < 8; ++i) attack.connect().sendWithin(attack.openLine() + batch, 2000);
+        for (int i = 0; i < kLongBatchClients; ++i)
+            attack.connect(kNotReading).sendWithin(attack.openLine() + batch, 2000);
     };
     return {
         {"PipelinedThenReset", {}, false, pipelinedThenReset, {}, 0, 0},
         {"PipelinedThenResetAfterTheToken", {}, true, pipelinedThenReset, {}, 0, 0},
         {"NeverReadsItsAnswers", {"--max-unsent-bytes", "1048576"}, false, neverReads, {}, 0,
          64 * kMiB},
-        // Each client's batch answers about 7 MB, under the default caps; eight of them at once.
-        {"EightLongBatchesNeverRead", {}, false, eightLongBatches, {}, 0, 160 * kMiB},
+        // Each client's batch answers about 7 MB, under the default cap of 8 MiB, which the server
+        // holds once in the line being sent and, while it writes the line, once more at most.
+        // Together they take the server well past 64 MiB, which it must give back afterwards.
+        {"LongBatchesNeverRead", {}, false, longBatches, {}, 0,
+         kLongBatchClients * 2 * 8 * kMiB},
         {"BatchOverTheRequestLimit",
          {},
          false,
@@ -281,6 +288,17 @@ protected:
         ASSERT_EQ(result.value("status"), QJsonObject({{"ok", true}}));
     }
 
+    // The highest resident memory seen over `periodMs`.
+    qint64 peakResident(int periodMs) {
+        const QDeadlineTimer deadline(periodMs);
+        qint64 peak = 0;
+        while (!deadline.hasExpired()) {
+            peak = std::max(peak, residentBytes(server().pid()));
+            QThread::msleep(50);
+        }
+        return peak;
+    }
+
     // Waits for the memory to come back within `allowance` of `idle`, for at most `waitMs`.
     qint64 residentWithin(qint64 idle, qint64 allowance, int waitMs) {
         const QDeadlineTimer deadline(waitMs);
@@ -306,7 +324,8 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
     expectAnotherClientServedWithinASecond();
     if (input.memoryAllowance > 0) {
-        const qint64 resident = residentBytes(server().pid());
+        const qint64 resident = peakResident(1500);
+        std::cerr << "DEBUG idle " << idle / kMiB << " under " << resident / kMiB << "\n";
         EXPECT_LE(resident, idle + input.memoryAllowance)
             << "idle " << idle / kMiB << " MiB, under attack " << resident / kMiB << " MiB";
     }
@@ -314,6 +333,7 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     attack.clients.clear();
     if (input.memoryAllowance > 0) {
         const qint64 resident = residentWithin(idle, 64 * kMiB, 10000);
+        std::cerr << "DEBUG after " << resident / kMiB << "\n";
         EXPECT_LE(resident, idle + 64 * kMiB)
             << "idle " << idle / kMiB << " MiB, 10 s after the attack " << resident / kMiB
             << " MiB";

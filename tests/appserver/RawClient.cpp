@@ -13,9 +13,13 @@
 
 namespace kov::appserver::test {
 
-RawClient::RawClient(quint16 port) {
+RawClient::RawClient(quint16 port, int receiveBufferBytes) {
     const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
     if (descriptor < 0) return;
+    if (receiveBufferBytes > 0) {
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes,
+                     sizeof receiveBufferBytes);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

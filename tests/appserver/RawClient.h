@@ -9,8 +9,10 @@ namespace kov::appserver::test {
 
 class RawClient {
 public:
-    // Connects to 127.0.0.1:port; connected() tells whether it worked.
-    explicit RawClient(quint16 port);
+    // Connects to 127.0.0.1:port; connected() tells whether it worked. A `receiveBufferBytes`
+    // other than 0 keeps the system from taking in much more than that for a client that does
+    // not read, so that what it does not read stays with the server.
+    explicit RawClient(quint16 port, int receiveBufferBytes = 0);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
