@@ -325,7 +325,6 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     expectAnotherClientServedWithinASecond();
     if (input.memoryAllowance > 0) {
         const qint64 resident = peakResident(1500);
-        std::cerr << "DEBUG idle " << idle / kMiB << " under " << resident / kMiB << "\n";
         EXPECT_LE(resident, idle + input.memoryAllowance)
             << "idle " << idle / kMiB << " MiB, under attack " << resident / kMiB << " MiB";
     }
@@ -333,7 +332,6 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     attack.clients.clear();
     if (input.memoryAllowance > 0) {
         const qint64 resident = residentWithin(idle, 64 * kMiB, 10000);
-        std::cerr << "DEBUG after " << resident / kMiB << "\n";
         EXPECT_LE(resident, idle + 64 * kMiB)
             << "idle " << idle / kMiB << " MiB, 10 s after the attack " << resident / kMiB
             << " MiB";

@@ -47,7 +47,8 @@ QString ServerProcess::log() {
 }
 
 bool ServerProcess::waitForExit(int* exitCode) {
-    const bool exited = m_process.waitForFinished(15000);
+    const bool exited =
+        m_process.state() == QProcess::NotRunning || m_process.waitForFinished(15000);
     collect(0);
     *exitCode = m_process.exitCode();
     return exited && m_process.exitStatus() == QProcess::NormalExit;

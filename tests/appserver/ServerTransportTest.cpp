@@ -120,7 +120,9 @@ TEST_F(ServerTransportTest, HelpNamesEveryOption) {
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     for (const char* option :
          {"--listen", "--port", "--database", "--token-file", "--create-schema", "--demo-data",
-          "--max-connections", "--max-message-bytes"}) {
+          "--threads", "--max-connections", "--max-message-bytes", "--max-unsent-bytes",
+          "--max-batch-requests", "--max-batch-answer-bytes", "--token-timeout",
+          "--message-timeout"}) {
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
     }
 }
@@ -130,18 +132,26 @@ protected:
     void SetUp() override { startServer(TestBackend::Sqlite, {"--max-connections", "1"}); }
 };
 
-TEST_F(ConnectionLimitTest, ConnectionOverTheLimitIsClosedAndTheSlotIsFreedAgain) {
+TEST_F(ConnectionLimitTest, ConnectionOverTheLimitGetsOneLineAndIsClosedAndTheSlotIsFreedAgain) {
     {
         RpcClient first(port());
         EXPECT_EQ(first.call("Open", {kModule}), openResult());
         RpcClient second(port());
+        const QJsonObject refusal = second.readReply().value_or(QJsonValue()).toObject();
+        EXPECT_EQ(refusal.value("jsonrpc"), "2.0");
+        EXPECT_TRUE(refusal.contains("id") && refusal.value("id").isNull());
+        const QJsonObject error = refusal.value("error").toObject();
+        EXPECT_EQ(error.value("code").toInt(), -32005);
+        EXPECT_TRUE(error.value("message").toString().contains("limite de 1 conexões"))
+            << error.value("message").toString().toStdString();
         EXPECT_TRUE(second.waitClosed());
     }
-    // The first connection's thread ends shortly after its client goes.
+    // The first connection is released shortly after its client goes.
     for (int attempt = 0; attempt < 50; ++attempt) {
         RpcClient third(port());
         third.send(requestLine(1, "Open", {kModule}));
-        if (third.readReply(1000)) return;
+        const std::optional<QJsonValue> reply = third.readReply(1000);
+        if (reply && reply->toObject().contains("result")) return;
         QThread::msleep(50);
     }
     ADD_FAILURE() << "no connection accepted after the first one closed";
