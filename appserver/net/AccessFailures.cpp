@@ -38,9 +38,10 @@ std::chrono::milliseconds AccessFailures::record(const QHostAddress& peer, bool 
     } else {
         entry.loggedThisPeriod = true;
         qCWarning(lcAppServer).noquote()
-            << label << "access denied from" << peer.toString()
-            << (wrongToken ? "(wrong token)" : "(no token)")
-            << "; further refusals from this address are summarised";
+            << QStringLiteral("%1 access denied from %2 (%3); further refusals from this "
+                              "address are summarised")
+                   .arg(label, peer.toString(),
+                        wrongToken ? QStringLiteral("wrong token") : QStringLiteral("no token"));
     }
     return wrongToken ? delayAfter(entry.wrongTokens) : 0ms;
 }

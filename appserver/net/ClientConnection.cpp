@@ -23,6 +23,8 @@ namespace {
 constexpr int kGraceMilliseconds = 2000;
 // What one read takes from the socket; the rest waits in the kernel.
 constexpr qsizetype kReadChunkBytes = 64 * 1024;
+// What a closing connection drops in one go before the thread's other connections get their turn.
+constexpr int kDrainChunksPerTurn = 16;
 // Requests run in one go before the thread's other connections get their turn.
 constexpr int kRequestsPerTurn = 16;
 // Buffers over this size are worth giving back to the system once released.
@@ -174,7 +176,7 @@ bool ClientConnection::readInput() {
 // destroy the answer on its way; the client's own close ends it.
 void ClientConnection::drainInput() {
     QByteArray dropped;
-    for (;;) {
+    for (int chunk = 0; chunk < kDrainChunksPerTurn; ++chunk) {
         dropped.clear();
         switch (m_input->read(kReadChunkBytes, &dropped)) {
             case SocketInput::Status::Data:
@@ -210,6 +212,7 @@ void ClientConnection::deliver(Dispatcher::Reply reply) {
         if (delay.count() > 0) {
             m_heldReply = std::move(reply.line);
             m_state = State::Delaying;
+            m_input->setWanted(false);
             m_tokenTimer.stop();
             m_messageTimer.stop();
             m_delayTimer.start(static_cast<int>(delay.count()), this);
@@ -253,6 +256,7 @@ void ClientConnection::closeAfterReply() {
     m_messageTimer.stop();
     m_stallTimer.stop();
     m_graceTimer.start(kGraceMilliseconds, this);
+    m_input->setWanted(true);
     shutDownWhenFlushed();
     drainInput();
 }
@@ -323,6 +327,7 @@ void ClientConnection::finish(const QString& reason) {
         timer->stop();
     const QString line = QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);
     qCInfo(lcAppServer).noquote() << (reason.isEmpty() ? line : line + QStringLiteral(": ") + reason);
+    m_input->setWanted(false);
     m_socket->disconnect(this);
     m_socket->abort();
     if (m_heldLargeBuffers) emit largeBuffersReleased();
