@@ -215,7 +215,7 @@ void ClientConnection::deliver(Dispatcher::Reply reply) {
             m_input->setWanted(false);
             m_tokenTimer.stop();
             m_messageTimer.stop();
-            m_delayTimer.start(static_cast<int>(delay.count()), this);
+            m_delayTimer.start(static_cast<int>(delay.count()), Qt::PreciseTimer, this);
             return;
         }
     }

@@ -12,8 +12,11 @@ void ServerTest::startServer(TestBackend backend, const QStringList& extraArgume
     QString skipReason;
     m_database = TestDatabase::create(backend, &skipReason);
     if (!m_database) GTEST_SKIP() << skipReason.toStdString();
+    // A few I/O threads, not one per processor: each holds a database connection, and the
+    // PostgreSQL suites run several servers at once on one cluster.
     m_server = std::make_unique<ServerProcess>(
-        QStringList{"--database", m_database->uri(), "--create-schema"} + extraArguments);
+        QStringList{"--database", m_database->uri(), "--create-schema", "--threads", "4"} +
+        extraArguments);
     ASSERT_TRUE(m_server->isListening()) << m_server->log().toStdString();
 }
 
