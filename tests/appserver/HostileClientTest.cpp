@@ -22,10 +22,13 @@ constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kSeededDays = 200;
 const QString kToken = QStringLiteral("token-dos-testes-hostis");
 constexpr int kLongBatchClients = 16;
+constexpr const char* kSanitizerMemoryOptions =
+    "quarantine_size_mb=4:allocator_release_to_os_interval_ms=100";
 // The receive buffer of a client that never reads.
 constexpr int kNotReading = 64 * 1024;
 
 struct Attack {
+    ServerProcess* server = nullptr;
     quint16 port = 0;
     QString token;  // empty: the server requires none
     std::vector<std::unique_ptr<RawClient>> clients;  // held open until the attack ends
@@ -34,6 +37,12 @@ struct Attack {
         clients.push_back(std::make_unique<RawClient>(port, receiveBufferBytes));
         EXPECT_TRUE(clients.back()->connected());
         return *clients.back();
+    }
+    // Waits, at most 20 s, until the server has logged `count` connections as opened.
+    void awaitOpened(int count) const {
+        const QDeadlineTimer deadline(20000);
+        while (server->log().count(QStringLiteral("opened from")) < count && !deadline.hasExpired())
+            QThread::msleep(50);
     }
     // Open, with the token when one is required.
     QByteArray openLine() const {
@@ -186,6 +195,7 @@ std::vector<HostileCase> hostileCases() {
          [](Attack& attack) {
              DescriptorLimit::raiseTo(4096);
              for (int i = 0; i < 1000; ++i) attack.connect();
+             attack.awaitOpened(1000 + 1);  // and the connection that seeded the days
          },
          {},
          0,
@@ -259,6 +269,11 @@ protected:
             ASSERT_TRUE(writeTokenFile(path, kToken, kOwnerOnly));
             arguments += QStringList{"--token-file", path};
         }
+        // Under AddressSanitizer, freed memory waits in a quarantine of 256 MiB before it can be
+        // reused or returned; a small one lets the server's own figures show. Other builds
+        // ignore the variable.
+        if (GetParam().memoryAllowance > 0)
+            qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":" + kSanitizerMemoryOptions);
         startServer(TestBackend::Sqlite, arguments);
         if (IsSkipped() || HasFatalFailure()) return;
         QJsonArray days;
@@ -319,7 +334,7 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     const QStringList before = database().rows();
     const qint64 idle = residentBytes(server().pid());
     ASSERT_GT(idle, 0);
-    Attack attack{port(), input.tokenRequired ? kToken : QString(), {}};
+    Attack attack{&server(), port(), input.tokenRequired ? kToken : QString(), {}};
     input.begin(attack);
     ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
     expectAnotherClientServedWithinASecond();
