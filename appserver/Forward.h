@@ -3,15 +3,19 @@
 
 namespace kov::appserver {
 
+class AccessFailures;
 class AccessToken;
 class ChangeLogReader;
 class ClientConnection;
 class ConnectionListener;
 class Database;
 class DatabaseUri;
+class DescriptorLimit;
 class Dispatcher;
 class FeriOperStore;
 class InputRules;
+class IoThread;
+class MemoryRelease;
 class ModuleRegistry;
 class PacketWriter;
 class ParamReader;
@@ -20,6 +24,9 @@ class RemoteDataModule;
 class Schema;
 class Server;
 class SignalWatcher;
+class SocketFactory;
+class SocketInput;
+struct ConnectionLimits;
 struct DayChange;
 struct DayRow;
 struct EncodedResult;

@@ -1,7 +1,9 @@
-// Option names are part of the server's interface: scripts and tests start it with them.
+// Option names are part of the server's interface: scripts and tests start it with them. Every
+// numeric option is one row of numberOptions(), which both describe() and read() use.
 #include "ServerOptions.h"
 
 #include <QCommandLineParser>
+#include <QThread>
 
 #include "storage/DatabaseUri.h"
 
@@ -9,15 +11,66 @@ namespace kov::appserver {
 
 namespace {
 
-std::optional<long long> readNumber(const QCommandLineParser& parser, const QString& name,
-                                    long long minimum, long long maximum) {
-    bool ok = false;
-    const long long value = parser.value(name).toLongLong(&ok);
-    if (!ok || value < minimum || value > maximum) return std::nullopt;
-    return value;
+struct NumberOption {
+    const char* name;
+    QString help;  // "%1" stands for the default
+    qint64 minimum;
+    qint64 maximum;
+    qint64& (*field)(ServerOptions&);
+};
+
+const std::vector<NumberOption>& numberOptions() {
+    static const std::vector<NumberOption> options = {
+        {"port",
+         QStringLiteral("Porta TCP (padrão: %1). Com 0, escolhe uma porta livre e a informa na "
+                        "linha \"listening on ENDEREÇO:PORTA\"."),
+         0, 65535, [](ServerOptions& o) -> qint64& { return o.port; }},
+        {"threads",
+         QStringLiteral("Threads de E/S, cada uma com sua conexão ao banco de dados (padrão: o "
+                        "número de processadores, no mínimo 2; aqui, %1)."),
+         1, 256, [](ServerOptions& o) -> qint64& { return o.threads; }},
+        {"max-connections",
+         QStringLiteral("Número máximo de conexões simultâneas (padrão: %1); a seguinte recebe o "
+                        "erro -32005 e é encerrada."),
+         1, 1000000, [](ServerOptions& o) -> qint64& { return o.limits.maxConnections; }},
+        {"max-message-bytes",
+         QStringLiteral("Tamanho máximo de uma mensagem, em bytes (padrão: %1)."), 64, 1LL << 30,
+         [](ServerOptions& o) -> qint64& { return o.limits.maxMessageBytes; }},
+        {"max-unsent-bytes",
+         QStringLiteral("Bytes de respostas ainda não enviadas a partir dos quais o servidor para "
+                        "de ler do cliente até que ele as receba (padrão: %1)."),
+         1024, 1LL << 30, [](ServerOptions& o) -> qint64& { return o.limits.maxUnsentBytes; }},
+        {"max-batch-requests",
+         QStringLiteral("Número máximo de requisições em um lote (padrão: %1)."), 1, 1000000,
+         [](ServerOptions& o) -> qint64& { return o.limits.maxBatchRequests; }},
+        {"max-batch-answer-bytes",
+         QStringLiteral("Tamanho das respostas de um lote a partir do qual as requisições "
+                        "restantes não são executadas (padrão: %1); uma resposta isolada nunca é "
+                        "cortada."),
+         1024, 1LL << 30, [](ServerOptions& o) -> qint64& { return o.limits.maxBatchAnswerBytes; }},
+        {"token-timeout",
+         QStringLiteral("Segundos que uma conexão tem para apresentar o token, quando exigido "
+                        "(padrão: %1)."),
+         1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.tokenTimeoutSeconds; }},
+        {"lock-wait-ms",
+         QStringLiteral("SQLite: quanto uma gravação espera, em milissegundos, pelo bloqueio de "
+                        "outro processo sobre o arquivo antes de falhar (padrão: %1)."),
+         0, 600000, [](ServerOptions& o) -> qint64& { return o.lockWaitMilliseconds; }},
+#ifdef KOV_TEST_HOOKS
+        {"test-exit-after-commit",
+         QStringLiteral("Somente para testes: encerra o processo logo após o N-ésimo commit de uma "
+                        "gravação, antes de respondê-la (padrão: %1, desligado)."),
+         0, 1LL << 40, [](ServerOptions& o) -> qint64& { return o.testExitAfterCommit; }},
+#endif
+        {"message-timeout",
+         QStringLiteral("Segundos para que uma mensagem começada chegue inteira (padrão: %1). "
+                        "Uma conexão ociosa entre mensagens não tem limite de tempo."),
+         1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.messageTimeoutSeconds; }},
+    };
+    return options;
 }
 
-QString outOfRange(const QString& name, long long minimum, long long maximum) {
+QString outOfRange(const QString& name, qint64 minimum, qint64 maximum) {
     return QStringLiteral("Valor inválido para --%1: informe um inteiro de %2 a %3.")
         .arg(name)
         .arg(minimum)
@@ -26,16 +79,18 @@ QString outOfRange(const QString& name, long long minimum, long long maximum) {
 
 }  // namespace
 
+qint64 ServerOptions::defaultThreadCount() {
+    return qMax(2, QThread::idealThreadCount());
+}
+
 void ServerOptions::describe(QCommandLineParser& parser) {
-    const ServerOptions defaults;
+    ServerOptions defaults;
     parser.addOptions({
-        {"listen", QStringLiteral("Endereço em que o servidor escuta (padrão: 127.0.0.1)."),
+        {"listen",
+         QStringLiteral("Endereço em que o servidor escuta (padrão: 127.0.0.1). Fora do loopback, "
+                        "use --token-file: sem ele, qualquer um que alcance o endereço lê e altera "
+                        "os calendários."),
          "ADDRESS", "127.0.0.1"},
-        {"port",
-         QStringLiteral(
-             "Porta TCP (padrão: 8731). Com 0, escolhe uma porta livre e a informa na linha "
-             "\"listening on ENDEREÇO:PORTA\"."),
-         "N", QString::number(defaults.port)},
         {"database",
          QStringLiteral(
              "Banco de dados: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco "
@@ -47,29 +102,19 @@ void ServerOptions::describe(QCommandLineParser& parser) {
         {"token-file",
          QStringLiteral(
              "Arquivo com o token de acesso; com ele, toda conexão deve apresentar o token "
-             "(em Open ou Authenticate) antes de qualquer outra chamada."),
+             "(em Open ou Authenticate) antes de qualquer outra chamada. O arquivo não pode ser "
+             "legível pelo grupo nem por outros usuários (chmod 600)."),
          "PATH"},
         {"create-schema",
          QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},
         {"demo-data",
          QStringLiteral(
              "Carrega operadores e dias não úteis de demonstração (implica --create-schema).")},
-        {"max-connections", QStringLiteral("Número máximo de conexões simultâneas (padrão: 64)."),
-         "N", QString::number(defaults.maxConnections)},
-        {"max-message-bytes",
-         QStringLiteral("Tamanho máximo de uma mensagem, em bytes (padrão: 1048576)."), "N",
-         QString::number(defaults.maxMessageBytes)},
-        {"lock-wait-ms",
-         QStringLiteral("SQLite: quanto uma gravação espera, em milissegundos, pelo bloqueio de "
-                        "outro processo sobre o arquivo antes de falhar (padrão: 10000)."),
-         "N", QString::number(defaults.lockWaitMilliseconds)},
     });
-#ifdef KOV_TEST_HOOKS
-    parser.addOption({"test-exit-after-commit",
-                      QStringLiteral("Somente para testes: encerra o processo logo após o N-ésimo "
-                                     "commit de uma gravação, antes de respondê-la."),
-                      "N", "0"});
-#endif
+    for (const NumberOption& option : numberOptions()) {
+        const QString value = QString::number(option.field(defaults));
+        parser.addOption({QString::fromLatin1(option.name), option.help.arg(value), "N", value});
+    }
 }
 
 std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParser& parser) {
@@ -80,24 +125,14 @@ std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParse
     } else if (!options.listenAddress.setAddress(listen)) {
         return QStringLiteral("Endereço inválido para --listen: %1.").arg(listen);
     }
-    const std::optional<long long> port = readNumber(parser, "port", 0, 65535);
-    if (!port) return outOfRange("port", 0, 65535);
-    options.port = static_cast<quint16>(*port);
-    const std::optional<long long> connections = readNumber(parser, "max-connections", 1, 10000);
-    if (!connections) return outOfRange("max-connections", 1, 10000);
-    options.maxConnections = static_cast<int>(*connections);
-    const std::optional<long long> bytes = readNumber(parser, "max-message-bytes", 64, 1LL << 30);
-    if (!bytes) return outOfRange("max-message-bytes", 64, 1LL << 30);
-    options.maxMessageBytes = static_cast<qsizetype>(*bytes);
-    const std::optional<long long> lockWait = readNumber(parser, "lock-wait-ms", 0, 600000);
-    if (!lockWait) return outOfRange("lock-wait-ms", 0, 600000);
-    options.lockWaitMilliseconds = static_cast<int>(*lockWait);
-#ifdef KOV_TEST_HOOKS
-    const std::optional<long long> exitAfter =
-        readNumber(parser, "test-exit-after-commit", 0, 1LL << 40);
-    if (!exitAfter) return outOfRange("test-exit-after-commit", 0, 1LL << 40);
-    options.testExitAfterCommit = *exitAfter;
-#endif
+    for (const NumberOption& option : numberOptions()) {
+        const QString name = QString::fromLatin1(option.name);
+        bool ok = false;
+        const qint64 value = parser.value(name).toLongLong(&ok);
+        if (!ok || value < option.minimum || value > option.maximum)
+            return outOfRange(name, option.minimum, option.maximum);
+        option.field(options) = value;
+    }
     options.database = parser.value("database");
     options.tokenFile = parser.value("token-file");
     options.demoData = parser.isSet("demo-data");

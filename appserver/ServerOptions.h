@@ -5,22 +5,27 @@
 #include <QString>
 #include <variant>
 
+#include "net/ConnectionLimits.h"
+
 class QCommandLineParser;
 
 namespace kov::appserver {
 
 struct ServerOptions {
     QHostAddress listenAddress{QHostAddress::LocalHost};
-    quint16 port = 8731;  // 0: any free port, reported in the "listening on" line
+    qint64 port = 8731;   // 0: any free port, reported in the "listening on" line
     QString database;     // a DatabaseUri text
     QString tokenFile;    // empty: no token required
     bool createSchema = false;
     bool demoData = false;  // implies createSchema
-    int maxConnections = 64;
-    qsizetype maxMessageBytes = 1024 * 1024;
-    int lockWaitMilliseconds = 10000;  // SQLite: wait for another process's write lock
-    long long testExitAfterCommit = 0;  // test builds only; 0: off
+    // I/O threads, each with its own event loop and its own database connection.
+    qint64 threads = defaultThreadCount();
+    ConnectionLimits limits;
+    qint64 lockWaitMilliseconds = 10000;  // SQLite: wait for another process's write lock
+    qint64 testExitAfterCommit = 0;       // test builds only; 0: off
 
+    // The number of processors, and at least two, so that one slow call never holds every client.
+    static qint64 defaultThreadCount();
     // Declares the options (with their Portuguese help texts) on `parser`.
     static void describe(QCommandLineParser& parser);
     // The options of a parsed command line; a Portuguese reason for a value that does not fit.

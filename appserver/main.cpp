@@ -6,14 +6,16 @@
 #include <cstdio>
 
 #include "Log.h"
+#include "MemoryRelease.h"
+#include "ServerOptions.h"
+#include "SignalWatcher.h"
+#include "net/DescriptorLimit.h"
+#include "net/Server.h"
 #include "rpc/ModuleRegistry.h"
 #include "storage/Database.h"
 #include "storage/Migrations.h"
 #include "storage/Schema.h"
 #include "storage/TestHooks.h"
-#include "net/Server.h"
-#include "ServerOptions.h"
-#include "SignalWatcher.h"
 
 using namespace kov::appserver;
 
@@ -21,6 +23,8 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitStartup = 1;
+// Descriptors beside the connections' own: the listener, database files and sockets, logs.
+constexpr qint64 kSpareDescriptors = 256;
 
 int fail(const QString& message, int code) {
     qCCritical(lcAppServer).noquote() << message;
@@ -49,9 +53,34 @@ std::optional<QString> prepareDatabase(const DatabaseUri& uri, const ServerOptio
     return std::nullopt;
 }
 
+// Anyone who can reach a non-loopback address without a token can read and change every
+// operator's calendar.
+void warnWhenOpen(const ServerOptions& options, bool tokenRequired) {
+    if (options.listenAddress.isLoopback() || tokenRequired) return;
+    qCWarning(lcAppServer).noquote()
+        << QStringLiteral("WARNING: listening on %1, beyond the loopback address, WITHOUT an "
+                          "access token: anyone who can reach this address can read and change "
+                          "every operator's calendar. Give --token-file, or listen on 127.0.0.1.")
+               .arg(options.listenAddress.toString());
+}
+
+void warnWhenFewDescriptors(const ServerOptions& options) {
+    const qint64 wanted = options.limits.maxConnections + kSpareDescriptors;
+    const qint64 limit = DescriptorLimit::raiseTo(wanted);
+    if (limit >= wanted) return;
+    qCWarning(lcAppServer).noquote()
+        << QStringLiteral("the limit of %1 open files is below --max-connections %2 plus %3: "
+                          "connections beyond it are refused by the system (raise the limit "
+                          "with ulimit -n or LimitNOFILE)")
+               .arg(limit)
+               .arg(options.limits.maxConnections)
+               .arg(kSpareDescriptors);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    MemoryRelease::configureAllocator();
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-ddThh:mm:ss.zzz} %{type} %{message}"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kov_appserver"));
@@ -95,15 +124,17 @@ int main(int argc, char* argv[]) {
     if (std::optional<QString> failed = prepareDatabase(*uri, options))
         return fail(*failed, kExitStartup);
 
-    Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.maxMessageBytes},
-                  options.maxConnections);
-    if (!server.listen(options.listenAddress, options.port)) {
+    warnWhenFewDescriptors(options);
+    Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.limits},
+                  static_cast<int>(options.threads));
+    if (!server.listen(options.listenAddress, static_cast<quint16>(options.port))) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
                         .arg(options.listenAddress.toString())
                         .arg(options.port)
                         .arg(server.errorString()),
                     kExitStartup);
     }
+    warnWhenOpen(options, token.has_value());
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server,
                      [&server](int number) {

@@ -1,14 +1,18 @@
-// Socket handling of one connection: framing, replies, closing without losing the last answer.
+// Socket handling of one connection: framing, bounds, replies, closing without losing the last
+// answer.
 #include "net/ClientConnection.h"
 
 #include <sys/socket.h>
 
+#include <QScopedValueRollback>
 #include <QTcpSocket>
-#include <QTimer>
+#include <QTimerEvent>
+#include <algorithm>
 
-#include "storage/Database.h"
-#include "rpc/Dispatcher.h"
 #include "Log.h"
+#include "net/AccessFailures.h"
+#include "net/SocketInput.h"
+#include "rpc/Dispatcher.h"
 #include "rpc/ServerContext.h"
 
 namespace kov::appserver {
@@ -17,11 +21,40 @@ namespace {
 
 // How long a closing connection waits for its peer before it is cut.
 constexpr int kGraceMilliseconds = 2000;
+// What one read takes from the socket; the rest waits in the kernel.
+constexpr qsizetype kReadChunkBytes = 64 * 1024;
+// What a closing connection drops in one go before the thread's other connections get their turn.
+constexpr int kDrainChunksPerTurn = 16;
+// Requests run in one go before the thread's other connections get their turn.
+constexpr int kRequestsPerTurn = 16;
+// Buffers over this size are worth giving back to the system once released.
+constexpr qint64 kLargeBufferBytes = 1024 * 1024;
+
+bool isWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+int milliseconds(qint64 seconds) {
+    return static_cast<int>(seconds * 1000);
+}
 
 }  // namespace
 
-ClientConnection::ClientConnection(qintptr descriptor, int id, const ServerContext& context)
-    : m_descriptor(descriptor), m_id(id), m_context(context), m_splitter(context.maxMessageBytes) {}
+ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& shared,
+                                   QObject* parent)
+    : QObject(parent),
+      m_socket(socket),
+      m_input(new SocketInput(socket, this)),
+      m_id(id),
+      m_shared(shared),
+      m_splitter(shared.context.limits.maxMessageBytes),
+      m_dispatcher(std::make_unique<Dispatcher>(shared.context, shared.database)),
+      m_peer(socket->peerAddress()) {
+    m_socket->setParent(this);
+    connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
+}
 
 ClientConnection::~ClientConnection() = default;
 
@@ -30,100 +63,276 @@ QString ClientConnection::label() const {
 }
 
 void ClientConnection::start() {
-    m_socket = new QTcpSocket(this);
-    m_graceTimer = new QTimer(this);
-    m_graceTimer->setSingleShot(true);
-    m_graceTimer->setInterval(kGraceMilliseconds);
-    connect(m_graceTimer, &QTimer::timeout, this, &ClientConnection::finish);
-    connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::readFrames);
-    connect(m_socket, &QTcpSocket::disconnected, this, &ClientConnection::finish);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::shutDownWhenFlushed);
-    if (!m_socket->setSocketDescriptor(m_descriptor)) {
-        qCWarning(lcAppServer).noquote()
-            << label() << "could not take the socket:" << m_socket->errorString();
-        finish();
-        return;
-    }
-    // Answers go out at once: Nagle's wait for an acknowledgement would hold the tail of every
-    // answer that spans several segments.
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     qCInfo(lcAppServer).noquote() << label() << "opened from"
                                   << QStringLiteral("%1:%2")
-                                         .arg(m_socket->peerAddress().toString())
+                                         .arg(m_peer.toString())
                                          .arg(m_socket->peerPort());
-    m_database = std::make_unique<Database>(m_context.database, label(), label());
-    // A database that is down does not keep the client out: each call tries it again and
-    // answers "Banco de dados indisponível" while it stays down.
-    m_database->open();
-    m_dispatcher = std::make_unique<Dispatcher>(m_context, *m_database, label());
-    readFrames();
+    if (m_shared.context.token)
+        m_tokenTimer.start(milliseconds(m_shared.context.limits.tokenTimeoutSeconds), this);
+    pump();
+}
+
+void ClientConnection::refuse(const QByteArray& line) {
+    send(line);
+    if (m_state != State::Finished) closeAfterReply();
 }
 
 void ClientConnection::stop() {
-    if (m_finished || m_stopping) return;
-    m_stopping = true;
-    if (m_socket->state() == QAbstractSocket::UnconnectedState) {
-        finish();
-        return;
-    }
-    m_graceTimer->start();
-    m_socket->disconnectFromHost();
+    if (m_state == State::Finished || m_state == State::Closing) return;
+    // A batch under way is run to its end: some of its saves may be done, and their answers
+    // are owed.
+    while (m_state != State::Delaying && m_state != State::Finished &&
+           m_dispatcher->hasPendingBatch())
+        deliver(m_dispatcher->continueBatch());
+    if (m_state == State::Finished || m_state == State::Closing) return;
+    if (m_state == State::Delaying) send(m_heldReply);
+    if (m_state != State::Finished) closeAfterReply();
 }
 
-void ClientConnection::readFrames() {
-    const QByteArray bytes = m_socket->readAll();
-    if (m_lingering || m_stopping || !m_dispatcher) return;
-    m_splitter.append(bytes);
-    for (;;) {
+// The frame loop. It runs lines while they are complete and the answers waiting to be sent are
+// under the bound; it stops when it needs more input than has arrived. After kRequestsPerTurn
+// requests (the requests of a batch counted one by one) it lets the thread's other connections
+// have their turn and carries on from the event loop.
+void ClientConnection::pump() {
+    if (m_pumping) return;
+    const QScopedValueRollback<bool> pumping(m_pumping, true);
+    m_turnPosted = false;
+    if (m_state == State::Closing) {
+        drainInput();
+        return;
+    }
+    int budget = kRequestsPerTurn;
+    while (m_state == State::Serving || m_state == State::Ending) {
+        if (overUnsentLimit()) {
+            m_input->setWanted(false);
+            watchUnsentAnswers();
+            return;
+        }
+        if (budget <= 0) {
+            postTurn();
+            return;
+        }
+        if (m_dispatcher->hasPendingBatch()) {
+            budget -= Dispatcher::kBatchSlice;
+            deliver(m_dispatcher->continueBatch());
+            continue;
+        }
         wire::FrameSplitter::Result next = m_splitter.next();
-        if (next.status == wire::FrameSplitter::Status::NeedMore) return;
+        if (next.status == wire::FrameSplitter::Status::Frame) {
+            budget -= 1;
+            ++m_requests;
+            deliver(m_dispatcher->handleFrame(next.frame));
+            continue;
+        }
         if (next.status == wire::FrameSplitter::Status::TooLong) {
-            qCWarning(lcAppServer).noquote() << label() << "sent a message over"
-                                             << m_context.maxMessageBytes << "bytes; closing";
-            m_socket->write(Dispatcher::tooLongLine(m_context.maxMessageBytes));
+            refuseTooLong();
+            return;
+        }
+        if (m_state == State::Ending) {
             closeAfterReply();
             return;
         }
-        ++m_requests;
-        const Dispatcher::Reply reply = m_dispatcher->handleFrame(next.frame);
-        if (!reply.line.isEmpty()) {
-            m_socket->write(reply.line);
-            // Out now rather than on the event loop's next turn: the client is waiting for it.
-            m_socket->flush();
+        // Between messages the splitter holds nothing but blanks: a fresh one drops the room
+        // that a long message left in its buffer.
+        if (!m_messageTimer.isActive() && m_bytesSinceSplitterReset > kReadChunkBytes) {
+            m_splitter = wire::FrameSplitter(m_shared.context.limits.maxMessageBytes);
+            m_bytesSinceSplitterReset = 0;
         }
-        if (reply.closeConnection) {
-            closeAfterReply();
+        if (!readInput()) return;
+    }
+}
+
+void ClientConnection::postTurn() {
+    if (m_turnPosted) return;
+    m_turnPosted = true;
+    QMetaObject::invokeMethod(this, &ClientConnection::pump, Qt::QueuedConnection);
+}
+
+// False when there is nothing more to run now.
+bool ClientConnection::readInput() {
+    QByteArray chunk;
+    switch (m_input->read(kReadChunkBytes, &chunk)) {
+        case SocketInput::Status::Data:
+            noteMessageStart(chunk);
+            m_bytesSinceSplitterReset += chunk.size();
+            m_splitter.append(chunk);
+            return true;
+        case SocketInput::Status::Empty:
+            return false;
+        case SocketInput::Status::EndOfStream:
+            // A last line without its line end is a line like any other.
+            m_state = State::Ending;
+            m_messageTimer.stop();
+            m_splitter.append("\n");
+            return true;
+        case SocketInput::Status::Closed:
+            finish();
+            return false;
+    }
+    return false;
+}
+
+// Closing: whatever still arrives is read and dropped, so that the close is no reset that could
+// destroy the answer on its way; the client's own close ends it.
+void ClientConnection::drainInput() {
+    QByteArray dropped;
+    for (int chunk = 0; chunk < kDrainChunksPerTurn; ++chunk) {
+        dropped.clear();
+        switch (m_input->read(kReadChunkBytes, &dropped)) {
+            case SocketInput::Status::Data:
+                continue;
+            case SocketInput::Status::Empty:
+                return;
+            case SocketInput::Status::EndOfStream:
+            case SocketInput::Status::Closed:
+                finish();
+                return;
+        }
+    }
+}
+
+// The message deadline runs from the first byte of a message to its line end.
+void ClientConnection::noteMessageStart(QByteArrayView chunk) {
+    const qsizetype lastEnd = chunk.lastIndexOf('\n');
+    const bool lineEnded = lastEnd >= 0;
+    const QByteArrayView after = chunk.sliced(lastEnd + 1);
+    const bool textAfter = !std::all_of(after.begin(), after.end(), isWhitespace);
+    if (textAfter && (lineEnded || !m_messageTimer.isActive())) {
+        m_messageTimer.start(milliseconds(m_shared.context.limits.messageTimeoutSeconds), this);
+    } else if (lineEnded && !textAfter) {
+        m_messageTimer.stop();
+    }
+}
+
+void ClientConnection::deliver(Dispatcher::Reply reply) {
+    if (m_tokenTimer.isActive() && m_dispatcher->hasShownToken()) m_tokenTimer.stop();
+    if (reply.refusal != Dispatcher::Refusal::None) {
+        const std::chrono::milliseconds delay = m_shared.failures.record(
+            m_peer, reply.refusal == Dispatcher::Refusal::TokenWrong, label());
+        if (delay.count() > 0) {
+            m_heldReply = std::move(reply.line);
+            m_state = State::Delaying;
+            m_input->setWanted(false);
+            m_tokenTimer.stop();
+            m_messageTimer.stop();
+            m_delayTimer.start(static_cast<int>(delay.count()), Qt::PreciseTimer, this);
             return;
         }
+    }
+    if (!reply.line.isEmpty()) send(reply.line);
+    if (reply.closeConnection && m_state != State::Finished) closeAfterReply();
+}
+
+void ClientConnection::refuseTooLong() {
+    const qint64 bound = m_shared.context.limits.maxMessageBytes;
+    qCWarning(lcAppServer).noquote() << label() << "sent a message over" << bound
+                                     << "bytes; closing";
+    send(Dispatcher::tooLongLine(bound));
+    if (m_state != State::Finished) closeAfterReply();
+}
+
+// A write that fails means the client is gone. The flush may report that at once, through the
+// socket's signals: the connection then only notes it, so that a frame loop running around this
+// call finds everything it uses still in place.
+void ClientConnection::send(const QByteArray& line) {
+    if (line.isEmpty()) return;
+    if (m_socket->write(line) < 0) {
+        finish(QStringLiteral("the client is gone"));
+        return;
+    }
+    // Out now rather than on the event loop's next turn: the client is waiting for it.
+    m_socket->flush();
+    if (m_state == State::Finished) return;
+    if (m_socket->bytesToWrite() > kLargeBufferBytes) {
+        m_heldLargeBuffers = true;
+    } else if (line.size() > kLargeBufferBytes) {
+        emit largeBuffersReleased();
     }
 }
 
 void ClientConnection::closeAfterReply() {
-    m_lingering = true;
-    m_graceTimer->start();
+    m_state = State::Closing;
+    m_tokenTimer.stop();
+    m_messageTimer.stop();
+    m_stallTimer.stop();
+    m_graceTimer.start(kGraceMilliseconds, this);
+    m_input->setWanted(true);
     shutDownWhenFlushed();
+    drainInput();
 }
 
-// Half-closes once the answer has left, so the peer reads it and then sees the end of stream.
+// Half-closes once the answers have left, so the client reads them and then sees the end of
+// the stream.
 void ClientConnection::shutDownWhenFlushed() {
-    if (!m_lingering || m_socket->bytesToWrite() > 0) return;
+    if (m_state != State::Closing || m_shutDown || m_socket->bytesToWrite() > 0) return;
+    m_shutDown = true;
     ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
 }
 
-void ClientConnection::finish() {
-    if (m_finished) return;
-    m_finished = true;
-    m_graceTimer->stop();
-    qCInfo(lcAppServer).noquote() << label() << "closed after" << m_requests << "message(s)";
-    m_dispatcher.reset();
-    m_database.reset();
-    // Deferred, since this may run inside the socket's own signal; the thread deletes both as
-    // it ends, before QThread::wait() returns.
+void ClientConnection::onBytesWritten() {
+    if (m_state == State::Closing) shutDownWhenFlushed();
+    if (m_state == State::Serving || m_state == State::Ending) {
+        // The client is taking its answers: its time to take them starts again.
+        m_stallTimer.stop();
+        if (overUnsentLimit()) {
+            watchUnsentAnswers();
+        } else {
+            m_input->setWanted(true);
+            pump();
+        }
+    }
+    if (m_heldLargeBuffers && m_socket->bytesToWrite() == 0) {
+        m_heldLargeBuffers = false;
+        emit largeBuffersReleased();
+    }
+}
+
+// Over the bound, the client gets messageTimeoutSeconds to take some of its answers.
+void ClientConnection::watchUnsentAnswers() {
+    if (!m_stallTimer.isActive())
+        m_stallTimer.start(milliseconds(m_shared.context.limits.messageTimeoutSeconds), this);
+}
+
+bool ClientConnection::overUnsentLimit() const {
+    return m_socket->bytesToWrite() > m_shared.context.limits.maxUnsentBytes;
+}
+
+void ClientConnection::timerEvent(QTimerEvent* event) {
+    const int id = event->timerId();
+    const qint64 messageSeconds = m_shared.context.limits.messageTimeoutSeconds;
+    if (id == m_tokenTimer.timerId()) {
+        finish(QStringLiteral("no token within %1 s")
+                   .arg(m_shared.context.limits.tokenTimeoutSeconds));
+    } else if (id == m_messageTimer.timerId()) {
+        finish(QStringLiteral("message not complete within %1 s").arg(messageSeconds));
+    } else if (id == m_stallTimer.timerId()) {
+        finish(QStringLiteral("answers not read within %1 s").arg(messageSeconds));
+    } else if (id == m_delayTimer.timerId()) {
+        m_delayTimer.stop();
+        send(m_heldReply);
+        m_heldReply.clear();
+        if (m_state != State::Finished) closeAfterReply();
+    } else if (id == m_graceTimer.timerId()) {
+        finish();
+    } else {
+        QObject::timerEvent(event);
+    }
+}
+
+void ClientConnection::finish(const QString& reason) {
+    if (m_state == State::Finished) return;
+    m_state = State::Finished;
+    for (QBasicTimer* timer :
+         {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer, &m_graceTimer})
+        timer->stop();
+    const QString line = QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);
+    qCInfo(lcAppServer).noquote() << (reason.isEmpty() ? line : line + QStringLiteral(": ") + reason);
+    m_input->setWanted(false);
     m_socket->disconnect(this);
     m_socket->abort();
-    m_socket->deleteLater();
-    m_graceTimer->deleteLater();
-    emit finished();
+    if (m_heldLargeBuffers) emit largeBuffersReleased();
+    emit closed();
+    deleteLater();
 }
 
 }  // namespace kov::appserver

@@ -1,69 +1,121 @@
-// One client connection, living on a thread of its own with its own database connection.
+// One client connection, on the I/O thread that took it, using that thread's database.
 #pragma once
 
+#include <QBasicTimer>
+#include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <memory>
 
+#include "rpc/Dispatcher.h"
 #include "wire/FrameSplitter.h"
 
 class QTcpSocket;
-class QTimer;
 
 namespace kov::appserver {
 
+class AccessFailures;
 class Database;
-class Dispatcher;
+class SocketInput;
 struct ServerContext;
 
-// Life cycle (every step on the connection's thread):
+// Life cycle (every step on the connection's I/O thread):
 //
-//   state      entered by                      leaves by
-//   ---------  ------------------------------  ---------------------------------------------
-//   serving    start()                         a closing reply, stop(), the peer closing
-//   lingering  a reply that closes (too long,  the peer closing, or the grace timer
-//              access denied): the answer is
-//              flushed, our side shut for
-//              writing, input read and dropped
-//   stopping   stop() (server shutting down)   pending answers flushed and the socket closed,
-//                                              or the grace timer
-//   finished   finish(): socket and database   (final; finished() emitted once)
-//              released on this thread
+//   state     entered by                        leaves by
+//   --------  --------------------------------  ------------------------------------------------
+//   serving   start()                           the end of the client's stream, a closing
+//                                               reply, a wrong token, stop(), a timeout, a reset
+//   ending    the client shut its sending side  every line held run and answered: closing
+//   delaying  a wrong token: its answer is      the delay's timer: the answer is sent, closing
+//             held back (AccessFailures)
+//   closing   a reply that closes (too long,    the client closing, or the grace timer
+//             access denied, over the limit),
+//             stop(), or the end of the stream:
+//             answers flushed, our side shut
+//             for writing, input read and dropped
+//   finished  finish(): the socket aborted      (final: closed() emitted once, the object
+//                                               deleted on the event loop's next turn)
 //
-// Requests are handled synchronously as their frames complete, so a call in progress always
-// ends, and its answer is queued, before a stop() delivered meanwhile is looked at. Lingering
-// keeps the answer from being lost to a reset when the peer is still sending.
+// Requests are handled inline as their lines complete, one at a time, so a call in progress
+// always ends, and its answer is queued, before a stop() delivered meanwhile is looked at. A
+// connection runs a few requests per turn of the event loop, so one client's long batch or
+// stream of requests never holds up the other connections of its thread.
+//
+// Nothing that happens while the frame loop runs frees what the loop uses: a write that finds
+// the client gone only marks the connection finished, and the socket, the dispatcher and the
+// connection itself are deleted later, from the event loop.
+//
+// Bounds (ServerContext::limits): while more than maxUnsentBytes of answers wait to be sent,
+// nothing more is read (TCP then holds the client back); a client that takes none of its
+// answers for messageTimeoutSeconds is closed. With a token required, the token must be shown
+// within tokenTimeoutSeconds. A message whose first byte has arrived must be complete within
+// messageTimeoutSeconds. Between messages a connection may stay idle for as long as it likes.
 class ClientConnection : public QObject {
     Q_OBJECT
 public:
-    ClientConnection(qintptr descriptor, int id, const ServerContext& context);
+    struct Shared {
+        const ServerContext& context;
+        Database& database;
+        AccessFailures& failures;
+    };
+
+    // Takes `socket` (made by SocketFactory) as its child.
+    ClientConnection(QTcpSocket* socket, int id, const Shared& shared, QObject* parent);
     ~ClientConnection() override;
 
-public slots:
     void start();
+    // Over the connection limit: sends `line` and closes.
+    void refuse(const QByteArray& line);
     void stop();
 
 signals:
-    void finished();
+    // Once, when the connection has ended.
+    void closed();
+    // Large answers it held have been sent or dropped: the thread can give the memory back.
+    void largeBuffersReleased();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void readFrames();
+    enum class State { Serving, Ending, Delaying, Closing, Finished };
+
+    void pump();
+    bool readInput();
+    void drainInput();
+    void noteMessageStart(QByteArrayView chunk);
+    void postTurn();
+    void deliver(Dispatcher::Reply reply);
+    void refuseTooLong();
+    void send(const QByteArray& line);
     void closeAfterReply();
     void shutDownWhenFlushed();
-    void finish();
+    void onBytesWritten();
+    void watchUnsentAnswers();
+    bool overUnsentLimit() const;
+    void finish(const QString& reason = QString());
     QString label() const;
 
-    qintptr m_descriptor;
+    QTcpSocket* m_socket;
+    SocketInput* m_input;
     int m_id;
-    const ServerContext& m_context;
+    Shared m_shared;
     wire::FrameSplitter m_splitter;
-    std::unique_ptr<Database> m_database;
     std::unique_ptr<Dispatcher> m_dispatcher;
-    QTcpSocket* m_socket = nullptr;
-    QTimer* m_graceTimer = nullptr;
-    bool m_lingering = false;
-    bool m_stopping = false;
-    bool m_finished = false;
+    QHostAddress m_peer;
+    State m_state = State::Serving;
+    QBasicTimer m_tokenTimer;
+    QBasicTimer m_messageTimer;
+    QBasicTimer m_stallTimer;
+    QBasicTimer m_delayTimer;
+    QBasicTimer m_graceTimer;
+    QByteArray m_heldReply;
+    qsizetype m_bytesSinceSplitterReset = 0;
+    bool m_pumping = false;
+    bool m_turnPosted = false;
+    bool m_shutDown = false;
+    bool m_heldLargeBuffers = false;
     long long m_requests = 0;
 };
 

@@ -1,28 +1,68 @@
-// Thread per connection: each has its own event loop and its own database connection.
+// Accepting happens here, serving on the I/O threads; the two meet only when a descriptor is
+// handed over and when a thread reports a connection closed.
 #include "net/Server.h"
 
-#include <QTcpSocket>
-#include <QThread>
+#include <unistd.h>
 
-#include "net/ClientConnection.h"
+#include <QThread>
+#include <algorithm>
+
 #include "Log.h"
+#include "net/IoThread.h"
 
 namespace kov::appserver {
 
-Server::Server(ServerContext context, int maxConnections, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_maxConnections(maxConnections) {
+namespace {
+
+// Over-limit answers under way at once; each lingers until its client closes, at most 2 s.
+constexpr int kMaxRefusing = 64;
+// Connections the kernel queues while the listener is busy: a burst of clients is not dropped.
+constexpr int kListenBacklog = 1024;
+constexpr int kSummaryIntervalMs = 60 * 1000;
+// A failed accept (no descriptors left) pauses the listener; it tries again after this long.
+constexpr int kResumeAcceptingMs = 100;
+constexpr qint64 kRefusalLogIntervalMs = 1000;
+
+}  // namespace
+
+Server::Server(ServerContext context, int threadCount, QObject* parent)
+    : QObject(parent), m_context(std::move(context)), m_threads(std::size_t(threadCount)) {
     connect(&m_listener, &ConnectionListener::accepted, this, &Server::accept);
+    connect(&m_listener, &QTcpServer::acceptError, this, [this] {
+        qCWarning(lcAppServer).noquote()
+            << "accepting failed:" << m_listener.errorString() << "- trying again shortly";
+        QTimer::singleShot(kResumeAcceptingMs, this, &Server::resumeAccepting);
+    });
+    for (int i = 0; i < threadCount; ++i) {
+        Thread& slot = m_threads[std::size_t(i)];
+        slot.thread = new QThread(this);
+        slot.thread->setObjectName(QStringLiteral("io-%1").arg(i + 1));
+        slot.io = new IoThread(i, m_context, m_failures);
+        slot.io->moveToThread(slot.thread);
+        connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
+        // Deleted on its own thread as that thread ends, with the database connection it owns.
+        connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
+        connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
+        connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
+        connect(slot.io, &IoThread::stopped, this, [this](int thread) {
+            m_threads[std::size_t(thread)].thread->quit();
+        });
+        slot.thread->start();
+    }
+    m_summaryTimer.setInterval(kSummaryIntervalMs);
+    connect(&m_summaryTimer, &QTimer::timeout, this, [this] { m_failures.logSummary(); });
+    m_summaryTimer.start();
 }
 
 Server::~Server() {
-    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
-        it.key()->quit();
-        it.key()->wait();
-        delete it.value();
+    for (Thread& slot : m_threads) {
+        slot.thread->quit();
+        slot.thread->wait();
     }
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port) {
+    m_listener.setListenBacklogSize(kListenBacklog);
     if (!m_listener.listen(address, port)) return false;
     const QHostAddress bound = m_listener.serverAddress();
     const QString host = bound.protocol() == QAbstractSocket::IPv6Protocol
@@ -37,45 +77,78 @@ void Server::stop() {
     if (m_stopping) return;
     m_stopping = true;
     m_listener.close();
-    qCInfo(lcAppServer).noquote() << "stopping:" << m_connections.size() << "connection(s) open";
-    emit stopRequested();
-    if (m_connections.isEmpty()) emit stopped();
+    qCInfo(lcAppServer).noquote() << "stopping:" << m_open << "connection(s) open";
+    for (Thread& slot : m_threads)
+        QMetaObject::invokeMethod(slot.io, &IoThread::stop, Qt::QueuedConnection);
 }
 
 void Server::accept(qintptr descriptor) {
-    if (m_stopping || m_connections.size() >= m_maxConnections) {
-        reject(descriptor);
-        return;
-    }
-    auto* thread = new QThread(this);
-    auto* connection = new ClientConnection(descriptor, m_nextId++, m_context);
-    connection->moveToThread(thread);
-    connect(thread, &QThread::started, connection, &ClientConnection::start);
-    connect(connection, &ClientConnection::finished, thread, &QThread::quit);
-    connect(this, &Server::stopRequested, connection, &ClientConnection::stop);
-    connect(thread, &QThread::finished, this, [this, thread] { release(thread); });
-    m_connections.insert(thread, connection);
-    thread->start();
-}
-
-void Server::reject(qintptr descriptor) {
     if (m_stopping) {
         qCInfo(lcAppServer).noquote() << "connection refused: stopping";
-    } else {
-        qCWarning(lcAppServer).noquote()
-            << "connection refused: limit of" << m_maxConnections << "reached";
+        ::close(static_cast<int>(descriptor));
+        return;
     }
-    QTcpSocket socket;
-    socket.setSocketDescriptor(descriptor);
-    socket.abort();
+    if (m_open >= m_context.limits.maxConnections) {
+        refuse(descriptor);
+        return;
+    }
+    ++m_open;
+    hand(descriptor, false);
 }
 
-// The thread has ended; wait() also covers the objects it deletes on its way out.
-void Server::release(QThread* thread) {
-    thread->wait();
-    delete m_connections.take(thread);
-    thread->deleteLater();
-    if (m_stopping && m_connections.isEmpty()) emit stopped();
+// One log line a second at most, however many are refused.
+void Server::refuse(qintptr descriptor) {
+    ++m_refusedUnlogged;
+    if (!m_sinceRefusalLogged.isValid() || m_sinceRefusalLogged.elapsed() >= kRefusalLogIntervalMs) {
+        qCWarning(lcAppServer).noquote()
+            << QStringLiteral("connection refused: limit of %1 reached (%2 refused since the last "
+                              "such line)")
+                   .arg(m_context.limits.maxConnections)
+                   .arg(m_refusedUnlogged);
+        m_refusedUnlogged = 0;
+        m_sinceRefusalLogged.start();
+    }
+    if (m_refusing >= kMaxRefusing) {
+        ::close(static_cast<int>(descriptor));
+        return;
+    }
+    ++m_refusing;
+    hand(descriptor, true);
+}
+
+Server::Thread& Server::leastLoaded() {
+    return *std::min_element(m_threads.begin(), m_threads.end(),
+                             [](const Thread& a, const Thread& b) { return a.load < b.load; });
+}
+
+void Server::hand(qintptr descriptor, bool refuse) {
+    Thread& slot = leastLoaded();
+    ++slot.load;
+    const int id = m_nextId++;
+    IoThread* io = slot.io;
+    QMetaObject::invokeMethod(
+        io, [io, descriptor, id, refuse] { io->adopt(descriptor, id, refuse); },
+        Qt::QueuedConnection);
+}
+
+void Server::connectionClosed(int thread, bool refused) {
+    --m_threads[std::size_t(thread)].load;
+    if (refused) {
+        --m_refusing;
+    } else {
+        --m_open;
+    }
+}
+
+void Server::threadEnded(int thread) {
+    m_threads[std::size_t(thread)].ended = true;
+    const bool all = std::all_of(m_threads.cbegin(), m_threads.cend(),
+                                 [](const Thread& slot) { return slot.ended; });
+    if (m_stopping && all) emit stopped();
+}
+
+void Server::resumeAccepting() {
+    if (!m_stopping) m_listener.resumeAccepting();
 }
 
 }  // namespace kov::appserver

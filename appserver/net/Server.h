@@ -1,10 +1,14 @@
-// The server: a listener and a bounded set of connection threads.
+// The server: a listener on the main thread and a fixed set of I/O threads that serve the
+// connections.
 #pragma once
 
-#include <QHash>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
+#include <vector>
 
+#include "net/AccessFailures.h"
 #include "net/ConnectionListener.h"
 #include "rpc/ServerContext.h"
 
@@ -12,15 +16,22 @@ class QThread;
 
 namespace kov::appserver {
 
-class ClientConnection;
+class IoThread;
 
-// Runs on the main thread. A connection over the limit is closed at once, unanswered.
-// stop(): no new connection is accepted; each connection finishes the call it is running, sends
-// its answers and closes; stopped() follows once the last connection thread has ended.
+// Connection model: each accepted connection is given to the I/O thread serving the fewest,
+// and stays there for its whole life; each I/O thread runs an event loop over many
+// non-blocking sockets and handles every request inline, on its own database connection. No
+// request crosses from one thread to another. An idle connection costs a socket and a few
+// small objects: no thread and no database connection of its own.
+//
+// Over limits.maxConnections, a connection gets one -32005 line and is closed; at most
+// kMaxRefusing such answers are under way at once, and beyond that a connection is closed
+// unanswered. stop(): no new connection is accepted; each connection finishes the call it is
+// running, sends its answers and closes; stopped() follows once every I/O thread has ended.
 class Server : public QObject {
     Q_OBJECT
 public:
-    Server(ServerContext context, int maxConnections, QObject* parent = nullptr);
+    Server(ServerContext context, int threadCount, QObject* parent = nullptr);
     ~Server() override;
 
     // Logs "listening on ADDRESS:PORT" (the port actually bound, for port 0) on success.
@@ -29,18 +40,33 @@ public:
     void stop();
 
 signals:
-    void stopRequested();
     void stopped();
 
 private:
+    struct Thread {
+        QThread* thread = nullptr;
+        IoThread* io = nullptr;
+        int load = 0;
+        bool ended = false;
+    };
+
     void accept(qintptr descriptor);
-    void reject(qintptr descriptor);
-    void release(QThread* thread);
+    void refuse(qintptr descriptor);
+    Thread& leastLoaded();
+    void hand(qintptr descriptor, bool refuse);
+    void connectionClosed(int thread, bool refused);
+    void threadEnded(int thread);
+    void resumeAccepting();
 
     ServerContext m_context;
-    int m_maxConnections;
+    AccessFailures m_failures;
     ConnectionListener m_listener;
-    QHash<QThread*, ClientConnection*> m_connections;
+    std::vector<Thread> m_threads;
+    QTimer m_summaryTimer;
+    QElapsedTimer m_sinceRefusalLogged;
+    qint64 m_open = 0;
+    int m_refusing = 0;
+    int m_refusedUnlogged = 0;
     int m_nextId = 1;
     bool m_stopping = false;
 };

@@ -8,6 +8,18 @@ namespace kov::appserver {
 
 std::optional<AccessToken> AccessToken::fromFile(const QString& path, QString* error) {
     QFile file(path);
+    constexpr QFileDevice::Permissions kShared =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (file.exists() && (file.permissions() & kShared)) {
+        if (error) {
+            *error = QStringLiteral(
+                         "O arquivo de token %1 pode ser lido ou alterado por outros usuários; "
+                         "restrinja o acesso ao dono do arquivo (chmod 600 %1).")
+                         .arg(path);
+        }
+        return std::nullopt;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = QStringLiteral("Não foi possível ler o arquivo de token %1.").arg(path);
         return std::nullopt;

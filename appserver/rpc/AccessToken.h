@@ -12,7 +12,8 @@ namespace kov::appserver {
 class AccessToken {
 public:
     // The file's content with surrounding whitespace removed; null, with a Portuguese reason in
-    // `error`, when the file cannot be read or holds no token.
+    // `error`, when the file cannot be read, holds no token, or is open to the file's group or
+    // to others (as ssh and libpq refuse such key and password files).
     static std::optional<AccessToken> fromFile(const QString& path, QString* error);
     static AccessToken fromText(const QString& token);
 

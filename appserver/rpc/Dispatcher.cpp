@@ -5,8 +5,8 @@
 #include <QJsonArray>
 #include <algorithm>
 
-#include "Log.h"
 #include "rpc/ServerContext.h"
+#include "rpc/ServerFeatures.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
 #include "wire/RpcResponse.h"
@@ -18,8 +18,8 @@ using wire::RpcError;
 using wire::RpcResponse;
 namespace protocol = wire::protocol;
 
-Dispatcher::Dispatcher(const ServerContext& context, Database& database, QString label)
-    : m_context(context), m_database(database), m_label(std::move(label)) {}
+Dispatcher::Dispatcher(const ServerContext& context, Database& database)
+    : m_context(context), m_database(database) {}
 
 Dispatcher::~Dispatcher() = default;
 
@@ -50,22 +50,48 @@ QByteArray answerText(const QJsonValue& id, const EncodedResult& result) {
 
 Dispatcher::Reply Dispatcher::handleFrame(QByteArrayView frame) {
     m_closeRequested = false;
+    m_refusal = Refusal::None;
     QString reason;
     const std::optional<QJsonValue> message = wire::MessageCodec::decode(frame, &reason);
-    std::optional<QByteArray> answer;
     if (!message) {
-        answer = answerText(
+        return reply(answerText(
             RpcResponse::failure(QJsonValue::Null, RpcError(ErrorCode::ParseError, reason))
-                .toJson());
-    } else if (message->isArray()) {
-        answer = handleBatch(message->toArray());
-    } else {
-        answer = handleMessage(*message);
+                .toJson()));
     }
-    if (!answer) return Reply{QByteArray(), m_closeRequested};
+    if (!message->isArray()) return reply(handleMessage(*message));
+    if (std::optional<QByteArray> refused = startBatch(message->toArray())) return reply(refused);
+    return continueBatch();
+}
+
+Dispatcher::Reply Dispatcher::continueBatch() {
+    Batch& batch = *m_batch;
+    for (int run = 0; run < kBatchSlice && batch.next < batch.requests.size() && !m_closeRequested;
+         ++run) {
+        const QJsonValue message = batch.requests.at(batch.next++);
+        const bool underCap = batch.line.size() < m_context.limits.maxBatchAnswerBytes;
+        if (std::optional<QByteArray> answer =
+                underCap ? handleMessage(message) : refuseInBatch(message)) {
+            batch.line += batch.line.isEmpty() ? '[' : ',';
+            batch.line += *answer;
+        }
+    }
+    if (batch.next < batch.requests.size() && !m_closeRequested) {
+        Reply pending = reply(std::nullopt);
+        pending.batchPending = true;
+        return pending;
+    }
+    QByteArray line = std::move(batch.line);
+    m_batch.reset();
+    if (line.isEmpty()) return reply(std::nullopt);
+    line += ']';
+    return reply(line);
+}
+
+Dispatcher::Reply Dispatcher::reply(std::optional<QByteArray> answer) const {
+    if (!answer) return Reply{QByteArray(), m_closeRequested, m_refusal};
     QByteArray line = std::move(*answer);
     line += '\n';
-    return Reply{std::move(line), m_closeRequested};
+    return Reply{std::move(line), m_closeRequested, m_refusal};
 }
 
 QByteArray Dispatcher::tooLongLine(qsizetype maxMessageBytes) {
@@ -76,19 +102,46 @@ QByteArray Dispatcher::tooLongLine(qsizetype maxMessageBytes) {
     return wire::MessageCodec::encode(RpcResponse::failure(QJsonValue::Null, error).toJson());
 }
 
-std::optional<QByteArray> Dispatcher::handleBatch(const QJsonArray& batch) {
+QByteArray Dispatcher::tooManyConnectionsLine(qint64 maxConnections) {
+    const RpcError error(
+        ErrorCode::TooManyConnections,
+        QStringLiteral("Servidor ocupado: o limite de %1 conexões simultâneas foi atingido. "
+                       "Tente novamente mais tarde.")
+            .arg(maxConnections));
+    return wire::MessageCodec::encode(RpcResponse::failure(QJsonValue::Null, error).toJson());
+}
+
+// A batch that cannot run at all gets its one answer here; any other is kept for continueBatch().
+std::optional<QByteArray> Dispatcher::startBatch(const QJsonArray& batch) {
     if (batch.isEmpty()) {
         const RpcError error(ErrorCode::InvalidRequest,
                              QStringLiteral("Lote vazio: envie ao menos uma requisição."));
         return answerText(RpcResponse::failure(QJsonValue::Null, error).toJson());
     }
-    QByteArrayList answers;
-    for (const QJsonValue& message : batch) {
-        if (std::optional<QByteArray> answer = handleMessage(message)) answers.append(*answer);
-        if (m_closeRequested) break;
+    const qint64 maxRequests = m_context.limits.maxBatchRequests;
+    if (batch.size() > maxRequests) {
+        const RpcError error(ErrorCode::InvalidRequest,
+                             QStringLiteral("Lote grande demais: o limite é de %1 requisições. "
+                                            "Nenhuma requisição do lote foi executada.")
+                                 .arg(maxRequests));
+        return answerText(RpcResponse::failure(QJsonValue::Null, error).toJson());
     }
-    if (answers.isEmpty()) return std::nullopt;
-    return '[' + answers.join(',') + ']';
+    m_batch = Batch{batch, 0, QByteArray()};
+    return std::nullopt;
+}
+
+// Answers a request of a batch whose answers are already too long, without running it.
+std::optional<QByteArray> Dispatcher::refuseInBatch(const QJsonValue& message) {
+    const wire::RpcRequest request = wire::RpcRequest::fromJson(message);
+    if (request.error())
+        return answerText(RpcResponse::failure(request.id(), *request.error()).toJson());
+    if (request.isNotification()) return std::nullopt;
+    const RpcError error(
+        ErrorCode::BatchAnswersTooLong,
+        QStringLiteral("Requisição não executada: as respostas do lote passaram de %1 bytes. "
+                       "Envie-a de novo em outro lote.")
+            .arg(m_context.limits.maxBatchAnswerBytes));
+    return answerText(RpcResponse::failure(request.id(), error).toJson());
 }
 
 std::optional<QByteArray> Dispatcher::handleMessage(const QJsonValue& message) {
@@ -109,7 +162,7 @@ CallOutcome Dispatcher::invoke(const wire::RpcRequest& request) {
     const QString& method = request.method();
     if (method == QLatin1String(protocol::kOpen)) return open(request.params());
     if (method == QLatin1String(protocol::kAuthenticate)) return authenticate(request.params());
-    if (tokenRequired() && !m_authenticated) return deny();
+    if (tokenRequired() && !m_authenticated) return deny(Refusal::TokenMissing);
     const qsizetype dot = method.lastIndexOf(u'.');
     if (dot >= 0) return callModule(method.left(dot), method.mid(dot + 1), request.params());
     if (m_openModule.isEmpty()) {
@@ -133,17 +186,17 @@ CallOutcome Dispatcher::open(const QJsonArray& params) {
                 "Open espera o nome do módulo e, opcionalmente, o token de acesso (textos)."));
     }
     if (params.size() == 2 && tokenRequired()) {
-        if (!m_context.token->matches(params.at(1).toString())) return deny();
+        if (!m_context.token->matches(params.at(1).toString())) return deny(Refusal::TokenWrong);
         m_authenticated = true;
     }
-    if (tokenRequired() && !m_authenticated) return deny();
+    if (tokenRequired() && !m_authenticated) return deny(Refusal::TokenMissing);
     const QString name = params.at(0).toString();
     if (!m_context.modules.contains(name)) {
         return RpcError(ErrorCode::UnknownModule,
                         QStringLiteral("Módulo desconhecido: %1.").arg(name));
     }
     m_openModule = name;
-    return QJsonObject{{"module", name}};
+    return QJsonObject{{"module", name}, {"features", serverFeatures()}};
 }
 
 // Authenticate(token). Without a token file any token is accepted, so a client can always send it.
@@ -152,7 +205,8 @@ CallOutcome Dispatcher::authenticate(const QJsonArray& params) {
         return RpcError(ErrorCode::InvalidParams,
                         QStringLiteral("Authenticate espera o token de acesso (texto)."));
     }
-    if (tokenRequired() && !m_context.token->matches(params.at(0).toString())) return deny();
+    if (tokenRequired() && !m_context.token->matches(params.at(0).toString()))
+        return deny(Refusal::TokenWrong);
     m_authenticated = true;
     return QJsonObject{{"authenticated", true}};
 }
@@ -170,9 +224,9 @@ bool Dispatcher::tokenRequired() const {
     return m_context.token.has_value();
 }
 
-RpcError Dispatcher::deny() {
-    qCWarning(lcAppServer).noquote() << m_label << "access denied";
+RpcError Dispatcher::deny(Refusal why) {
     m_closeRequested = true;
+    m_refusal = why;
     return RpcError(
         ErrorCode::AccessDenied,
         QStringLiteral(

@@ -24,43 +24,71 @@ struct ServerContext;
 // "<module>.<method>", split at the last dot; any other name goes to the open module.
 // With a token required, every request but "Open" with the token and "Authenticate" is refused
 // until the token has been shown; a refusal, or a wrong token, answers AccessDenied and asks for
-// the connection to be closed.
+// the connection to be closed. The dispatcher logs neither: the connection knows the peer, and
+// delays and summarises refusals per address.
+//
+// Bounds (ServerContext::limits): a batch of more than maxBatchRequests is one InvalidRequest and
+// nothing of it runs; once a batch's answers reach maxBatchAnswerBytes, its remaining requests
+// are not run and each is answered BatchAnswersTooLong.
 class Dispatcher {
 public:
+    enum class Refusal { None, TokenMissing, TokenWrong };
     struct Reply {
         QByteArray line;  // empty when nothing is to be sent (notifications)
         bool closeConnection = false;
+        Refusal refusal = Refusal::None;
+        bool batchPending = false;  // a batch has more requests to run: call continueBatch()
     };
+    // Requests of a batch run per continueBatch(), so that the other connections of the thread
+    // are served between two slices of a long batch.
+    static constexpr int kBatchSlice = 8;
 
-    Dispatcher(const ServerContext& context, Database& database, QString label);
+    Dispatcher(const ServerContext& context, Database& database);
     ~Dispatcher();
 
     // One frame in, at most one line out: a batch gets one line holding the array of answers,
-    // processed in order and stopped at a refusal that closes the connection.
+    // processed in order and stopped at a refusal that closes the connection. A batch runs its
+    // first slice here; while the reply says batchPending, continueBatch() runs the next ones,
+    // the last of which carries the line.
     Reply handleFrame(QByteArrayView frame);
+    Reply continueBatch();
+    bool hasPendingBatch() const { return m_batch.has_value(); }
+    // True once the connection has shown the token (always false without a token required).
+    bool hasShownToken() const { return m_authenticated; }
     // The answer to a message over the size bound, sent just before the connection is closed.
     static QByteArray tooLongLine(qsizetype maxMessageBytes);
+    // The one line a client over the connection limit gets before the close.
+    static QByteArray tooManyConnectionsLine(qint64 maxConnections);
 
 private:
     // The compact text of the answer (none for a notification or a batch of them).
     std::optional<QByteArray> handleMessage(const QJsonValue& message);
-    std::optional<QByteArray> handleBatch(const QJsonArray& batch);
+    struct Batch {
+        QJsonArray requests;
+        qsizetype next = 0;
+        QByteArray line;  // the answers so far, each written in and freed as it comes
+    };
+
+    Reply reply(std::optional<QByteArray> answer) const;
+    std::optional<QByteArray> startBatch(const QJsonArray& batch);
+    std::optional<QByteArray> refuseInBatch(const QJsonValue& message);
     CallOutcome invoke(const wire::RpcRequest& request);
     CallOutcome open(const QJsonArray& params);
     CallOutcome authenticate(const QJsonArray& params);
     CallOutcome callModule(const QString& moduleName, const QString& method,
                            const QJsonArray& params);
     bool tokenRequired() const;
-    wire::RpcError deny();
+    wire::RpcError deny(Refusal why);
     RemoteDataModule* module(const QString& name);
 
     const ServerContext& m_context;
     Database& m_database;
-    QString m_label;
     std::map<QString, std::unique_ptr<RemoteDataModule>> m_modules;
     QString m_openModule;
     bool m_authenticated = false;
     bool m_closeRequested = false;
+    Refusal m_refusal = Refusal::None;
+    std::optional<Batch> m_batch;
 };
 
 }  // namespace kov::appserver

@@ -1,12 +1,13 @@
 // What every connection of a server shares. Built once before the first connection and never
-// changed afterwards, so connection threads read it without locking.
+// changed afterwards, so I/O threads read it without locking.
 #pragma once
 
 #include <optional>
 
+#include "net/ConnectionLimits.h"
 #include "rpc/AccessToken.h"
-#include "storage/DatabaseUri.h"
 #include "rpc/ModuleRegistry.h"
+#include "storage/DatabaseUri.h"
 
 namespace kov::appserver {
 
@@ -14,7 +15,7 @@ struct ServerContext {
     DatabaseUri database;
     ModuleRegistry modules;
     std::optional<AccessToken> token;  // null: no token required
-    qsizetype maxMessageBytes;
+    ConnectionLimits limits;
 };
 
 }  // namespace kov::appserver

@@ -16,6 +16,8 @@ enum class ErrorCode : int {
     NoModuleOpen = -32002,
     AccessDenied = -32003,
     MessageTooLong = -32004,
+    TooManyConnections = -32005,
+    BatchAnswersTooLong = -32006,
 };
 
 class RpcError {

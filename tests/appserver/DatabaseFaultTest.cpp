@@ -99,7 +99,7 @@ TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavai
         qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
     EXPECT_TRUE(statusMessage(whileDown).startsWith("Banco de dados indisponível")) << text(whileDown);
     RpcClient arriving(server.port());
-    EXPECT_EQ(arriving.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+    EXPECT_EQ(arriving.call("Open", {kModule}).value("module"), kModule);
     EXPECT_TRUE(statusMessage(fetch(arriving)).startsWith("Banco de dados indisponível"));
 
     ASSERT_TRUE(cluster().run("up").has_value());

@@ -131,7 +131,7 @@ TEST_P(ServerMethodsTest, SetFeriOperInsertsModifiesAndDeletes) {
 TEST_P(ServerMethodsTest, OpenLetsPlainNamesReachTheModule) {
     save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
     RpcClient client(port());
-    EXPECT_EQ(client.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+    EXPECT_EQ(client.call("Open", {kModule}), openResult());
     const QJsonObject result = client.call("GetFeriOper", {kOperator1});
     EXPECT_EQ(result.value("packet").toObject().value("rows"),
               QJsonArray({dayValues(kOperator1, ole(2025, 12, 25), "Natal")}))

@@ -2,6 +2,7 @@
 #include "ServerProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace kov::appserver::test {
@@ -15,9 +16,9 @@ constexpr int kStartTimeoutMs = 15000;
 ServerProcess::ServerProcess(const QStringList& arguments) {
     m_process.setProgram(QStringLiteral(KOV_APPSERVER_PATH));
     m_process.setArguments(arguments + QStringList{"--port", "0"});
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_logFolder.filePath(QStringLiteral("server.log")));
     m_process.start();
-    m_process.setReadChannel(QProcess::StandardError);
     if (!m_process.waitForStarted(kStartTimeoutMs)) return;
     static const QRegularExpression listening(
         QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
@@ -63,9 +64,9 @@ bool ServerProcess::waitForExit(int* exitCode) {
 }
 
 void ServerProcess::collect(int timeoutMs) {
-    if (timeoutMs > 0 && m_process.bytesAvailable() == 0) m_process.waitForReadyRead(timeoutMs);
-    m_log += m_process.readAllStandardError();
-    m_log += m_process.readAllStandardOutput();
+    if (timeoutMs > 0) m_process.waitForFinished(timeoutMs);
+    QFile file(m_logFolder.filePath(QStringLiteral("server.log")));
+    if (file.open(QIODevice::ReadOnly)) m_log = file.readAll();
 }
 
 }  // namespace kov::appserver::test

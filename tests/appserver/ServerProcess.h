@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace kov::appserver::test {
 
@@ -17,7 +18,9 @@ public:
 
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
-    // Everything the server wrote on stderr so far.
+    qint64 pid() const { return m_process.processId(); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    // Everything the server wrote on stderr and stdout so far.
     QString log();
     // True once the log holds `text`, waiting for it at most `timeoutMs`.
     bool waitForLog(const QString& text, int timeoutMs = 5000);
@@ -36,6 +39,9 @@ public:
 private:
     void collect(int timeoutMs);
 
+    // The log goes to a file: a pipe that the test does not drain while it waits on a socket would
+    // fill up and stop the server inside its logging.
+    QTemporaryDir m_logFolder;
     QProcess m_process;
     QByteArray m_log;
     quint16 m_port = 0;

@@ -1,6 +1,7 @@
 // Starts kov_appserver with --create-schema on the test's own database.
 #include "ServerTest.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 #include "TestRequests.h"
@@ -11,8 +12,11 @@ void ServerTest::startServer(TestBackend backend, const QStringList& extraArgume
     QString skipReason;
     m_database = TestDatabase::create(backend, &skipReason);
     if (!m_database) GTEST_SKIP() << skipReason.toStdString();
+    // A few I/O threads, not one per processor: each holds a database connection, and the
+    // PostgreSQL suites run several servers at once on one cluster.
     m_server = std::make_unique<ServerProcess>(
-        QStringList{"--database", m_database->uri(), "--create-schema"} + extraArguments);
+        QStringList{"--database", m_database->uri(), "--create-schema", "--threads", "4"} +
+        extraArguments);
     ASSERT_TRUE(m_server->isListening()) << m_server->log().toStdString();
 }
 
@@ -21,6 +25,15 @@ void ServerTest::save(const QJsonArray& changes) {
     const QJsonObject result = client.call(qualified("SetFeriOper"), {changeLog(changes)});
     ASSERT_EQ(result.value("status"), QJsonObject({{"ok", true}}))
         << QJsonDocument(result).toJson().toStdString();
+}
+
+bool writeTokenFile(const QString& path, const QString& token,
+                    QFileDevice::Permissions permissions) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(token.toUtf8() + '\n');
+    file.close();
+    return file.setPermissions(permissions);
 }
 
 std::string backendName(TestBackend backend) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDevice>
 #include <QJsonArray>
 #include <QStringList>
 #include <memory>
@@ -31,5 +32,11 @@ private:
 };
 
 std::string backendName(TestBackend backend);
+
+inline constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Writes `token` and a line end to `path` with those permissions; false when it cannot.
+bool writeTokenFile(const QString& path, const QString& token,
+                    QFileDevice::Permissions permissions);
 
 }  // namespace kov::appserver::test

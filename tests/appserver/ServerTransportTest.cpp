@@ -72,7 +72,7 @@ TEST_F(ServerTransportTest, BatchGetsOneLineWithAnAnswerPerCall) {
     const QJsonArray answers = client.readReply().value_or(QJsonValue()).toArray();
     ASSERT_EQ(answers.size(), 3) << QJsonDocument(answers).toJson().toStdString();
     EXPECT_EQ(answers.at(0).toObject().value("result").toObject(),
-              QJsonObject({{"module", kModule}}));
+              openResult());
     EXPECT_EQ(answers.at(1).toObject().value("id").toInt(), 2);
     EXPECT_EQ(answers.at(1).toObject().value("result").toObject().value("status"), kOk);
     EXPECT_EQ(answers.at(2).toObject().value("error").toObject().value("code").toInt(), -32600);
@@ -113,7 +113,7 @@ TEST_F(ServerTransportTest, SigtermLetsTheCallInProgressFinishAndExitsZero) {
     for (int i = 0; i < count; ++i)
         changes.append(insertChange(kOperator1, ole(2030, 1, 1) + i, "Dia"));
     RpcClient client(port());
-    ASSERT_EQ(client.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+    ASSERT_EQ(client.call("Open", {kModule}), openResult());
     // With the write lock held here, the server's save waits inside its call.
     database().holdWriteLock();
     client.send(requestLine(1, "SetFeriOper", {changeLog(changes)}));
@@ -142,7 +142,9 @@ TEST_F(ServerTransportTest, HelpNamesEveryOption) {
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     for (const char* option :
          {"--listen", "--port", "--database", "--token-file", "--create-schema", "--demo-data",
-          "--max-connections", "--max-message-bytes"}) {
+          "--threads", "--max-connections", "--max-message-bytes", "--max-unsent-bytes",
+          "--max-batch-requests", "--max-batch-answer-bytes", "--token-timeout",
+          "--message-timeout"}) {
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
     }
 }
@@ -152,18 +154,26 @@ protected:
     void SetUp() override { startServer(TestBackend::Sqlite, {"--max-connections", "1"}); }
 };
 
-TEST_F(ConnectionLimitTest, ConnectionOverTheLimitIsClosedAndTheSlotIsFreedAgain) {
+TEST_F(ConnectionLimitTest, ConnectionOverTheLimitGetsOneLineAndIsClosedAndTheSlotIsFreedAgain) {
     {
         RpcClient first(port());
-        EXPECT_EQ(first.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
+        EXPECT_EQ(first.call("Open", {kModule}), openResult());
         RpcClient second(port());
+        const QJsonObject refusal = second.readReply().value_or(QJsonValue()).toObject();
+        EXPECT_EQ(refusal.value("jsonrpc"), "2.0");
+        EXPECT_TRUE(refusal.contains("id") && refusal.value("id").isNull());
+        const QJsonObject error = refusal.value("error").toObject();
+        EXPECT_EQ(error.value("code").toInt(), -32005);
+        EXPECT_TRUE(error.value("message").toString().contains("limite de 1 conexões"))
+            << error.value("message").toString().toStdString();
         EXPECT_TRUE(second.waitClosed());
     }
-    // The first connection's thread ends shortly after its client goes.
+    // The first connection is released shortly after its client goes.
     for (int attempt = 0; attempt < 50; ++attempt) {
         RpcClient third(port());
         third.send(requestLine(1, "Open", {kModule}));
-        if (third.readReply(1000)) return;
+        const std::optional<QJsonValue> reply = third.readReply(1000);
+        if (reply && reply->toObject().contains("result")) return;
         QThread::msleep(50);
     }
     ADD_FAILURE() << "no connection accepted after the first one closed";
@@ -214,11 +224,9 @@ std::vector<TokenCase> tokenCases() {
 class TokenTest : public ServerTest, public testing::WithParamInterface<TokenCase> {
 protected:
     void SetUp() override {
-        QFile file(m_folder.filePath("token"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kToken.toUtf8() + "\n");
-        file.close();
-        startServer(TestBackend::Sqlite, {"--token-file", file.fileName()});
+        const QString path = m_folder.filePath("token");
+        ASSERT_TRUE(writeTokenFile(path, kToken, kOwnerOnly));
+        startServer(TestBackend::Sqlite, {"--token-file", path});
     }
 
 private:

@@ -5,6 +5,10 @@
 
 namespace kov::appserver::test {
 
+QJsonObject openResult() {
+    return QJsonObject{{"module", kModule}, {"features", QJsonArray{"idempotency"}}};
+}
+
 QString qualified(const QString& method) {
     return kModule + u'.' + method;
 }

@@ -20,6 +20,8 @@ inline const QString kModule = QStringLiteral("KOV13000.rdmCalendOper");
 inline const QString kOperator1 = QStringLiteral("000000000001");
 inline const QString kOperator2 = QStringLiteral("000000000002");
 
+// The result of Open(kModule): the module and the server's features.
+QJsonObject openResult();
 // "KOV13000.rdmCalendOper.<method>"
 QString qualified(const QString& method);
 QByteArray requestLine(int id, const QString& method, const QJsonArray& params);

@@ -38,7 +38,8 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     const QString token = QStringLiteral("segredo-de-teste-81723");
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
     QFile file(tokenFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // The server refuses a token file that others can read.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     file.write((token + "\n").toUtf8());
     file.close();
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});

@@ -125,7 +125,9 @@ TEST_F(NetConnectionTest, AServerThatDiesEndsTheCallWithAClearError) {
 TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     QTemporaryDir dir;
     QFile tokenFile(dir.filePath("token"));
-    ASSERT_TRUE(tokenFile.open(QIODevice::WriteOnly));
+    // The server refuses a token file that others can read.
+    ASSERT_TRUE(
+        tokenFile.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     tokenFile.write("s3gredo\n");
     tokenFile.close();
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile.fileName()});

@@ -1,0 +1,13 @@
+// What this server offers beyond the base protocol, listed in Open's result ("features"), so
+// that a client uses an optional part only with a server that has it.
+#pragma once
+
+#include <QJsonArray>
+
+namespace kov::appserver {
+
+inline QJsonArray serverFeatures() {
+    return QJsonArray{QStringLiteral("idempotency")};
+}
+
+}  // namespace kov::appserver

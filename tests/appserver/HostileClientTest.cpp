@@ -1,0 +1,368 @@
+// Clients that behave as an attacker or a broken program would, each against the real server on
+// a real database. For each: the server stays up, serves another client within a second while
+// the attack goes on, writes nothing it should not, and, where answers pile up, holds bounded
+// memory and gives it back once the attackers are gone.
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+#include "RawClient.h"
+#include "ServerTest.h"
+#include "TestRequests.h"
+#include "net/DescriptorLimit.h"
+
+namespace kov::appserver::test {
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+// Operator 1's days, seeded before each case, so that each read answers a few kilobytes.
+constexpr int kSeededDays = 200;
+const QString kToken = QStringLiteral("token-dos-testes-hostis");
+constexpr int kLongBatchClients = 16;
+constexpr const char* kSanitizerMemoryOptions =
+    "quarantine_size_mb=4:allocator_release_to_os_interval_ms=100";
+// The receive buffer of a client that never reads.
+constexpr int kNotReading = 64 * 1024;
+
+struct Attack {
+    ServerProcess* server = nullptr;
+    quint16 port = 0;
+    QString token;  // empty: the server requires none
+    std::vector<std::unique_ptr<RawClient>> clients;  // held open until the attack ends
+
+    RawClient& connect(int receiveBufferBytes = 0) {
+        clients.push_back(std::make_unique<RawClient>(port, receiveBufferBytes));
+        EXPECT_TRUE(clients.back()->connected());
+        return *clients.back();
+    }
+    // Waits, at most 20 s, until the server has logged `count` connections as opened.
+    void awaitOpened(int count) const {
+        const QDeadlineTimer deadline(20000);
+        while (server->log().count(QStringLiteral("opened from")) < count && !deadline.hasExpired())
+            QThread::msleep(50);
+    }
+    // Open, with the token when one is required.
+    QByteArray openLine() const {
+        return requestLine(1, "Open", token.isEmpty() ? QJsonArray{kModule} : QJsonArray{kModule, token});
+    }
+};
+
+struct HostileCase {
+    std::string name;
+    QStringList arguments;  // server options beyond the test defaults
+    bool tokenRequired;
+    std::function<void(Attack&)> begin;  // starts the attack; the checks run while it holds
+    std::function<void(Attack&)> end;    // checks what the attackers saw; may be empty
+    int rowsWritten;                     // rows the attack legitimately adds
+    qint64 memoryAllowance;              // over the idle figure while it holds; 0: not measured
+};
+
+void PrintTo(const HostileCase& input, std::ostream* out) {
+    *out << input.name;
+}
+
+QByteArray reads(int count, int firstId) {
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += requestLine(firstId + i, qualified("GetFeriOper"), {kOperator1});
+    return lines;
+}
+
+QByteArray batchOf(int count, const std::function<QByteArray(int)>& line) {
+    QByteArrayList members;
+    for (int i = 0; i < count; ++i) members.append(line(i).trimmed());
+    return '[' + members.join(',') + "]\n";
+}
+
+QByteArray insertLine(int id, double day) {
+    return requestLine(id, qualified("SetFeriOper"),
+                       {changeLog({insertChange(kOperator2, day, "Dia do ataque")})});
+}
+
+QList<QJsonValue> parseLines(const QByteArray& bytes) {
+    QList<QJsonValue> values;
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.isEmpty()) continue;
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        values.append(document.isArray() ? QJsonValue(document.array())
+                                         : QJsonValue(document.object()));
+    }
+    return values;
+}
+
+int errorCode(const QJsonValue& answer) {
+    return answer.toObject().value("error").toObject().value("code").toInt();
+}
+
+// What the server sends until it closes, after the client has shut its sending side.
+QList<QJsonValue> answersAtEnd(RawClient& client) {
+    client.shutDownSending();
+    bool closed = false;
+    const QByteArray received = client.readUntilClosed(5000, &closed);
+    EXPECT_TRUE(closed) << "the server did not close after the end of the stream";
+    return parseLines(received);
+}
+
+void expectClosedUnanswered(Attack& attack) {
+    for (const std::unique_ptr<RawClient>& client : attack.clients) {
+        bool closed = false;
+        EXPECT_EQ(client->readUntilClosed(3000, &closed), QByteArray());
+        EXPECT_TRUE(closed) << "a connection outlived its deadline";
+    }
+}
+
+std::vector<HostileCase> hostileCases() {
+    const auto pipelinedThenReset = [](Attack& attack) {
+        const QByteArray lines = attack.openLine() + reads(200, 2);
+        for (int round = 0; round < 20; ++round) {
+            RawClient client(attack.port);
+            client.sendWithin(lines, 1000);
+            client.reset();
+        }
+    };
+    const auto neverReads = [](Attack& attack) {
+        attack.connect(kNotReading).sendWithin(attack.openLine() + reads(100000, 2), 2000);
+    };
+    const auto longBatches = [](Attack& attack) {
+        const QByteArray batch = batchOf(1000, [](int i) {
+            return requestLine(i, qualified("GetFeriOper"), {kOperator1});
+        });
+        for (int i = 0; i < kLongBatchClients; ++i)
+            attack.connect(kNotReading).sendWithin(attack.openLine() + batch, 2000);
+    };
+    return {
+        {"PipelinedThenReset", {}, false, pipelinedThenReset, {}, 0, 0},
+        {"PipelinedThenResetAfterTheToken", {}, true, pipelinedThenReset, {}, 0, 0},
+        {"NeverReadsItsAnswers", {"--max-unsent-bytes", "1048576"}, false, neverReads, {}, 0,
+         64 * kMiB},
+        // Each client's batch answers about 7 MB, under the default cap of 8 MiB, which the server
+        // holds once in the line being sent and, while it writes the line, once more at most.
+        // Together they take the server well past 64 MiB, which it must give back afterwards.
+        {"LongBatchesNeverRead", {}, false, longBatches, {}, 0,
+         kLongBatchClients * 2 * 8 * kMiB},
+        {"BatchOverTheRequestLimit",
+         {},
+         false,
+         [](Attack& attack) {
+             RawClient& client = attack.connect();
+             client.sendWithin(batchOf(1001, [](int i) { return insertLine(i, 50000 + i); }),
+                               2000);
+             const QList<QJsonValue> answers = answersAtEnd(client);
+             ASSERT_EQ(answers.size(), 1);
+             EXPECT_EQ(errorCode(answers.at(0)), -32600);
+             EXPECT_TRUE(answers.at(0).toObject().value("id").isNull());
+         },
+         {},
+         0,
+         0},
+        {"BatchAnswersOverTheCap",
+         {"--max-batch-answer-bytes", "65536"},
+         false,
+         [](Attack& attack) {
+             RawClient& client = attack.connect();
+             client.sendWithin(batchOf(1000,
+                                       [](int i) {
+                                           return requestLine(i, qualified("GetFeriOper"),
+                                                              {kOperator1});
+                                       }),
+                               2000);
+             const QList<QJsonValue> answers = answersAtEnd(client);
+             ASSERT_EQ(answers.size(), 1);
+             const QJsonArray batch = answers.at(0).toArray();
+             ASSERT_EQ(batch.size(), 1000);
+             const QJsonObject first = batch.first().toObject();
+             EXPECT_EQ(first.value("result").toObject().value("packet").toObject().value("rows")
+                           .toArray()
+                           .size(),
+                       kSeededDays);
+             EXPECT_EQ(errorCode(batch.last()), -32006);
+             EXPECT_EQ(batch.last().toObject().value("id").toInt(), 999);
+             const qsizetype answered = std::count_if(batch.begin(), batch.end(), [](const QJsonValue& v) {
+                 return v.toObject().contains("result");
+             });
+             const qsizetype oneAnswer = QJsonDocument(first).toJson(QJsonDocument::Compact).size();
+             EXPECT_LE(answered * oneAnswer, 65536 + oneAnswer);
+         },
+         {},
+         0,
+         0},
+        {"ThousandIdleSockets",
+         {},
+         false,
+         [](Attack& attack) {
+             DescriptorLimit::raiseTo(4096);
+             for (int i = 0; i < 1000; ++i) attack.connect();
+             attack.awaitOpened(1000 + 1);  // and the connection that seeded the days
+         },
+         {},
+         0,
+         64 * kMiB},
+        {"SlowSenders",
+         {"--message-timeout", "1"},
+         false,
+         [](Attack& attack) {
+             const QByteArray line = reads(1, 1);
+             for (int i = 0; i < 20; ++i) attack.connect().sendWithin(line.left(10), 1000);
+         },
+         [](Attack& attack) {
+             // A byte every 200 ms does not move the deadline of the message.
+             const QByteArray line = reads(1, 1);
+             for (qsizetype at = 10; at < 22; ++at) {
+                 for (const std::unique_ptr<RawClient>& client : attack.clients)
+                     client->sendWithin(line.mid(at, 1), 100);
+                 QThread::msleep(200);
+             }
+             expectClosedUnanswered(attack);
+         },
+         0,
+         0},
+        {"SilentSocketsWithATokenRequired",
+         {"--token-timeout", "1"},
+         true,
+         [](Attack& attack) {
+             for (int i = 0; i < 50; ++i) attack.connect();
+         },
+         expectClosedUnanswered,
+         0,
+         0},
+        {"GarbageAfterTheLastLineAtTheEndOfTheStream",
+         {},
+         false,
+         [](Attack& attack) {
+             RawClient& client = attack.connect();
+             client.sendWithin(insertLine(1, 50000) + "lixo sem fim de linha", 1000);
+             const QList<QJsonValue> answers = answersAtEnd(client);
+             ASSERT_EQ(answers.size(), 2);
+             EXPECT_EQ(answers.at(0).toObject().value("result").toObject().value("status"),
+                       QJsonObject({{"ok", true}}));
+             EXPECT_EQ(errorCode(answers.at(1)), -32700);
+         },
+         {},
+         1,
+         0},
+        {"LastLineWithoutItsLineEnd",
+         {},
+         false,
+         [](Attack& attack) {
+             RawClient& client = attack.connect();
+             client.sendWithin(reads(2, 1).chopped(1) + "\n42", 1000);
+             const QList<QJsonValue> answers = answersAtEnd(client);
+             ASSERT_EQ(answers.size(), 3);
+             EXPECT_EQ(answers.at(1).toObject().value("id").toInt(), 2);
+             EXPECT_EQ(errorCode(answers.at(2)), -32600);
+         },
+         {},
+         0,
+         0},
+    };
+}
+
+class HostileClientTest : public ServerTest, public testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override {
+        QStringList arguments = GetParam().arguments;
+        if (GetParam().tokenRequired) {
+            const QString path = m_folder.filePath("token");
+            ASSERT_TRUE(writeTokenFile(path, kToken, kOwnerOnly));
+            arguments += QStringList{"--token-file", path};
+        }
+        // Under AddressSanitizer, freed memory waits in a quarantine of 256 MiB before it can be
+        // reused or returned; a small one lets the server's own figures show. Other builds
+        // ignore the variable.
+        if (GetParam().memoryAllowance > 0)
+            qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":" + kSanitizerMemoryOptions);
+        startServer(TestBackend::Sqlite, arguments);
+        if (IsSkipped() || HasFatalFailure()) return;
+        QJsonArray days;
+        for (int i = 0; i < kSeededDays; ++i)
+            days.append(insertChange(kOperator1, ole(2020, 1, 1) + i, "Dia de descanso"));
+        seed(days);
+    }
+
+    // A well-behaved client: shows the token when needed and reads operator 1's days.
+    void expectAnotherClientServedWithinASecond() {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        RpcClient probe(port());
+        if (GetParam().tokenRequired) {
+            ASSERT_EQ(probe.call("Authenticate", {kToken}), QJsonObject({{"authenticated", true}}));
+        }
+        const QJsonObject result = probe.call(qualified("GetFeriOper"), {kOperator1}, 9);
+        EXPECT_EQ(result.value("status"), QJsonObject({{"ok", true}}))
+            << QJsonDocument(result).toJson().toStdString();
+        EXPECT_LT(elapsed.elapsed(), 1000) << server().log().right(3000).toStdString();
+    }
+
+    void seed(const QJsonArray& changes) {
+        RpcClient client(port());
+        if (GetParam().tokenRequired) client.call("Authenticate", {kToken});
+        const QJsonObject result = client.call(qualified("SetFeriOper"), {changeLog(changes)});
+        ASSERT_EQ(result.value("status"), QJsonObject({{"ok", true}}));
+    }
+
+    // The highest resident memory seen over `periodMs`.
+    qint64 peakResident(int periodMs) {
+        const QDeadlineTimer deadline(periodMs);
+        qint64 peak = 0;
+        while (!deadline.hasExpired()) {
+            peak = std::max(peak, residentBytes(server().pid()));
+            QThread::msleep(50);
+        }
+        return peak;
+    }
+
+    // Waits for the memory to come back within `allowance` of `idle`, for at most `waitMs`.
+    qint64 residentWithin(qint64 idle, qint64 allowance, int waitMs) {
+        const QDeadlineTimer deadline(waitMs);
+        qint64 resident = residentBytes(server().pid());
+        while (resident > idle + allowance && !deadline.hasExpired()) {
+            QThread::msleep(200);
+            resident = residentBytes(server().pid());
+        }
+        return resident;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
+    const HostileCase& input = GetParam();
+    const QStringList before = database().rows();
+    const qint64 idle = residentBytes(server().pid());
+    ASSERT_GT(idle, 0);
+    Attack attack{&server(), port(), input.tokenRequired ? kToken : QString(), {}};
+    input.begin(attack);
+    ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
+    expectAnotherClientServedWithinASecond();
+    if (input.memoryAllowance > 0) {
+        const qint64 resident = peakResident(1500);
+        EXPECT_LE(resident, idle + input.memoryAllowance)
+            << "idle " << idle / kMiB << " MiB, under attack " << resident / kMiB << " MiB";
+    }
+    if (input.end) input.end(attack);
+    attack.clients.clear();
+    if (input.memoryAllowance > 0) {
+        const qint64 resident = residentWithin(idle, 64 * kMiB, 10000);
+        EXPECT_LE(resident, idle + 64 * kMiB)
+            << "idle " << idle / kMiB << " MiB, 10 s after the attack " << resident / kMiB
+            << " MiB";
+    }
+    ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
+    expectAnotherClientServedWithinASecond();
+    EXPECT_EQ(database().rows().size(), before.size() + input.rowsWritten);
+    const QString log = server().log();
+    EXPECT_FALSE(log.contains(kToken));
+    EXPECT_FALSE(log.contains("Sanitizer")) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileClientTest, testing::ValuesIn(hostileCases()),
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace kov::appserver::test
