@@ -28,12 +28,13 @@ std::optional<QString> checkValue(const QStringList& arguments) {
 }  // namespace
 
 void ConfigFile::describe(QCommandLineParser& parser) {
-    parser.addOption({kConfigOption,
-                      QStringLiteral("Arquivo de configuração (padrão: "
-                                     "~/.config/kov13000/kov_appserver.conf, senão "
-                                     "/etc/kov13000/kov_appserver.conf). Linhas \"chave = valor\" "
-                                     "com os nomes longos das opções; a linha de comando prevalece."),
-                      QStringLiteral("ARQUIVO")});
+    parser.addOption(
+        {kConfigOption,
+         QStringLiteral("Arquivo de configuração (padrão: "
+                        "~/.config/kov13000/kov_appserver.conf, senão "
+                        "/etc/kov13000/kov_appserver.conf). Linhas \"chave = valor\" "
+                        "com os nomes longos das opções; a linha de comando prevalece."),
+         QStringLiteral("ARQUIVO")});
 }
 
 std::optional<QStringList> ConfigFile::effectiveArguments(const QCommandLineParser& parsed,

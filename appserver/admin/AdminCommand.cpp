@@ -75,8 +75,8 @@ int AdminCommand::run(const DatabaseUri& database, const PrepareDatabase& prepar
             return HealthCheck::run(database);
         case Kind::Backup:
             if (database.backend() != Backend::Sqlite)
-                return refuse(QStringLiteral(
-                    "--backup copia um banco SQLite; para PostgreSQL use pg_dump."));
+                return refuse(
+                    QStringLiteral("--backup copia um banco SQLite; para PostgreSQL use pg_dump."));
             return report(Backup::write(database.sqlitePath(), target),
                           QStringLiteral("Cópia gravada em %1.").arg(target));
         case Kind::CopyTo: {

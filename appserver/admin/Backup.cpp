@@ -50,11 +50,12 @@ int copyInOneStep(sqlite3* source, sqlite3* target) {
 
 bool integrityOk(sqlite3* database) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &statement, nullptr) !=
+        SQLITE_OK)
         return false;
-    const bool ok = sqlite3_step(statement) == SQLITE_ROW &&
-                    QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) ==
-                        "ok";
+    const bool ok =
+        sqlite3_step(statement) == SQLITE_ROW &&
+        QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
     sqlite3_finalize(statement);
     return ok;
 }

@@ -58,7 +58,8 @@ public:
 
 private:
     std::optional<QString> sqlite(const char* sql) {
-        if (sqlite3_exec(m_source, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
+        if (sqlite3_exec(m_source, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+            return std::nullopt;
         return QString::fromUtf8(sqlite3_errmsg(m_source));
     }
 
@@ -78,10 +79,10 @@ private:
 
     std::optional<QString> sourceTables(QStringList* tables) {
         Statement statement;
-        if (auto failed = prepareSource(QStringLiteral(
-                              "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
-                              "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
-                          &statement))
+        if (auto failed = prepareSource(
+                QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                               "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                &statement))
             return failed;
         while (sqlite3_step(statement.get()) == SQLITE_ROW)
             *tables << QString::fromUtf8(
@@ -105,9 +106,8 @@ private:
 
     std::optional<QString> columnsOf(const QString& table, QStringList* columns) {
         Statement statement;
-        if (auto failed =
-                prepareSource(QStringLiteral("PRAGMA table_info(%1)").arg(sqliteName(table)),
-                              &statement))
+        if (auto failed = prepareSource(
+                QStringLiteral("PRAGMA table_info(%1)").arg(sqliteName(table)), &statement))
             return failed;
         while (sqlite3_step(statement.get()) == SQLITE_ROW)
             *columns << QString::fromUtf8(
@@ -124,18 +124,19 @@ private:
             targetColumns << pgName(column);
             placeholders << QStringLiteral("$%1").arg(placeholders.size() + 1);
         }
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
-                                   .arg(pgName(table), targetColumns.join(QLatin1Char(',')),
-                                        placeholders.join(QLatin1Char(',')));
-        const Result prepared(PQprepare(m_target, "", insert.toUtf8().constData(),
-                                        int(columns.size()), nullptr));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+                .arg(pgName(table), targetColumns.join(QLatin1Char(',')),
+                     placeholders.join(QLatin1Char(',')));
+        const Result prepared(
+            PQprepare(m_target, "", insert.toUtf8().constData(), int(columns.size()), nullptr));
         if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
             return pgFailure(prepared.get(), m_target);
         Statement select;
-        if (auto failed = prepareSource(QStringLiteral("SELECT %1 FROM %2")
-                                            .arg(sourceColumns.join(QLatin1Char(',')),
-                                                 sqliteName(table)),
-                                        &select))
+        if (auto failed =
+                prepareSource(QStringLiteral("SELECT %1 FROM %2")
+                                  .arg(sourceColumns.join(QLatin1Char(',')), sqliteName(table)),
+                              &select))
             return failed;
         *rows = 0;
         while (sqlite3_step(select.get()) == SQLITE_ROW) {

@@ -38,13 +38,15 @@ std::optional<QStringList> argumentsFrom(const SettingsFile& file, const OptionT
         const QString option = QStringLiteral("--") + line.key;
         switch (shapeOf(table, line.key)) {
             case OptionShape::Unknown:
-                *error = file.lineError(line, QStringLiteral("chave desconhecida: %1").arg(line.key));
+                *error =
+                    file.lineError(line, QStringLiteral("chave desconhecida: %1").arg(line.key));
                 return std::nullopt;
             case OptionShape::Flag: {
                 const std::optional<bool> set = flagValue(line.value);
                 if (!set) {
                     *error = file.lineError(
-                        line, QStringLiteral("valor inválido para %1: use sim ou não.").arg(line.key));
+                        line,
+                        QStringLiteral("valor inválido para %1: use sim ou não.").arg(line.key));
                     return std::nullopt;
                 }
                 if (*set) arguments << option;

@@ -52,8 +52,8 @@ std::optional<SettingsFile> SettingsFile::parse(const QString& path, const QByte
 }
 
 QString SettingsFile::find(const QString& fileName) {
-    for (const QString& folder : {userConfigFolder() + QLatin1Char('/') + kFolder,
-                                  QStringLiteral("/etc/") + kFolder}) {
+    for (const QString& folder :
+         {userConfigFolder() + QLatin1Char('/') + kFolder, QStringLiteral("/etc/") + kFolder}) {
         const QString candidate = folder + QLatin1Char('/') + fileName;
         if (QFileInfo(candidate).isFile()) return candidate;
     }

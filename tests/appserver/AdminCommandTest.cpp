@@ -48,9 +48,9 @@ private:
     void run(quint16 port) {
         RpcClient client(port);
         for (int index = 0; !m_stop && index < 5000; ++index) {
-            const QJsonObject result = client.call(
-                qualified("SetFeriOper"), {changeLog({insertChange(m_code, dayOf(index), "Cópia")})},
-                index + 1);
+            const QJsonObject result =
+                client.call(qualified("SetFeriOper"),
+                            {changeLog({insertChange(m_code, dayOf(index), "Cópia")})}, index + 1);
             if (result.value("status") != QJsonObject({{"ok", true}})) {
                 m_failed = true;
                 return;
@@ -136,8 +136,8 @@ TEST_F(AdminCommandTest, BackupReplacesAnOlderCopyAndRefusesPostgres) {
     ASSERT_EQ(runAdmin({"--database", database().uri(), "--backup", backup}).exitCode, 0);
     EXPECT_EQ(scalar(backup, "SELECT count(*) FROM FERIOPER WHERE DTFERIOPER = '2031-05-05'"), "1");
     EXPECT_FALSE(QFile::exists(backup + ".parcial"));
-    const ServerRun postgres = runAdmin(
-        {"--database", "postgresql://kov@127.0.0.1:1/kov", "--backup", backup});
+    const ServerRun postgres =
+        runAdmin({"--database", "postgresql://kov@127.0.0.1:1/kov", "--backup", backup});
     EXPECT_EQ(postgres.exitCode, 2);
     EXPECT_TRUE(postgres.err.contains("pg_dump")) << postgres.err.toStdString();
 }
@@ -158,7 +158,8 @@ TEST_P(CheckTest, SaysWhetherTheDatabaseIsUsable) {
     QFile(emptyFile).open(QIODevice::WriteOnly);
     const ServerRun run = runAdmin({"--database", uri, "--check"});
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
-    EXPECT_TRUE((run.out + run.err).contains(GetParam().message)) << (run.out + run.err).toStdString();
+    EXPECT_TRUE((run.out + run.err).contains(GetParam().message))
+        << (run.out + run.err).toStdString();
     EXPECT_FALSE(QFile::exists(m_folder.filePath("nao-existe.sqlite")));
 }
 
@@ -197,7 +198,8 @@ TEST_F(CopyToPostgresTest, EveryTableIsCopiedWithItsCountsAndASecondRunChangesNo
         << run.out.toStdString();
     EXPECT_EQ(m_target->rows(), source);
 
-    const ServerRun again = runAdmin({"--database", database().uri(), "--copy-to", m_target->uri()});
+    const ServerRun again =
+        runAdmin({"--database", database().uri(), "--copy-to", m_target->uri()});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(m_target->rows(), source);
 }

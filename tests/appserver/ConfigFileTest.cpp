@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("linha 2: chave desconhecida: porta")},
         BadFileCase{"CommandIsNotAKey", "# cópia\n\nbackup = /tmp/copia.sqlite\n",
                     QStringLiteral("linha 3: chave desconhecida: backup")},
-        BadFileCase{"ShortNameIsNotAKey", "h = sim\n", QStringLiteral("linha 1: chave desconhecida: h")},
+        BadFileCase{"ShortNameIsNotAKey", "h = sim\n",
+                    QStringLiteral("linha 1: chave desconhecida: h")},
         BadFileCase{"NumberOutOfRange", "port = 70000\n",
                     QStringLiteral("linha 1: Valor inválido para --port: informe um inteiro de 0 "
                                    "a 65535.")},
@@ -121,9 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigFileTest, AConfigFileThatCannotBeReadIsAnError) {
     QTemporaryDir folder;
-    const ServerRun run = runServer({"--config", folder.filePath("nao-existe.conf")}, folder.path());
+    const ServerRun run =
+        runServer({"--config", folder.filePath("nao-existe.conf")}, folder.path());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains("Não foi possível ler o arquivo de configuração")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Não foi possível ler o arquivo de configuração"))
+        << run.err.toStdString();
 }
 
 }  // namespace

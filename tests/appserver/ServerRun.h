@@ -13,8 +13,8 @@ struct ServerRun {
     QString err;
 };
 
-ServerRun runServerToEnd(const QStringList& arguments,
-                         const QProcessEnvironment& environment =
-                             QProcessEnvironment::systemEnvironment());
+ServerRun runServerToEnd(
+    const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace kov::appserver::test

@@ -25,7 +25,8 @@ TRun RunHost(const QString& program, const QStringList& args, const QString& con
     env.insert(QStringLiteral("LD_LIBRARY_PATH"),
                QFileInfo(QStringLiteral(KOV_PLATFORM_LIB)).path());
     const QTemporaryDir emptyHome;
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.isEmpty() ? emptyHome.path() : configHome);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               configHome.isEmpty() ? emptyHome.path() : configHome);
     process.setProcessEnvironment(env);
     process.start(program, args);
     if (!process.waitForFinished(60000)) {
@@ -102,7 +103,9 @@ struct SettingsCase {
     QString message;  // on stderr, after "FILE, " when it starts with "linha"
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostSettingsErrorTest : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -118,21 +121,33 @@ TEST_P(HostSettingsErrorTest, ExitsOneNamingTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, HostSettingsErrorTest,
-    ::testing::Values(
-        SettingsCase{"FileIsRead", "banco = sqlite:/nao/existe-do-arquivo.sqlite\n", {"--headless"},
-                     QStringLiteral("/nao/existe-do-arquivo.sqlite")},
-        SettingsCase{"CommandLineWins", "banco = sqlite:/nao/existe-do-arquivo.sqlite\n",
-                     {"--headless", "--banco", "sqlite:/nao/existe-da-linha.sqlite"},
-                     QStringLiteral("/nao/existe-da-linha.sqlite")},
-        SettingsCase{"UnknownKey", "porta = 8731\nporto = 1\n", {"--headless"},
-                     QStringLiteral("linha 2: chave desconhecida: porto")},
-        SettingsCase{"CommandIsNotAKey", "open = sim\n", {"--headless"},
-                     QStringLiteral("linha 1: chave desconhecida: open")},
-        SettingsCase{"BadValue", "\n# porta\nporta = abc\n", {"--headless"},
-                     QStringLiteral("linha 3: Porta inválida: abc")},
-        SettingsCase{"NotKeyValue", "servidor\n", {"--headless"},
-                     QStringLiteral("linha 1: esperava \"chave = valor\".")}),
-    [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(SettingsCase{"FileIsRead",
+                                   "banco = sqlite:/nao/existe-do-arquivo.sqlite\n",
+                                   {"--headless"},
+                                   QStringLiteral("/nao/existe-do-arquivo.sqlite")},
+                      SettingsCase{"CommandLineWins",
+                                   "banco = sqlite:/nao/existe-do-arquivo.sqlite\n",
+                                   {"--headless", "--banco", "sqlite:/nao/existe-da-linha.sqlite"},
+                                   QStringLiteral("/nao/existe-da-linha.sqlite")},
+                      SettingsCase{"UnknownKey",
+                                   "porta = 8731\nporto = 1\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 2: chave desconhecida: porto")},
+                      SettingsCase{"CommandIsNotAKey",
+                                   "open = sim\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 1: chave desconhecida: open")},
+                      SettingsCase{"BadValue",
+                                   "\n# porta\nporta = abc\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 3: Porta inválida: abc")},
+                      SettingsCase{"NotKeyValue",
+                                   "servidor\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 1: esperava \"chave = valor\".")}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct OperatorCase {
     const char* name;
