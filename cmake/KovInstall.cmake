@@ -19,7 +19,7 @@ install(TARGETS kov_appserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPON
 if(TARGET kov_ferioper)
   set_target_properties(kov_ferioper PROPERTIES INSTALL_RPATH "$ORIGIN/${KOV_TOOLLIBDIR_FROM_BINDIR}")
   install(TARGETS kov_ferioper RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
-  install(FILES $<TARGET_FILE:kov_platform> DESTINATION ${KOV_INSTALL_TOOLLIBDIR} COMPONENT server)
+  install(TARGETS kov_platform LIBRARY DESTINATION ${KOV_INSTALL_TOOLLIBDIR} COMPONENT server)
 endif()
 # Files whose place or text depends on the prefix given at install time (cpack gives /usr).
 function(kov_install_for_prefix component kind source)
@@ -37,7 +37,11 @@ kov_install_for_prefix(desktop etc packaging/etc/kov_host.conf)
 
 # Man pages, compressed as Debian wants them.
 set(kov_man_pages)
-foreach(page kov_appserver.1:server kov_host.1:desktop)
+set(kov_pages kov_appserver.1:server kov_host.1:desktop)
+if(TARGET kov_ferioper)
+  list(APPEND kov_pages kov_ferioper.1:server)
+endif()
+foreach(page ${kov_pages})
   string(REPLACE ":" ";" page_and_component ${page})
   list(GET page_and_component 0 name)
   list(GET page_and_component 1 component)

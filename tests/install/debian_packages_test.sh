@@ -34,7 +34,10 @@ server_files=(./usr/bin/kov_appserver ./usr/lib/systemd/system/kov_appserver.ser
   ./usr/lib/systemd/system/kov_appserver-backup.service
   ./usr/lib/systemd/system/kov_appserver-backup.timer ./usr/share/man/man1/kov_appserver.1.gz
   ./etc/kov13000/kov_appserver.conf ./usr/share/doc/kov13000-servidor/copyright)
-if [ -x "$build/bin/kov_ferioper" ]; then server_files+=(./usr/bin/kov_ferioper); fi
+if [ -x "$build/bin/kov_ferioper" ]; then
+  server_files+=(./usr/bin/kov_ferioper ./usr/share/man/man1/kov_ferioper.1.gz
+    "./usr/lib/$KOV_MULTIARCH/kov13000-servidor/libkov_platform.so")
+fi
 expect_files "$server" "${server_files[@]}"
 ! grep -q 'kov_host' "$work/contents" || fail "o pacote do servidor leva o kov_host"
 

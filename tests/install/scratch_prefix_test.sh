@@ -29,6 +29,9 @@ for file in bin/kov_host bin/kov_appserver \
             lib/systemd/system/kov_appserver.service lib/systemd/system/kov_appserver-backup.timer; do
   [ -e "$prefix/$file" ] || fail "$file não foi instalado"
 done
+if [ -x "$build/bin/kov_ferioper" ]; then
+  "$prefix/bin/kov_ferioper" --help >/dev/null || fail "o kov_ferioper instalado não roda"
+fi
 [ ! -e "$prefix/bin/Pkg_KOV13000.so" ] || fail "o pacote foi instalado ao lado do programa"
 grep -q '^Exec=kov_host' "$prefix/share/applications/kov_host.desktop" || fail "entrada de menu sem Exec"
 zcat "$prefix/share/man/man1/kov_appserver.1.gz" | grep -q '^\.SH ARQUIVO DE CONFIGURAÇÃO' ||
