@@ -83,6 +83,10 @@ std::optional<QString> copyTo(const QString& databasePath, const QString& partia
 std::optional<QString> Backup::write(const QString& databasePath, const QString& file) {
     if (!QFileInfo(databasePath).isFile())
         return QStringLiteral("O banco de dados %1 não existe.").arg(databasePath);
+    // Renaming a copy over the live file would leave the server writing to an unlinked inode.
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
+        return QStringLiteral("A cópia deve ir para um arquivo diferente do banco de dados %1.")
+            .arg(databasePath);
     const QString partial = file + QStringLiteral(".parcial");
     QFile::remove(partial);
     std::optional<QString> failed = copyTo(databasePath, partial);

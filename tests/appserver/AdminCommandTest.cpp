@@ -129,13 +129,18 @@ TEST_F(AdminCommandTest, BackupWhileSixteenClientsSaveHoldsEveryAcknowledgedRow)
     }
 }
 
-TEST_F(AdminCommandTest, BackupReplacesAnOlderCopyAndRefusesPostgres) {
+TEST_F(AdminCommandTest, BackupReplacesAnOlderCopyAndRefusesItselfAndPostgres) {
     const QString backup = m_folder.filePath("copia.sqlite");
     ASSERT_EQ(runAdmin({"--database", database().uri(), "--backup", backup}).exitCode, 0);
     save({insertChange(kOperator1, ole(2031, 5, 5), "Depois da primeira cópia")});
     ASSERT_EQ(runAdmin({"--database", database().uri(), "--backup", backup}).exitCode, 0);
     EXPECT_EQ(scalar(backup, "SELECT count(*) FROM FERIOPER WHERE DTFERIOPER = '2031-05-05'"), "1");
     EXPECT_FALSE(QFile::exists(backup + ".parcial"));
+    const ServerRun ontoItself =
+        runAdmin({"--database", database().uri(), "--backup", databasePath()});
+    EXPECT_EQ(ontoItself.exitCode, 1);
+    EXPECT_TRUE(ontoItself.err.contains("diferente do banco de dados"))
+        << ontoItself.err.toStdString();
     const ServerRun postgres =
         runAdmin({"--database", "postgresql://kov@127.0.0.1:1/kov", "--backup", backup});
     EXPECT_EQ(postgres.exitCode, 2);
