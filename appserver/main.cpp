@@ -113,7 +113,6 @@ int main(int argc, char* argv[]) {
                         .arg(server.errorString()),
                     kExitStartup);
     }
-    SystemdNotify::ready(QStringLiteral("Atendendo em %1").arg(options.listenAddress.toString()));
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server,
                      [&server](int number) {
@@ -125,5 +124,7 @@ int main(int argc, char* argv[]) {
         qCInfo(lcAppServer).noquote() << "stopped";
         QCoreApplication::quit();
     });
+    // Only now: a stop asked for right after readiness must find the signal watcher in place.
+    SystemdNotify::ready(QStringLiteral("Atendendo em %1").arg(options.listenAddress.toString()));
     return app.exec();
 }
