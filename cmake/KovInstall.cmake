@@ -12,8 +12,14 @@ install(FILES packaging/desktop/kov_host.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
 install(FILES packaging/desktop/kov_host.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT desktop)
+# The help: a short guide, and the package's help topics (which the view shows from the package's
+# own resources) as files any browser opens.
 install(FILES docs/help/ajuda.html DESTINATION ${CMAKE_INSTALL_DATADIR}/kov13000/ajuda
         COMPONENT desktop)
+if(EXISTS ${PROJECT_SOURCE_DIR}/package/help)
+  install(DIRECTORY package/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kov13000/ajuda
+          COMPONENT desktop FILES_MATCHING PATTERN "*.html")
+endif()
 
 install(TARGETS kov_appserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 if(TARGET kov_ferioper)
