@@ -29,3 +29,10 @@ std::optional<QStringList> THostSettingsFile::EffectiveArguments(const QStringLi
     if (!fromFile) return std::nullopt;
     return withFileFirst(arguments, *fromFile);
 }
+
+QString THostSettingsFile::HelpText() {
+    return QStringLiteral(
+        "\nConfiguração: ~/.config/kov13000/kov_host.conf (ou $XDG_CONFIG_HOME/kov13000/), senão\n"
+        "/etc/kov13000/kov_host.conf; linhas \"chave = valor\" com os nomes longos das opções\n"
+        "(exceto help, headless e open); a linha de comando prevalece.\n");
+}

@@ -16,4 +16,6 @@ public:
     // a bad value.
     static std::optional<QStringList> EffectiveArguments(const QStringList& arguments,
                                                          QString& error);
+    // The lines of --help that say where the settings come from.
+    static QString HelpText();
 };

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.help) {
-        QTextStream(stdout) << THostOptions::HelpText();
+        QTextStream(stdout) << THostOptions::HelpText() << THostSettingsFile::HelpText();
         return 0;
     }
     std::unique_ptr<QCoreApplication> app = MakeApplication(options.headless, argc, argv);

@@ -247,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, HostLineTest,
     ::testing::Values(
         LineCase{"Help", {"--help"}, 0, QStringLiteral("--token-file ARQUIVO")},
+        LineCase{"HelpNamesTheSettingsFile", {"--help"}, 0,
+                 QStringLiteral("Configuração: ~/.config/kov13000/kov_host.conf")},
         LineCase{
             "BadPort", {"--headless", "--porta", "abc"}, 1, QStringLiteral("Porta inválida: abc")},
         LineCase{"UnknownOption",
