@@ -5,10 +5,13 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "ConfigFile.h"
 #include "Log.h"
 #include "MemoryRelease.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
+#include "SystemdNotify.h"
+#include "admin/AdminCommand.h"
 #include "net/DescriptorLimit.h"
 #include "net/Server.h"
 #include "rpc/ModuleRegistry.h"
@@ -77,6 +80,15 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
                .arg(kSpareDescriptors);
 }
 
+void describe(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral(
+        "Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
+        "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
+    ServerOptions::describe(parser);
+    ConfigFile::describe(parser);
+    AdminCommand::describe(parser);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -86,26 +98,41 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("kov_appserver"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
+    QCommandLineParser commandLine;
+    const QCommandLineOption help = commandLine.addHelpOption();
+    const QCommandLineOption version = commandLine.addVersionOption();
+    describe(commandLine);
+    if (!commandLine.parse(QCoreApplication::arguments()))
+        return fail(commandLine.errorText(), kExitUsage);
+    if (commandLine.isSet(help)) commandLine.showHelp(0);
+    if (commandLine.isSet(version)) commandLine.showVersion();
+
+    QString reason;
+    const std::optional<QStringList> arguments =
+        ConfigFile::effectiveArguments(commandLine, QCoreApplication::arguments(), &reason);
+    if (!arguments) return fail(reason, kExitUsage);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
-        "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    ServerOptions::describe(parser);
-    if (!parser.parse(QCoreApplication::arguments())) return fail(parser.errorText(), kExitUsage);
-    if (parser.isSet(help)) parser.showHelp(0);
-    if (parser.isSet(version)) parser.showVersion();
+    describe(parser);
+    if (!parser.parse(*arguments)) return fail(parser.errorText(), kExitUsage);
+    const std::variant<AdminCommand, QString> command = AdminCommand::read(parser);
+    if (const QString* failed = std::get_if<QString>(&command)) return fail(*failed, kExitUsage);
 
     const std::variant<ServerOptions, QString> read = ServerOptions::read(parser);
     if (const QString* reason = std::get_if<QString>(&read)) return fail(*reason, kExitUsage);
     const ServerOptions& options = std::get<ServerOptions>(read);
 
-    QString reason;
     std::optional<DatabaseUri> uri = DatabaseUri::parse(options.database, &reason);
     if (!uri) return fail(reason, kExitUsage);
     uri->setLockWaitMilliseconds(options.lockWaitMilliseconds);
     TestHooks::setExitAfterCommit(options.testExitAfterCommit);
+    if (std::get<AdminCommand>(command).kind != AdminCommand::Kind::Serve) {
+        ServerOptions tableCreation = options;
+        tableCreation.createSchema = true;
+        tableCreation.demoData = false;
+        return std::get<AdminCommand>(command).run(*uri, [&](const DatabaseUri& target) {
+            return prepareDatabase(target, tableCreation);
+        });
+    }
     std::optional<AccessToken> token;
     if (!options.tokenFile.isEmpty()) {
         token = AccessToken::fromFile(options.tokenFile, &reason);
@@ -139,11 +166,14 @@ int main(int argc, char* argv[]) {
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server,
                      [&server](int number) {
                          qCInfo(lcAppServer).noquote() << "signal" << number << "received";
+                         SystemdNotify::stopping();
                          server.stop();
                      });
     QObject::connect(&server, &Server::stopped, &app, [] {
         qCInfo(lcAppServer).noquote() << "stopped";
         QCoreApplication::quit();
     });
+    // Only now: a stop asked for right after readiness must find the signal watcher in place.
+    SystemdNotify::ready(QStringLiteral("Atendendo em %1").arg(options.listenAddress.toString()));
     return app.exec();
 }

@@ -58,12 +58,16 @@ QString THostOptions::HelpText() {
     return text;
 }
 
-bool THostOptions::Parse(const QStringList& arguments, QString& error) {
-    QCommandLineParser parser;
+void THostOptions::Describe(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const TOptionSpec& option : kOptions)
         parser.addOption(QCommandLineOption(NamesOf(option), QString::fromUtf8(option.description),
                                             QString::fromLatin1(option.value)));
+}
+
+bool THostOptions::Parse(const QStringList& arguments, QString& error) {
+    QCommandLineParser parser;
+    Describe(parser);
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty()) {

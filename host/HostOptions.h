@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QCommandLineParser;
+
 struct THostOptions {
     QString operador;
     QString servidor = QStringLiteral("127.0.0.1");
@@ -25,6 +27,8 @@ struct THostOptions {
     // Needs no application object, so that the line decides which one to create.
     bool Parse(const QStringList& arguments, QString& error);
     static QString HelpText();
+    // Adds the options of the table to `parser`, for Parse and for the settings file's keys.
+    static void Describe(QCommandLineParser& parser);
     static QStringList ArgumentsOf(int argc, char** argv);
     static QString DefaultGeneralDatabase();
 };

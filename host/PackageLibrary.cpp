@@ -4,13 +4,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 TPackageLibrary::~TPackageLibrary() {
     Unload();
 }
 
+// The build tree keeps the package beside the host; an installed host finds it in its own
+// folder under lib/<multiarch>/. When neither holds it, the error names the first place.
 QString TPackageLibrary::DefaultPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pkg_KOV13000.so"));
+    const QDir programs(QCoreApplication::applicationDirPath());
+    const QString beside = programs.filePath(QStringLiteral("Pkg_KOV13000.so"));
+    const QString installed = QDir::cleanPath(
+        programs.filePath(QStringLiteral(KOV_PKGDIR_FROM_BINDIR "/Pkg_KOV13000.so")));
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
 }
 
 bool TPackageLibrary::Load(const QString& path, QString& error) {

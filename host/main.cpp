@@ -6,6 +6,7 @@
 #include "Host.h"
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "HostSettingsFile.h"
 
 namespace {
 
@@ -24,12 +25,18 @@ std::unique_ptr<QCoreApplication> MakeApplication(bool headless, int& argc, char
 int main(int argc, char** argv) {
     THostOptions options;
     QString error;
-    if (!options.Parse(THostOptions::ArgumentsOf(argc, argv), error)) {
+    const std::optional<QStringList> arguments =
+        THostSettingsFile::EffectiveArguments(THostOptions::ArgumentsOf(argc, argv), error);
+    if (!arguments) {
+        QTextStream(stderr) << error << '\n';
+        return 1;
+    }
+    if (!options.Parse(*arguments, error)) {
         QTextStream(stderr) << error << "\nUse --help para ver as opções.\n";
         return 1;
     }
     if (options.help) {
-        QTextStream(stdout) << THostOptions::HelpText();
+        QTextStream(stdout) << THostOptions::HelpText() << THostSettingsFile::HelpText();
         return 0;
     }
     std::unique_ptr<QCoreApplication> app = MakeApplication(options.headless, argc, argv);

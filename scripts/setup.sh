@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
+# The administrator's commands use the databases' C libraries and libsystemd; the packaging
+# tests need systemd-analyze, dpkg-shlibdeps (and file, which cpack uses) and lintian.
 # Usage: scripts/setup.sh [release|sanitize]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +11,9 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libgtest-dev libgmock-dev libbenchmark-dev libical-dev
           clang libclang-rt-14-dev libsimdjson-dev
-          postgresql-15 postgresql-client-15)
+          libsqlite3-dev libpq-dev libsystemd-dev
+          postgresql-15 postgresql-client-15
+          systemd dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

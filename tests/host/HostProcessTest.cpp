@@ -16,12 +16,17 @@ struct TRun {
     QString err;
 };
 
-// The libraries stay where the build put them, so a host copied elsewhere still starts.
-TRun RunHost(const QString& program, const QStringList& args) {
+// The libraries stay where the build put them, so a host copied elsewhere still starts. The
+// user's configuration folder is `configHome` (by default an empty one, so that no settings file
+// of the machine's user takes part).
+TRun RunHost(const QString& program, const QStringList& args, const QString& configHome = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_LIBRARY_PATH"),
                QFileInfo(QStringLiteral(KOV_PLATFORM_LIB)).path());
+    const QTemporaryDir emptyHome;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               configHome.isEmpty() ? emptyHome.path() : configHome);
     process.setProcessEnvironment(env);
     process.start(program, args);
     if (!process.waitForFinished(60000)) {
@@ -54,6 +59,96 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     EXPECT_FALSE(run.out.contains(token) || run.err.contains(token));
     EXPECT_FALSE(QString::fromUtf8(server.Log()).contains(token));
 }
+
+// A settings folder holding kov13000/kov_host.conf with `text`.
+class TSettingsHome {
+public:
+    explicit TSettingsHome(const QString& text) {
+        QDir(dir_.path()).mkpath(QStringLiteral("kov13000"));
+        QFile file(File());
+        if (file.open(QIODevice::WriteOnly)) file.write(text.toUtf8());
+    }
+    QString Path() const { return dir_.path(); }
+    QString File() const { return dir_.filePath(QStringLiteral("kov13000/kov_host.conf")); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
+    QTemporaryDir dir;
+    const QString tokenFile = dir.filePath(QStringLiteral("token"));
+    QFile file(tokenFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("segredo-das-configuracoes\n");
+    file.close();
+    TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
+    server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
+    const TSettingsHome home(QStringLiteral("# todas as chaves\n"
+                                            "servidor = 127.0.0.1\n"
+                                            "porta = %1\n"
+                                            "operador = 000000000001\n"
+                                            "banco = sqlite:%2\n"
+                                            "token-file = %3\n")
+                                 .arg(server.Port())
+                                 .arg(server.DatabasePath(), tokenFile));
+    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), {"--headless", "--open"}, home.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.trimmed(), QString());
+}
+
+struct SettingsCase {
+    const char* name;
+    QString text;
+    QStringList args;
+    QString message;  // on stderr, after "FILE, " when it starts with "linha"
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostSettingsErrorTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(HostSettingsErrorTest, ExitsOneNamingTheSetting) {
+    const TSettingsHome home(GetParam().text);
+    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args, home.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    const QString expected = GetParam().message.startsWith(QStringLiteral("linha"))
+                                 ? home.File() + ", " + GetParam().message
+                                 : GetParam().message;
+    EXPECT_TRUE(run.err.contains(expected)) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HostSettingsErrorTest,
+    ::testing::Values(SettingsCase{"FileIsRead",
+                                   "banco = sqlite:/nao/existe-do-arquivo.sqlite\n",
+                                   {"--headless"},
+                                   QStringLiteral("/nao/existe-do-arquivo.sqlite")},
+                      SettingsCase{"CommandLineWins",
+                                   "banco = sqlite:/nao/existe-do-arquivo.sqlite\n",
+                                   {"--headless", "--banco", "sqlite:/nao/existe-da-linha.sqlite"},
+                                   QStringLiteral("/nao/existe-da-linha.sqlite")},
+                      SettingsCase{"UnknownKey",
+                                   "porta = 8731\nporto = 1\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 2: chave desconhecida: porto")},
+                      SettingsCase{"CommandIsNotAKey",
+                                   "open = sim\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 1: chave desconhecida: open")},
+                      SettingsCase{"BadValue",
+                                   "\n# porta\nporta = abc\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 3: Porta inválida: abc")},
+                      SettingsCase{"NotKeyValue",
+                                   "servidor\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 1: esperava \"chave = valor\".")}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct OperatorCase {
     const char* name;
@@ -153,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, HostLineTest,
     ::testing::Values(
         LineCase{"Help", {"--help"}, 0, QStringLiteral("--token-file ARQUIVO")},
+        LineCase{"HelpNamesTheSettingsFile", {"--help"}, 0,
+                 QStringLiteral("Configuração: ~/.config/kov13000/kov_host.conf")},
         LineCase{
             "BadPort", {"--headless", "--porta", "abc"}, 1, QStringLiteral("Porta inválida: abc")},
         LineCase{"UnknownOption",

@@ -1,0 +1,228 @@
+// The administrator's commands against the real server's databases: --backup while 16 clients
+// save, the copy restored and checked; --copy-to into PostgreSQL; --check for monitoring.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "ServerRun.h"
+#include "ServerTest.h"
+#include "TestRequests.h"
+
+namespace kov::appserver::test {
+namespace {
+
+ServerRun runAdmin(const QStringList& arguments) {
+    return runServerToEnd(arguments);
+}
+
+QString sqlitePath(const QString& uri) {
+    return uri.mid(QStringLiteral("sqlite:").size());
+}
+
+// One client saving one new day per call, as fast as the server answers; `acknowledged` counts
+// the saves answered with success, in order.
+class SavingClient {
+public:
+    SavingClient(quint16 port, int number)
+        : m_code(QStringLiteral("%1").arg(number + 100, 12, 10, QLatin1Char('0'))),
+          m_thread([this, port] { run(port); }) {}
+    ~SavingClient() { stop(); }
+
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    int acknowledged() const { return m_acknowledged; }
+    bool failed() const { return m_failed; }
+    const QString& code() const { return m_code; }
+    static double dayOf(int index) { return ole(2030, 1, 1) + index; }
+
+private:
+    void run(quint16 port) {
+        RpcClient client(port);
+        for (int index = 0; !m_stop && index < 5000; ++index) {
+            const QJsonObject result =
+                client.call(qualified("SetFeriOper"),
+                            {changeLog({insertChange(m_code, dayOf(index), "Cópia")})}, index + 1);
+            if (result.value("status") != QJsonObject({{"ok", true}})) {
+                m_failed = true;
+                return;
+            }
+            m_acknowledged = index + 1;
+        }
+    }
+
+    QString m_code;
+    std::atomic<int> m_acknowledged{0};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+QString scalar(const QString& databasePath, const QString& sql, const QVariantList& values = {}) {
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "admin-test");
+        db.setDatabaseName(databasePath);
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        query.prepare(sql);
+        for (const QVariant& v : values) query.addBindValue(v);
+        if (query.exec() && query.next()) value = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin-test"));
+    return value;
+}
+
+class AdminCommandTest : public ServerTest {
+protected:
+    void SetUp() override { startServer(TestBackend::Sqlite, {"--demo-data"}); }
+    QString databasePath() { return sqlitePath(database().uri()); }
+    QTemporaryDir m_folder;
+};
+
+TEST_F(AdminCommandTest, BackupWhileSixteenClientsSaveHoldsEveryAcknowledgedRow) {
+    std::vector<std::unique_ptr<SavingClient>> clients;
+    for (int i = 0; i < 16; ++i) clients.push_back(std::make_unique<SavingClient>(port(), i));
+    const auto total = [&] {
+        int sum = 0;
+        for (const auto& client : clients) sum += client->acknowledged();
+        return sum;
+    };
+    for (int wait = 0; wait < 1000 && total() < 160; ++wait) QThread::msleep(10);
+    std::vector<int> before;
+    for (const auto& client : clients) before.push_back(client->acknowledged());
+
+    const QString backup = m_folder.filePath("copia.sqlite");
+    const ServerRun run = runAdmin({"--database", database().uri(), "--backup", backup});
+    const int duringBackup = total();
+    for (const auto& client : clients) client->stop();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_GT(duringBackup, std::accumulate(before.begin(), before.end(), 0))
+        << "the clients did not save while the backup ran";
+    EXPECT_EQ(QFile::permissions(backup) & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    // Restored: the copy put where a server takes its database, opened by the server's own check.
+    const QString restored = m_folder.filePath("restaurado/kov13000.sqlite");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(restored).path()));
+    ASSERT_TRUE(QFile::copy(backup, restored));
+    const ServerRun check = runAdmin({"--database", "sqlite:" + restored, "--check"});
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_EQ(scalar(restored, "PRAGMA integrity_check"), "ok");
+    for (size_t i = 0; i < clients.size(); ++i) {
+        EXPECT_FALSE(clients[i]->failed());
+        const QString last = QDate(1899, 12, 30)
+                                 .addDays(qint64(SavingClient::dayOf(before[i] - 1)))
+                                 .toString(Qt::ISODate);
+        EXPECT_EQ(scalar(restored,
+                         "SELECT count(*) FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER <= ?",
+                         {clients[i]->code(), last}),
+                  QString::number(before[i]))
+            << "client " << i;
+    }
+}
+
+TEST_F(AdminCommandTest, BackupReplacesAnOlderCopyAndRefusesItselfAndPostgres) {
+    const QString backup = m_folder.filePath("copia.sqlite");
+    ASSERT_EQ(runAdmin({"--database", database().uri(), "--backup", backup}).exitCode, 0);
+    save({insertChange(kOperator1, ole(2031, 5, 5), "Depois da primeira cópia")});
+    ASSERT_EQ(runAdmin({"--database", database().uri(), "--backup", backup}).exitCode, 0);
+    EXPECT_EQ(scalar(backup, "SELECT count(*) FROM FERIOPER WHERE DTFERIOPER = '2031-05-05'"), "1");
+    EXPECT_FALSE(QFile::exists(backup + ".parcial"));
+    const ServerRun ontoItself =
+        runAdmin({"--database", database().uri(), "--backup", databasePath()});
+    EXPECT_EQ(ontoItself.exitCode, 1);
+    EXPECT_TRUE(ontoItself.err.contains("diferente do banco de dados"))
+        << ontoItself.err.toStdString();
+    const ServerRun postgres =
+        runAdmin({"--database", "postgresql://kov@127.0.0.1:1/kov", "--backup", backup});
+    EXPECT_EQ(postgres.exitCode, 2);
+    EXPECT_TRUE(postgres.err.contains("pg_dump")) << postgres.err.toStdString();
+}
+
+struct CheckCase {
+    const char* name;
+    QString database;  // "%1" is the test's folder, "@" the server's database
+    int exitCode;
+    QString message;
+};
+
+class CheckTest : public AdminCommandTest, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckTest, SaysWhetherTheDatabaseIsUsable) {
+    QString uri = GetParam().database;
+    uri = uri == "@" ? database().uri() : uri.arg(m_folder.path());
+    const QString emptyFile = m_folder.filePath("vazio.sqlite");
+    QFile(emptyFile).open(QIODevice::WriteOnly);
+    const ServerRun run = runAdmin({"--database", uri, "--check"});
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_TRUE((run.out + run.err).contains(GetParam().message))
+        << (run.out + run.err).toStdString();
+    EXPECT_FALSE(QFile::exists(m_folder.filePath("nao-existe.sqlite")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckTest,
+    testing::Values(CheckCase{"Ready", "@", 0, QStringLiteral("acessível e com o esquema em dia")},
+                    CheckCase{"Missing", "sqlite:%1/nao-existe.sqlite", 1,
+                              QStringLiteral("o arquivo não existe")},
+                    CheckCase{"WithoutTables", "sqlite:%1/vazio.sqlite", 1,
+                              QStringLiteral("indisponível")},
+                    CheckCase{"Unreachable", "postgresql://kov@127.0.0.1:1/kov", 1,
+                              QStringLiteral("indisponível")}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+class CopyToPostgresTest : public AdminCommandTest {
+protected:
+    void SetUp() override {
+        AdminCommandTest::SetUp();
+        QString skip;
+        m_target = TestDatabase::create(TestBackend::Postgres, &skip);
+        if (!m_target) GTEST_SKIP() << skip.toStdString();
+    }
+    std::unique_ptr<TestDatabase> m_target;
+};
+
+TEST_F(CopyToPostgresTest, EveryTableIsCopiedWithItsCountsAndASecondRunChangesNothing) {
+    save({insertChange(kOperator1, ole(2031, 2, 3), "Dia copiado"),
+          insertChange(kOperator2, ole(2031, 2, 4), QJsonValue::Null)});
+    const QStringList source = database().rows();
+    const QString operators = scalar(databasePath(), "SELECT count(*) FROM OPERADOR");
+    const ServerRun run = runAdmin({"--database", database().uri(), "--copy-to", m_target->uri()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("FERIOPER: %1 linhas").arg(source.size())))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("OPERADOR: %1 linhas").arg(operators)))
+        << run.out.toStdString();
+    EXPECT_EQ(m_target->rows(), source);
+
+    const ServerRun again =
+        runAdmin({"--database", database().uri(), "--copy-to", m_target->uri()});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(m_target->rows(), source);
+}
+
+// A day removed from SQLite after a first copy stays in PostgreSQL, so the counts of a second
+// copy cannot agree: the day inserted meanwhile is not written either.
+TEST_F(CopyToPostgresTest, CountsThatDoNotAgreeWriteNothing) {
+    save({insertChange(kOperator1, ole(2031, 2, 3), "Primeiro")});
+    ASSERT_EQ(runAdmin({"--database", database().uri(), "--copy-to", m_target->uri()}).exitCode, 0);
+    const QStringList copied = m_target->rows();
+    save({deleteChange(kOperator1, ole(2031, 2, 3), "Primeiro"),
+          insertChange(kOperator1, ole(2031, 2, 4), "Segundo")});
+    const ServerRun run = runAdmin({"--database", database().uri(), "--copy-to", m_target->uri()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Tabela FERIOPER:") && run.err.contains("nada foi gravado"))
+        << run.err.toStdString();
+    EXPECT_EQ(m_target->rows(), copied);
+}
+
+}  // namespace
+}  // namespace kov::appserver::test
