@@ -29,13 +29,14 @@ FrameSplitter::Result FrameSplitter::next() {
     const void* lineFeed = std::memchr(bytes + m_pos, '\n', size_t(m_buffer.size() - m_pos));
     if (!lineFeed) {
         m_pos = m_buffer.size();
-        if (trimmedLength(m_pos) > m_maxFrameBytes) return tooLong();
+        if (lineLength(m_pos) > m_maxFrameBytes) return tooLong();
         compact();
         return {Status::NeedMore, {}};
     }
     const qsizetype end = static_cast<const char*>(lineFeed) - bytes;
-    const qsizetype length = trimmedLength(end);
-    if (length > m_maxFrameBytes) return tooLong();
+    if (lineLength(end) > m_maxFrameBytes) return tooLong();
+    qsizetype length = end - m_start;
+    while (length > 0 && isJsonWhitespace(bytes[m_start + length - 1])) --length;
     Result result{Status::Frame, m_buffer.mid(m_start, length)};
     m_pos = end + 1;
     m_start = -1;
@@ -51,10 +52,11 @@ bool FrameSplitter::startFrame() {
     return true;
 }
 
-// The length of the frame ending before `end`, without trailing whitespace.
-qsizetype FrameSplitter::trimmedLength(qsizetype end) const {
-    while (end > m_start && isJsonWhitespace(m_buffer.at(end - 1))) --end;
-    return end - m_start;
+// The length of the line from the frame's start to `end`, a carriage return before `end` not
+// counted. Constant time, so that a line growing a byte at a time costs no more than its bytes.
+qsizetype FrameSplitter::lineLength(qsizetype end) const {
+    const bool carriageReturn = end > m_start && m_buffer.at(end - 1) == '\r';
+    return end - m_start - (carriageReturn ? 1 : 0);
 }
 
 FrameSplitter::Result FrameSplitter::tooLong() {

@@ -12,9 +12,9 @@ namespace kov::wire {
 // value, a value cut short) fails as a whole when it is decoded. A raw line feed is never valid
 // inside JSON text, so a malformed line never swallows the lines after it.
 //
-// A message longer than the bound (surrounding whitespace excluded) is an error as soon as it is
-// detected, even before its line feed has arrived; the splitter then stays in that state, since
-// the stream can no longer be trusted to resynchronise.
+// A line longer than the bound (whitespace before it and its "\n" or "\r\n" not counted) is an
+// error as soon as it is detected, even before its line feed has arrived; the splitter then stays
+// in that state, since the stream can no longer be trusted to resynchronise.
 class FrameSplitter {
 public:
     enum class Status { Frame, NeedMore, TooLong };
@@ -31,7 +31,7 @@ public:
 
 private:
     bool startFrame();
-    qsizetype trimmedLength(qsizetype end) const;
+    qsizetype lineLength(qsizetype end) const;
     Result tooLong();
     void compact();
 

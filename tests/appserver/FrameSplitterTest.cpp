@@ -57,6 +57,7 @@ std::vector<SplitCase> splitCases() {
         {"ScalarRunsToLineFeed", "42 \n\"x\"\n", 100, {"42", "\"x\""}, Status::NeedMore},
         {"ExactlyTheBound", "[\"123456\"]\n", 10, {"[\"123456\"]"}, Status::NeedMore},
         {"ExactlyTheBoundWithCrLf", "[\"123456\"]\r\n", 10, {"[\"123456\"]"}, Status::NeedMore},
+        {"WhitespaceAfterTheValueCounts", "[\"123456\"] \n", 10, {}, Status::TooLong},
         {"CompleteFrameOverTheBound", "[\"1234567\"]\n", 10, {}, Status::TooLong},
         {"UnfinishedFrameOverTheBound", "[\"1234567890", 10, {}, Status::TooLong},
         {"UnfinishedLineOverTheBound", "12345678901", 10, {}, Status::TooLong},
