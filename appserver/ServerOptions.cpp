@@ -13,6 +13,7 @@ namespace {
 
 struct NumberOption {
     const char* name;
+    const char* valueName;
     QString help;  // "%1" stands for the default
     qint64 minimum;
     qint64 maximum;
@@ -21,48 +22,48 @@ struct NumberOption {
 
 const std::vector<NumberOption>& numberOptions() {
     static const std::vector<NumberOption> options = {
-        {"port",
+        {"port", "N",
          QStringLiteral("Porta TCP (padrão: %1). Com 0, escolhe uma porta livre e a informa na "
                         "linha \"listening on ENDEREÇO:PORTA\"."),
          0, 65535, [](ServerOptions& o) -> qint64& { return o.port; }},
-        {"threads",
+        {"threads", "N",
          QStringLiteral("Threads de E/S, cada uma com sua conexão ao banco de dados (padrão: o "
                         "número de processadores, no mínimo 2; aqui, %1)."),
          1, 256, [](ServerOptions& o) -> qint64& { return o.threads; }},
-        {"max-connections",
+        {"max-connections", "N",
          QStringLiteral("Número máximo de conexões simultâneas (padrão: %1); a seguinte recebe o "
                         "erro -32005 e é encerrada."),
          1, 1000000, [](ServerOptions& o) -> qint64& { return o.limits.maxConnections; }},
-        {"max-message-bytes",
+        {"max-message-bytes", "N",
          QStringLiteral("Tamanho máximo de uma mensagem, em bytes (padrão: %1)."), 64, 1LL << 30,
          [](ServerOptions& o) -> qint64& { return o.limits.maxMessageBytes; }},
-        {"max-unsent-bytes",
+        {"max-unsent-bytes", "N",
          QStringLiteral("Bytes de respostas ainda não enviadas a partir dos quais o servidor para "
                         "de ler do cliente até que ele as receba (padrão: %1)."),
          1024, 1LL << 30, [](ServerOptions& o) -> qint64& { return o.limits.maxUnsentBytes; }},
-        {"max-batch-requests",
+        {"max-batch-requests", "N",
          QStringLiteral("Número máximo de requisições em um lote (padrão: %1)."), 1, 1000000,
          [](ServerOptions& o) -> qint64& { return o.limits.maxBatchRequests; }},
-        {"max-batch-answer-bytes",
+        {"max-batch-answer-bytes", "N",
          QStringLiteral("Tamanho das respostas de um lote a partir do qual as requisições "
                         "restantes não são executadas (padrão: %1); uma resposta isolada nunca é "
                         "cortada."),
          1024, 1LL << 30, [](ServerOptions& o) -> qint64& { return o.limits.maxBatchAnswerBytes; }},
-        {"token-timeout",
+        {"token-timeout", "S",
          QStringLiteral("Segundos que uma conexão tem para apresentar o token, quando exigido "
                         "(padrão: %1)."),
          1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.tokenTimeoutSeconds; }},
-        {"lock-wait-ms",
+        {"lock-wait-ms", "MS",
          QStringLiteral("SQLite: quanto uma gravação espera, em milissegundos, pelo bloqueio de "
                         "outro processo sobre o arquivo antes de falhar (padrão: %1)."),
          0, 600000, [](ServerOptions& o) -> qint64& { return o.lockWaitMilliseconds; }},
 #ifdef KOV_TEST_HOOKS
-        {"test-exit-after-commit",
+        {"test-exit-after-commit", "N",
          QStringLiteral("Somente para testes: encerra o processo logo após o N-ésimo commit de uma "
                         "gravação, antes de respondê-la (padrão: %1, desligado)."),
          0, 1LL << 40, [](ServerOptions& o) -> qint64& { return o.testExitAfterCommit; }},
 #endif
-        {"message-timeout",
+        {"message-timeout", "S",
          QStringLiteral("Segundos para que uma mensagem começada chegue inteira (padrão: %1). "
                         "Uma conexão ociosa entre mensagens não tem limite de tempo."),
          1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.messageTimeoutSeconds; }},
@@ -113,7 +114,8 @@ void ServerOptions::describe(QCommandLineParser& parser) {
     });
     for (const NumberOption& option : numberOptions()) {
         const QString value = QString::number(option.field(defaults));
-        parser.addOption({QString::fromLatin1(option.name), option.help.arg(value), "N", value});
+        parser.addOption({QString::fromLatin1(option.name), option.help.arg(value),
+                          QString::fromLatin1(option.valueName), value});
     }
 }
 

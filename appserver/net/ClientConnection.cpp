@@ -119,9 +119,10 @@ void ClientConnection::pump() {
         }
         wire::FrameSplitter::Result next = m_splitter.next();
         if (next.status == wire::FrameSplitter::Status::Frame) {
-            budget -= 1;
             ++m_requests;
-            deliver(m_dispatcher->handleFrame(next.frame));
+            Dispatcher::Reply reply = m_dispatcher->handleFrame(next.frame);
+            budget -= reply.batchPending ? Dispatcher::kBatchSlice : 1;
+            deliver(std::move(reply));
             continue;
         }
         if (next.status == wire::FrameSplitter::Status::TooLong) {

@@ -357,6 +357,7 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     const QString log = server().log();
     EXPECT_FALSE(log.contains(kToken));
     EXPECT_FALSE(log.contains("Sanitizer")) << log.toStdString();
+    EXPECT_FALSE(log.contains("QSocketNotifier")) << log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileClientTest, testing::ValuesIn(hostileCases()),

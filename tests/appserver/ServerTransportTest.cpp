@@ -149,6 +149,37 @@ TEST_F(ServerTransportTest, HelpNamesEveryOption) {
     }
 }
 
+struct BadOption {
+    std::string name;
+    QStringList arguments;
+};
+
+void PrintTo(const BadOption& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class BadOptionTest : public testing::TestWithParam<BadOption> {};
+
+TEST_P(BadOptionTest, ValueOutOfRangeStopsTheServerWithItsReason) {
+    QTemporaryDir folder;
+    ServerProcess server(QStringList{"--database", "sqlite:" + folder.filePath("db.sqlite")} +
+                         GetParam().arguments);
+    EXPECT_FALSE(server.isListening());
+    int exitCode = -1;
+    ASSERT_TRUE(server.waitForExit(&exitCode));
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(server.log().contains("Valor inválido para " + GetParam().arguments.first()))
+        << server.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptionTest,
+    testing::Values(BadOption{"NoThreads", {"--threads", "0"}},
+                    BadOption{"TinyUnsentBound", {"--max-unsent-bytes", "10"}},
+                    BadOption{"BatchLimitNotANumber", {"--max-batch-requests", "mil"}},
+                    BadOption{"NoTimeForTheToken", {"--token-timeout", "0"}}),
+    [](const testing::TestParamInfo<BadOption>& info) { return info.param.name; });
+
 class ConnectionLimitTest : public ServerTest {
 protected:
     void SetUp() override { startServer(TestBackend::Sqlite, {"--max-connections", "1"}); }

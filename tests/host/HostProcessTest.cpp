@@ -47,6 +47,8 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     file.write((token + "\n").toUtf8());
     file.close();
+    // The server refuses a token file that others can read.
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
 

@@ -130,6 +130,8 @@ TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
         tokenFile.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     tokenFile.write("s3gredo\n");
     tokenFile.close();
+    // The server refuses a token file that others can read.
+    ASSERT_TRUE(tokenFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile.fileName()});
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
