@@ -1,6 +1,6 @@
 // The host's command line:
-//   --operador CODIGO    --servidor ENDERECO (127.0.0.1)    --porta PORTA (8731)
-//   --token-file ARQUIVO    --banco URI (the server's default SQLite file)    --headless    --open
+//   --operador CODIGO    --servidor ENDERECO[:PORTA][,...] (127.0.0.1)    --porta PORTA (8731)
+//   --sem-reconexao    --token-file ARQUIVO    --banco URI (the server's default SQLite file)    --headless    --open
 //   -h, --help
 // Every text is in Portuguese, the help included (built here rather than by Qt, whose own
 // words would be English).
@@ -12,7 +12,10 @@
 struct THostOptions {
     QString operador;
     QString servidor = QStringLiteral("127.0.0.1");
+    // Names without a port of their own take porta; the list reaches the connection as is.
     int porta = 8731;
+    // Off: a call that finds its connection lost fails, as when the screen had one connect only.
+    bool reconexao = true;
     QString tokenFile;
     // The general database ("sqlite:PATH" or a postgresql:// address); by default the SQLite file
     // that the application server uses by default, so that one demo file serves both.

@@ -31,11 +31,37 @@ TTestServer::TTestServer(Store store, const QStringList& extraArgs)
         Exec("DROP TABLE IF EXISTS FERIOPER");
         Exec("DROP TABLE IF EXISTS OPERADOR");
     }
-    QStringList args{"--port", "0", "--database", databaseUri_, "--create-schema"};
+    Launch(0, extraArgs);
+}
+
+void TTestServer::Launch(int port, const QStringList& extraArgs) {
+    QStringList args{"--port", QString::number(port), "--database", databaseUri_, "--create-schema"};
     args << extraArgs;
+    log_.clear();
     process_.start(QStringLiteral(KOV_APPSERVER_BIN), args);
     if (!process_.waitForStarted(10000)) Fatal("kov_appserver did not start");
     WaitForPort();
+}
+
+void TTestServer::Restart(const QStringList& extraArgs) {
+    Stop();
+    Launch(port_, extraArgs);
+}
+
+void TTestServer::StartOnNewPort(const QStringList& extraArgs) {
+    Stop();
+    Launch(0, extraArgs);
+}
+
+bool TTestServer::WaitForExit(int milliseconds) {
+    return !Running() || process_.waitForFinished(milliseconds);
+}
+
+QString TTestServer::Help() {
+    QProcess help;
+    help.start(QStringLiteral(KOV_APPSERVER_BIN), {"--help"});
+    help.waitForFinished(10000);
+    return QString::fromUtf8(help.readAllStandardOutput() + help.readAllStandardError());
 }
 
 TTestServer::~TTestServer() {

@@ -28,6 +28,15 @@ public:
     QString DatabasePath() const;
     QString TempPath(const QString& name) const { return dir_.filePath(name); }
 
+    // A stop, then the server again on the same port and database (with these extra options only),
+    // or on a new free port.
+    void Restart(const QStringList& extraArgs = {});
+    void StartOnNewPort(const QStringList& extraArgs = {});
+    // Waits for a server that is to end by itself; true once it has.
+    bool WaitForExit(int milliseconds = 20000);
+    // The server program's --help text, to see which options this build has.
+    static QString Help();
+
     // SIGTERM and wait; SIGKILL; SIGSTOP and SIGCONT.
     void Stop();
     void Kill();
@@ -44,6 +53,7 @@ public:
 
 private:
     QSqlDatabase Db();
+    void Launch(int port, const QStringList& extraArgs);
     void WaitForPort();
 
     QTemporaryDir dir_;
