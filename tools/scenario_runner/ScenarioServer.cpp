@@ -37,10 +37,18 @@ TScenarioServer::~TScenarioServer() {
 }
 
 void TScenarioServer::Start() {
-    if (Running()) return;
+    if (!Running()) Launch(0);
+}
+
+void TScenarioServer::Restart() {
+    Stop();
+    Launch(port_);
+}
+
+void TScenarioServer::Launch(int port) {
     const qint64 offset = QFileInfo(logPath_).size();
     process_.start(ServerProgram(),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
+                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--database"),
                     "sqlite:" + databasePath_, QStringLiteral("--create-schema")});
     if (!process_.waitForStarted(kStartMs))
         Fail(QStringLiteral("%1 did not start: %2").arg(ServerProgram(), process_.errorString()));

@@ -21,11 +21,14 @@ public:
     void Start();
     // SIGTERM, then waits for the server to end; harmless when it is not running.
     void Stop();
+    // A stop, then a start on the port the server had, as a service manager restarts it.
+    void Restart();
     bool Running() const { return process_.state() == QProcess::Running; }
     // The port of the running server; the last one it had once stopped.
     int Port() const { return port_; }
 
 private:
+    void Launch(int port);
     void WaitForPort(qint64 logOffset);
     QByteArray LogSince(qint64 offset) const;
 

@@ -6,6 +6,7 @@
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "data/GeneralDatabase.h"
+#include "net/NetConnection.h"
 #include "services/Orvalo.h"
 
 TScenarioWorld::TScenarioWorld(const QString& packageFile) {
@@ -56,4 +57,5 @@ void TScenarioWorld::TearDown() {
     database_.reset();
     server_.reset();
     Clock::UseSystemClock();
+    TNetConnection::SetReconnect(true);
 }

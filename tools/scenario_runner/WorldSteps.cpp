@@ -11,6 +11,7 @@
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Form.h"
+#include "net/NetConnection.h"
 #include "robot/Robot.h"
 
 namespace {
@@ -40,10 +41,17 @@ void SetToday(TScenarioContext&, const TScenarioStatement& s) {
 }
 
 void ControlServer(TScenarioContext& c, const TScenarioStatement& s) {
-    if (Text(s, 0) == QLatin1String("stop"))
+    const QString what = Text(s, 0);
+    if (what == QLatin1String("stop"))
         c.Server().Stop();
+    else if (what == QLatin1String("restart"))
+        c.Server().Restart();
     else
         c.Server().Start();
+}
+
+void SetReconnect(TScenarioContext&, const TScenarioStatement& s) {
+    TNetConnection::SetReconnect(Text(s, 0) == QLatin1String("on"));
 }
 
 // The host calls the package's procedures from its own input boundary (a menu command), so an
@@ -77,6 +85,7 @@ void AddWorldSteps(TScenarioStepTable& table) {
     table["session"] = SetSession;
     table["today"] = SetToday;
     table["server"] = ControlServer;
+    table["reconnect"] = SetReconnect;
     table["open"] = Open;
     table["call"] = Call;
     table["close"] = Close;
