@@ -27,7 +27,7 @@ const TTableRow kTable[] = {
     {"sql", "string"},
     {"session", "text string"},
     {"today", "date"},
-    {"server", "stop|start|restart"},
+    {"server", "stop|start|restart|exit-after-commit ?int"},
     {"reconnect", "on|off"},
     // the package
     {"open", ""},

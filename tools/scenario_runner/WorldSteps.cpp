@@ -4,6 +4,7 @@
 #include "PackageModule.h"
 #include "ScenarioContext.h"
 #include "ScenarioDatabase.h"
+#include "ScenarioFailure.h"
 #include "ScenarioServer.h"
 #include "ScenarioSession.h"
 #include "ScenarioStatement.h"
@@ -40,12 +41,24 @@ void SetToday(TScenarioContext&, const TScenarioStatement& s) {
     Clock::SetToday(s.args[0].toDate());
 }
 
+void ExitAfterCommit(TScenarioContext& c, const TScenarioStatement& s) {
+    if (s.args.size() < 2 || s.args[1].isNull())
+        throw EScenarioFailure(QStringLiteral("the number of the commit to exit after"),
+                               QStringLiteral("none"));
+    if (!c.Server().HasOption(QString::fromLatin1(TScenarioServer::kExitAfterCommitOption)))
+        throw EScenarioSkipped(QStringLiteral("kov_appserver has no %1")
+                                   .arg(QString::fromLatin1(TScenarioServer::kExitAfterCommitOption)));
+    c.Server().RestartToExitAfterCommit(s.args[1].toInt());
+}
+
 void ControlServer(TScenarioContext& c, const TScenarioStatement& s) {
     const QString what = Text(s, 0);
     if (what == QLatin1String("stop"))
         c.Server().Stop();
     else if (what == QLatin1String("restart"))
         c.Server().Restart();
+    else if (what == QLatin1String("exit-after-commit"))
+        ExitAfterCommit(c, s);
     else
         c.Server().Start();
 }
