@@ -10,6 +10,7 @@
 #include "rpc/ModuleRegistry.h"
 #include "storage/Schema.h"
 #include "net/Server.h"
+#include "net/TlsSettings.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     ServerOptions::describe(parser);
+    TlsSettings::describe(parser);
     if (!parser.parse(QCoreApplication::arguments())) return fail(parser.errorText(), kExitUsage);
     if (parser.isSet(help)) parser.showHelp(0);
     if (parser.isSet(version)) parser.showVersion();
@@ -60,6 +62,10 @@ int main(int argc, char* argv[]) {
     const std::variant<ServerOptions, QString> read = ServerOptions::read(parser);
     if (const QString* reason = std::get_if<QString>(&read)) return fail(*reason, kExitUsage);
     const ServerOptions& options = std::get<ServerOptions>(read);
+
+    std::variant<std::optional<TlsSettings>, QString> tls = TlsSettings::read(parser);
+    if (const QString* reason = std::get_if<QString>(&tls)) return fail(*reason, kExitUsage);
+    std::optional<TlsSettings>& tlsSettings = std::get<std::optional<TlsSettings>>(tls);
 
     QString reason;
     const std::optional<DatabaseUri> uri = DatabaseUri::parse(options.database, &reason);
@@ -77,8 +83,11 @@ int main(int argc, char* argv[]) {
     if (std::optional<QString> failed = prepareDatabase(*uri, options))
         return fail(*failed, kExitStartup);
 
-    Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.maxMessageBytes},
+    Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.maxMessageBytes,
+                                tlsSettings ? std::make_shared<const TlsSettings>(std::move(*tlsSettings))
+                                            : nullptr},
                   options.maxConnections);
+    warnIfPlainBeyondLoopback(options.listenAddress, tlsSettings.has_value());
     if (!server.listen(options.listenAddress, options.port)) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
                         .arg(options.listenAddress.toString())

@@ -34,6 +34,7 @@ int THost::Run() {
     Orvalo::SetSession(&session_);
     TNetConnection::SetAccessToken(session_.AccessToken());
     TNetConnection::SetReconnect(options_.reconexao);
+    TNetConnection::SetTls(options_.tls, session_.TlsAuthorities());
     package_.Initialize();
     Application().CreateForm(mainForm_);
     Application().SetMainForm(mainForm_);
@@ -46,6 +47,7 @@ int THost::Run() {
     package_.Unload();
     TNetConnection::SetAccessToken(QString());
     TNetConnection::SetReconnect(true);
+    TNetConnection::SetTls(false);
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
     return code;

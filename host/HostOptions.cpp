@@ -14,7 +14,7 @@ struct TOptionSpec {
     const char* description;
 };
 
-constexpr std::array<TOptionSpec, 9> kOptions{{
+constexpr std::array<TOptionSpec, 11> kOptions{{
     {"operador", "CODIGO", "Código do operador da sessão (seu nome vem do banco de dados geral)."},
     {"servidor", "ENDERECO",
      "Endereço do servidor de aplicação (padrão 127.0.0.1); vários separados por vírgula, cada um "
@@ -23,6 +23,10 @@ constexpr std::array<TOptionSpec, 9> kOptions{{
     {"sem-reconexao", "",
      "Não refaz a conexão perdida com o servidor de aplicação: a chamada falha e a tela precisa "
      "ser aberta de novo."},
+    {"tls", "", "Conecta aos servidores de aplicação com TLS, verificando o certificado e o nome."},
+    {"tls-ca", "ARQUIVO",
+     "Autoridades (PEM) em que confiar no lugar das do sistema para o certificado do servidor; "
+     "implica --tls."},
     {"token-file", "ARQUIVO", "Arquivo com o token de acesso exigido pelo servidor."},
     {"banco", "URI",
      "Banco de dados geral: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco (padrão: o "
@@ -90,6 +94,8 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
     headless = parser.isSet(QStringLiteral("headless"));
     open = parser.isSet(QStringLiteral("open"));
     reconexao = !parser.isSet(QStringLiteral("sem-reconexao"));
+    tlsCa = parser.value(QStringLiteral("tls-ca"));
+    tls = parser.isSet(QStringLiteral("tls")) || !tlsCa.isEmpty();
     operador = parser.value(QStringLiteral("operador")).trimmed();
     tokenFile = parser.value(QStringLiteral("token-file"));
     if (parser.isSet(QStringLiteral("banco"))) banco = parser.value(QStringLiteral("banco"));

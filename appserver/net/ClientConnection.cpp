@@ -10,6 +10,7 @@
 #include "rpc/Dispatcher.h"
 #include "Log.h"
 #include "rpc/ServerContext.h"
+#include "net/TlsSettings.h"
 
 namespace kov::appserver {
 
@@ -30,7 +31,7 @@ QString ClientConnection::label() const {
 }
 
 void ClientConnection::start() {
-    m_socket = new QTcpSocket(this);
+    m_socket = m_context.tls ? m_context.tls->accept(m_descriptor, this) : new QTcpSocket(this);
     m_graceTimer = new QTimer(this);
     m_graceTimer->setSingleShot(true);
     m_graceTimer->setInterval(kGraceMilliseconds);
@@ -38,7 +39,8 @@ void ClientConnection::start() {
     connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::readFrames);
     connect(m_socket, &QTcpSocket::disconnected, this, &ClientConnection::finish);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::shutDownWhenFlushed);
-    if (!m_socket->setSocketDescriptor(m_descriptor)) {
+    if ((!m_context.tls && !m_socket->setSocketDescriptor(m_descriptor)) ||
+        m_socket->state() != QAbstractSocket::ConnectedState) {
         qCWarning(lcAppServer).noquote()
             << label() << "could not take the socket:" << m_socket->errorString();
         finish();

@@ -2,6 +2,7 @@
 // changed afterwards, so connection threads read it without locking.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "rpc/AccessToken.h"
@@ -10,11 +11,14 @@
 
 namespace kov::appserver {
 
+class TlsSettings;
+
 struct ServerContext {
     DatabaseUri database;
     ModuleRegistry modules;
     std::optional<AccessToken> token;  // null: no token required
     qsizetype maxMessageBytes;
+    std::shared_ptr<const TlsSettings> tls;  // null: plain TCP
 };
 
 }  // namespace kov::appserver

@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
@@ -49,6 +51,46 @@ bool& ReconnectEnabled() {
     return enabled;
 }
 
+struct TTlsChoice {
+    bool enabled = false;
+    QList<QSslCertificate> authorities;
+};
+
+TTlsChoice& Tls() {
+    static TTlsChoice tls;
+    return tls;
+}
+
+std::unique_ptr<QTcpSocket> NewSocket() {
+    if (!Tls().enabled) return std::make_unique<QTcpSocket>();
+    auto socket = std::make_unique<QSslSocket>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (!Tls().authorities.isEmpty()) configuration.setCaCertificates(Tls().authorities);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    socket->setSslConfiguration(configuration);
+    return socket;
+}
+
+QString CertificateProblem(const QSslError& error, const QString& host) {
+    switch (error.error()) {
+        case QSslError::HostNameMismatch:
+            return QStringLiteral("o certificado do servidor não é válido para o nome %1").arg(host);
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+            return QStringLiteral("o certificado do servidor não foi emitido por uma autoridade confiável");
+        case QSslError::CertificateExpired:
+        case QSslError::CertificateNotYetValid:
+            return QStringLiteral("o certificado do servidor está fora do prazo de validade");
+        default:
+            return QStringLiteral("o certificado do servidor foi recusado (%1)").arg(error.errorString());
+    }
+}
+
 // Answers are packets of one operator's days; the bound only guards against a runaway peer.
 constexpr qsizetype kMaxResponseBytes = 256LL * 1024 * 1024;
 // When several servers are listed, one that does not answer within this time is passed over.
@@ -89,6 +131,9 @@ void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = millis
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
 void TNetConnection::SetReconnect(bool enabled) { ReconnectEnabled() = enabled; }
 bool TNetConnection::Reconnect() { return ReconnectEnabled(); }
+void TNetConnection::SetTls(bool enabled, const QList<QSslCertificate>& authorities) {
+    Tls() = {enabled, authorities};
+}
 void TNetConnection::SetCallObserver(CallObserver observer) { Observer() = std::move(observer); }
 
 TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
@@ -160,19 +205,16 @@ void TNetConnection::ConnectWithin(const QDeadlineTimer& deadline) {
 void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTimer& deadline) {
     server_ = server.Text();
     idempotent_ = false;
-    socket_ = std::make_unique<QTcpSocket>();
+    socket_ = NewSocket();
     frames_ = std::make_unique<FrameSplitter>(kMaxResponseBytes);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    socket_->connectToHost(server.host, static_cast<quint16>(server.port));
-    while (socket_->state() != QAbstractSocket::ConnectedState &&
-           socket_->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+    if (auto* tls = qobject_cast<QSslSocket*>(socket_.get()))
+        tls->connectToHostEncrypted(server.host, static_cast<quint16>(server.port));
+    else
+        socket_->connectToHost(server.host, static_cast<quint16>(server.port));
+    while (!SessionReady() && socket_->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
         WaitForSocket(Remaining(deadline));
-    if (socket_->state() != QAbstractSocket::ConnectedState) {
-        const QString reason = socket_->error() == QAbstractSocket::UnknownSocketError
-                                   ? QStringLiteral("tempo esgotado")
-                                   : socket_->errorString();
-        throw ERemoteError(ConnectFailureText(server_, reason));
-    }
+    if (!SessionReady()) throw ERemoteError(ConnectFailureText(server_, ConnectFailureReason(server.host)));
     QJsonArray params{serverName_};
     if (!AccessToken().isEmpty()) params.append(AccessToken());
     const QJsonValue opened = Exchange(QString::fromLatin1(protocol::kOpen), params, deadline);
@@ -199,6 +241,23 @@ void TNetConnection::LoseConnection(const QString& reason) {
     throw ELostAnswer(reason);
 }
 
+bool TNetConnection::SessionReady() const {
+    if (socket_->state() != QAbstractSocket::ConnectedState) return false;
+    const auto* tls = qobject_cast<const QSslSocket*>(socket_.get());
+    return !tls || tls->isEncrypted();
+}
+
+QString TNetConnection::ConnectFailureReason(const QString& host) const {
+    if (const auto* tls = qobject_cast<const QSslSocket*>(socket_.get())) {
+        const QList<QSslError> errors = tls->sslHandshakeErrors();
+        if (!errors.isEmpty()) return CertificateProblem(errors.first(), host);
+        if (socket_->error() == QAbstractSocket::SslHandshakeFailedError)
+            return QStringLiteral("o servidor não completou o TLS (%1)").arg(socket_->errorString());
+    }
+    if (socket_->error() == QAbstractSocket::UnknownSocketError) return QStringLiteral("tempo esgotado");
+    return socket_->errorString();
+}
+
 bool TNetConnection::PeerHasClosed() const {
     char byte;
     const ssize_t n = ::recv(static_cast<int>(socket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -207,7 +266,10 @@ bool TNetConnection::PeerHasClosed() const {
 
 bool TNetConnection::WaitForSocket(int milliseconds) {
     if (milliseconds <= 0) return false;
+    auto* tls = qobject_cast<QSslSocket*>(socket_.get());
     if (!QCoreApplication::instance()) {
+        if (tls && socket_->state() == QAbstractSocket::ConnectedState && !tls->isEncrypted())
+            return tls->waitForEncrypted(milliseconds);
         if (socket_->state() == QAbstractSocket::ConnectingState ||
             socket_->state() == QAbstractSocket::HostLookupState)
             return socket_->waitForConnected(milliseconds);
@@ -226,6 +288,7 @@ bool TNetConnection::WaitForSocket(int milliseconds) {
     QObject::connect(socket_.get(), &QTcpSocket::connected, &loop, &QEventLoop::quit);
     QObject::connect(socket_.get(), &QTcpSocket::stateChanged, &loop, &QEventLoop::quit);
     QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    if (tls) QObject::connect(tls, &QSslSocket::encrypted, &loop, &QEventLoop::quit);
     timer.start(milliseconds);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return !timedOut;

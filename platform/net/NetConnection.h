@@ -11,6 +11,8 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -79,6 +81,9 @@ public:
     // and every call is sent once, without a key.
     static void SetReconnect(bool enabled);
     static bool Reconnect();
+    // On: every connect speaks TLS and verifies the server's certificate and its name against the
+    // host connected to, trusting the given authorities only (the system's when none is given).
+    static void SetTls(bool enabled, const QList<QSslCertificate>& authorities = {});
     // Tools and tests watch the remote calls made (module methods only, not the opening call),
     // by method name, as they are sent.
     using CallObserver = std::function<void(const QString& method)>;
@@ -94,6 +99,10 @@ private:
     QJsonValue AwaitResponse(qint64 id, const QString& method, const QDeadlineTimer& deadline);
     // Waits until the socket has more to read, is closed, or the time is up; false on time-out.
     bool WaitForSocket(int milliseconds);
+    // Connected, and with TLS on, its handshake done.
+    bool SessionReady() const;
+    // Why a connect failed, in the user's words; a refused certificate says what is wrong with it.
+    QString ConnectFailureReason(const QString& host) const;
     // The socket is up as far as Qt knows, but the peer has closed it or reset it.
     bool PeerHasClosed() const;
     void Connect();

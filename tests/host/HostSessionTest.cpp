@@ -58,6 +58,24 @@ TEST(HostSessionTest, ReconnectingIsOnUnlessTurnedOff) {
     EXPECT_FALSE(Options({"--sem-reconexao"}).reconexao);
 }
 
+TEST(HostSessionTest, AnAuthorityFileTurnsTlsOnAndMustHoldCertificates) {
+    EXPECT_FALSE(Options({}).tls);
+    EXPECT_TRUE(Options({"--tls"}).tls);
+    const THostOptions options = Options({"--tls-ca", "/nao/existe.pem"});
+    EXPECT_TRUE(options.tls);
+    THostSession session(options);
+    QString error;
+    EXPECT_FALSE(session.ReadTlsAuthorities(options.tlsCa, error));
+    EXPECT_TRUE(error.contains("/nao/existe.pem")) << error.toStdString();
+    QTemporaryDir dir;
+    QFile notPem(dir.filePath("ca.pem"));
+    ASSERT_TRUE(notPem.open(QIODevice::WriteOnly));
+    notPem.write("não é um certificado\n");
+    notPem.close();
+    EXPECT_FALSE(session.ReadTlsAuthorities(notPem.fileName(), error));
+    EXPECT_TRUE(error.contains("não contém certificados")) << error.toStdString();
+}
+
 TEST(HostSessionTest, ReadsTheTokenWithoutItsLineEnd) {
     QTemporaryDir dir;
     QFile file(dir.filePath("token"));
