@@ -20,13 +20,13 @@ void Fatal(const QString& what) { throw std::runtime_error(what.toStdString()); 
 
 bool TTestServer::PostgreSQLAvailable() { return !qEnvironmentVariableIsEmpty("KOV_TEST_PG_URI"); }
 
-TTestServer::TTestServer(Store store, const QStringList& extraArgs)
+TTestServer::TTestServer(Store store, const QStringList& extraArgs, Tables tables)
     : connectionName_(QUuid::createUuid().toString()) {
     if (!dir_.isValid()) Fatal("no temporary folder");
     databaseUri_ = store == Store::SQLite ? "sqlite:" + dir_.filePath("kov13000.sqlite")
                                           : qEnvironmentVariable("KOV_TEST_PG_URI");
     if (databaseUri_.isEmpty()) Fatal("KOV_TEST_PG_URI is not set");
-    if (store == Store::PostgreSQL) {
+    if (store == Store::PostgreSQL && tables == Tables::Fresh) {
         // A fresh start for every test: the tables of an earlier test go.
         Exec("DROP TABLE IF EXISTS FERIOPER");
         Exec("DROP TABLE IF EXISTS OPERADOR");
@@ -159,7 +159,15 @@ QList<QVariantList> TTestServer::Query(const QString& sql, const QVariantList& p
     return rows;
 }
 
-void TTestServer::Exec(const QString& sql, const QVariantList& params) { Query(sql, params); }
+// PostgreSQL prepares no DDL: a statement without parameters runs as it is.
+void TTestServer::Exec(const QString& sql, const QVariantList& params) {
+    if (!params.isEmpty()) {
+        Query(sql, params);
+        return;
+    }
+    QSqlQuery q(Db());
+    if (!q.exec(sql)) Fatal(sql + ": " + q.lastError().text());
+}
 
 void TTestServer::AddOperator(const QString& code, const QString& name, bool active) {
     Exec("INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, IDOPERATIVO) VALUES (?, ?, ?)",

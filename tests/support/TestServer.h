@@ -13,8 +13,12 @@
 class TTestServer {
 public:
     enum class Store { SQLite, PostgreSQL };
+    // On PostgreSQL, whether the tables of an earlier test go first, or the server joins the
+    // database that another server of this test already serves.
+    enum class Tables { Fresh, Shared };
     // Starts the server; a failure to start is fatal for the test (throws std::runtime_error).
-    explicit TTestServer(Store store = Store::SQLite, const QStringList& extraArgs = {});
+    explicit TTestServer(Store store = Store::SQLite, const QStringList& extraArgs = {},
+                         Tables tables = Tables::Fresh);
     ~TTestServer();
     TTestServer(const TTestServer&) = delete;
     TTestServer& operator=(const TTestServer&) = delete;
