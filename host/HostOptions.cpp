@@ -110,7 +110,8 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
         }
     }
     if (ParseServerList(servidor, porta, &error).empty()) {
-        if (error.isEmpty()) error = QStringLiteral("Informe o servidor de aplicação (--servidor).");
+        if (error.isEmpty())
+            error = QStringLiteral("Informe o servidor de aplicação (--servidor).");
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // The host's command line:
 //   --operador CODIGO    --servidor ENDERECO[:PORTA][,...] (127.0.0.1)    --porta PORTA (8731)
-//   --sem-reconexao    --tls    --tls-ca ARQUIVO    --token-file ARQUIVO    --banco URI (the server's default SQLite file)    --headless    --open
-//   -h, --help
+//   --sem-reconexao    --tls    --tls-ca ARQUIVO    --token-file ARQUIVO    --banco URI (the
+//   server's default SQLite file)    --headless    --open -h, --help
 // Every text is in Portuguese, the help included (built here rather than by Qt, whose own
 // words would be English).
 #pragma once

@@ -53,7 +53,8 @@ void Save(TNetConnection& connection, TClientDataSet& days) {
     if (days.ChangeCount() <= 0) return;
     RunChange(days, [&] {
         return connection.AppServer().Call(QString::fromLatin1(kov::wire::protocol::kSetFeriOper),
-                                           {TRemoteArg::Variant(days.Delta())}, TCallEffect::Changes);
+                                           {TRemoteArg::Variant(days.Delta())},
+                                           TCallEffect::Changes);
     });
 }
 

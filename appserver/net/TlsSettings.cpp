@@ -43,7 +43,8 @@ void TlsSettings::describe(QCommandLineParser& parser) {
         QStringLiteral("ARQUIVO")));
 }
 
-std::variant<std::optional<TlsSettings>, QString> TlsSettings::read(const QCommandLineParser& parser) {
+std::variant<std::optional<TlsSettings>, QString> TlsSettings::read(
+    const QCommandLineParser& parser) {
     const QString cert = parser.value(QString::fromLatin1(kCertOption));
     const QString key = parser.value(QString::fromLatin1(kKeyOption));
     if (cert.isEmpty() && key.isEmpty()) return std::optional<TlsSettings>();
@@ -54,7 +55,8 @@ std::variant<std::optional<TlsSettings>, QString> TlsSettings::read(const QComma
     return std::optional<TlsSettings>(std::get<TlsSettings>(std::move(loaded)));
 }
 
-std::variant<TlsSettings, QString> TlsSettings::load(const QString& certFile, const QString& keyFile) {
+std::variant<TlsSettings, QString> TlsSettings::load(const QString& certFile,
+                                                     const QString& keyFile) {
     if (!QSslSocket::supportsSsl())
         return QStringLiteral("TLS indisponível: o Qt não carregou a biblioteca OpenSSL (%1).")
             .arg(QSslSocket::activeBackend());
@@ -62,12 +64,14 @@ std::variant<TlsSettings, QString> TlsSettings::load(const QString& certFile, co
     if (const QString* reason = std::get_if<QString>(&certPem)) return *reason;
     std::variant<QByteArray, QString> keyPem = readFile(keyFile, "arquivo de chave");
     if (const QString* reason = std::get_if<QString>(&keyPem)) return *reason;
-    const QList<QSslCertificate> chain = QSslCertificate::fromData(std::get<QByteArray>(certPem), QSsl::Pem);
+    const QList<QSslCertificate> chain =
+        QSslCertificate::fromData(std::get<QByteArray>(certPem), QSsl::Pem);
     if (chain.isEmpty() || chain.first().isNull())
         return QStringLiteral("O arquivo %1 não contém um certificado PEM.").arg(certFile);
     const QSslKey key = keyOf(std::get<QByteArray>(keyPem));
     if (key.isNull())
-        return QStringLiteral("O arquivo %1 não contém uma chave privada PEM sem senha.").arg(keyFile);
+        return QStringLiteral("O arquivo %1 não contém uma chave privada PEM sem senha.")
+            .arg(keyFile);
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificateChain(chain);
     configuration.setPrivateKey(key);
@@ -87,8 +91,9 @@ QSslSocket* TlsSettings::accept(qintptr descriptor, QObject* parent) const {
 void warnIfPlainBeyondLoopback(const QHostAddress& address, bool tls) {
     if (tls || address.isLoopback()) return;
     qCWarning(lcAppServer).noquote()
-        << QStringLiteral("listening on %1 without TLS: tokens and days cross the network in "
-                          "clear; use --tls-cert and --tls-key")
+        << QStringLiteral(
+               "listening on %1 without TLS: tokens and days cross the network in "
+               "clear; use --tls-cert and --tls-key")
                .arg(address.toString());
 }
 

@@ -38,7 +38,8 @@ public:
     const QSslConfiguration& configuration() const { return m_configuration; }
 
 private:
-    explicit TlsSettings(QSslConfiguration configuration) : m_configuration(std::move(configuration)) {}
+    explicit TlsSettings(QSslConfiguration configuration)
+        : m_configuration(std::move(configuration)) {}
 
     QSslConfiguration m_configuration;
 };

@@ -17,13 +17,13 @@
 
 #include "ServerList.h"
 #include "core/Application.h"
+#include "core/ClassRegistry.h"
+#include "core/Exceptions.h"
 #include "core/UserServices.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
 #include "wire/RpcRequest.h"
 #include "wire/RpcResponse.h"
-#include "core/ClassRegistry.h"
-#include "core/Exceptions.h"
 
 KOV_REGISTER_COMPONENT(TNetConnection)
 
@@ -75,19 +75,22 @@ std::unique_ptr<QTcpSocket> NewSocket() {
 QString CertificateProblem(const QSslError& error, const QString& host) {
     switch (error.error()) {
         case QSslError::HostNameMismatch:
-            return QStringLiteral("o certificado do servidor não é válido para o nome %1").arg(host);
+            return QStringLiteral("o certificado do servidor não é válido para o nome %1")
+                .arg(host);
         case QSslError::SelfSignedCertificate:
         case QSslError::SelfSignedCertificateInChain:
         case QSslError::UnableToGetLocalIssuerCertificate:
         case QSslError::UnableToGetIssuerCertificate:
         case QSslError::UnableToVerifyFirstCertificate:
         case QSslError::CertificateUntrusted:
-            return QStringLiteral("o certificado do servidor não foi emitido por uma autoridade confiável");
+            return QStringLiteral(
+                "o certificado do servidor não foi emitido por uma autoridade confiável");
         case QSslError::CertificateExpired:
         case QSslError::CertificateNotYetValid:
             return QStringLiteral("o certificado do servidor está fora do prazo de validade");
         default:
-            return QStringLiteral("o certificado do servidor foi recusado (%1)").arg(error.errorString());
+            return QStringLiteral("o certificado do servidor foi recusado (%1)")
+                .arg(error.errorString());
     }
 }
 
@@ -116,7 +119,8 @@ public:
 
 private:
     static void Notify(bool connecting) {
-        if (TUserServices* services = Application().Services()) services->BusyConnecting(connecting);
+        if (TUserServices* services = Application().Services())
+            services->BusyConnecting(connecting);
     }
 };
 
@@ -129,8 +133,12 @@ int Remaining(const QDeadlineTimer& deadline) {
 void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
 void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
-void TNetConnection::SetReconnect(bool enabled) { ReconnectEnabled() = enabled; }
-bool TNetConnection::Reconnect() { return ReconnectEnabled(); }
+void TNetConnection::SetReconnect(bool enabled) {
+    ReconnectEnabled() = enabled;
+}
+bool TNetConnection::Reconnect() {
+    return ReconnectEnabled();
+}
 void TNetConnection::SetTls(bool enabled, const QList<QSslCertificate>& authorities) {
     Tls() = {enabled, authorities};
 }
@@ -160,7 +168,8 @@ void TNetConnection::SetConnected(bool connected) {
 }
 
 QString TNetConnection::ConnectFailureText(const QString& server, const QString& reason) const {
-    return QStringLiteral("Não foi possível conectar ao servidor de aplicação %1: %2").arg(server, reason);
+    return QStringLiteral("Não foi possível conectar ao servidor de aplicação %1: %2")
+        .arg(server, reason);
 }
 
 QString TNetConnection::ServerText() const {
@@ -180,7 +189,8 @@ void TNetConnection::ConnectWithin(const QDeadlineTimer& deadline) {
     connectError_.clear();
     std::vector<TServerAddress> servers = ParseServerList(host_, port_);
     if (servers.empty()) servers.push_back({host_, port_});
-    const qsizetype first = servers.size() > 1 ? QRandomGenerator::global()->bounded(qsizetype(servers.size())) : 0;
+    const qsizetype first =
+        servers.size() > 1 ? QRandomGenerator::global()->bounded(qsizetype(servers.size())) : 0;
     std::rotate(servers.begin(), servers.begin() + first, servers.end());
     QStringList failures;
     for (const TServerAddress& server : servers) {
@@ -212,13 +222,16 @@ void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTi
         tls->connectToHostEncrypted(server.host, static_cast<quint16>(server.port));
     else
         socket_->connectToHost(server.host, static_cast<quint16>(server.port));
-    while (!SessionReady() && socket_->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+    while (!SessionReady() && socket_->state() != QAbstractSocket::UnconnectedState &&
+           !deadline.hasExpired())
         WaitForSocket(Remaining(deadline));
-    if (!SessionReady()) throw ERemoteError(ConnectFailureText(server_, ConnectFailureReason(server.host)));
+    if (!SessionReady())
+        throw ERemoteError(ConnectFailureText(server_, ConnectFailureReason(server.host)));
     QJsonArray params{serverName_};
     if (!AccessToken().isEmpty()) params.append(AccessToken());
     const QJsonValue opened = Exchange(QString::fromLatin1(protocol::kOpen), params, deadline);
-    idempotent_ = opened.toObject().value(QStringLiteral("features")).toArray().contains(kIdempotencyFeature);
+    idempotent_ =
+        opened.toObject().value(QStringLiteral("features")).toArray().contains(kIdempotencyFeature);
 }
 
 void TNetConnection::Disconnect() {
@@ -252,15 +265,18 @@ QString TNetConnection::ConnectFailureReason(const QString& host) const {
         const QList<QSslError> errors = tls->sslHandshakeErrors();
         if (!errors.isEmpty()) return CertificateProblem(errors.first(), host);
         if (socket_->error() == QAbstractSocket::SslHandshakeFailedError)
-            return QStringLiteral("o servidor não completou o TLS (%1)").arg(socket_->errorString());
+            return QStringLiteral("o servidor não completou o TLS (%1)")
+                .arg(socket_->errorString());
     }
-    if (socket_->error() == QAbstractSocket::UnknownSocketError) return QStringLiteral("tempo esgotado");
+    if (socket_->error() == QAbstractSocket::UnknownSocketError)
+        return QStringLiteral("tempo esgotado");
     return socket_->errorString();
 }
 
 bool TNetConnection::PeerHasClosed() const {
     char byte;
-    const ssize_t n = ::recv(static_cast<int>(socket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t n =
+        ::recv(static_cast<int>(socket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
@@ -295,7 +311,8 @@ bool TNetConnection::WaitForSocket(int milliseconds) {
 }
 
 // One call: at most one connect made here and at most one repeat, all within the call's limit.
-QJsonValue TNetConnection::Call(const QString& method, const QJsonArray& params, TCallEffect effect) {
+QJsonValue TNetConnection::Call(const QString& method, const QJsonArray& params,
+                                TCallEffect effect) {
     const QDeadlineTimer deadline(CallTimeout());
     if (!ReconnectEnabled()) {
         if (!Connected()) {
@@ -333,14 +350,16 @@ QJsonValue TNetConnection::Call(const QString& method, const QJsonArray& params,
     return Exchange(method, first, deadline);
 }
 
-QJsonValue TNetConnection::Exchange(const QString& method, const QJsonArray& params, const QDeadlineTimer& deadline) {
+QJsonValue TNetConnection::Exchange(const QString& method, const QJsonArray& params,
+                                    const QDeadlineTimer& deadline) {
     const qint64 id = nextId_++;
     socket_->write(MessageCodec::encode(RpcRequest::call(QJsonValue(id), method, params).toJson()));
     socket_->flush();
     return AwaitResponse(id, method, deadline);
 }
 
-QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method, const QDeadlineTimer& deadline) {
+QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method,
+                                         const QDeadlineTimer& deadline) {
     for (;;) {
         frames_->append(socket_->readAll());
         for (FrameSplitter::Result r = frames_->next(); r.status != FrameSplitter::Status::NeedMore;
@@ -361,8 +380,9 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method, const
             return response->result();
         }
         if (socket_->state() != QAbstractSocket::ConnectedState)
-            LoseConnection(QStringLiteral("A conexão com o servidor de aplicação %1 foi perdida (%2).")
-                               .arg(ServerText(), socket_->errorString()));
+            LoseConnection(
+                QStringLiteral("A conexão com o servidor de aplicação %1 foi perdida (%2).")
+                    .arg(ServerText(), socket_->errorString()));
         if (deadline.hasExpired() || !WaitForSocket(Remaining(deadline)))
             if (socket_->bytesAvailable() == 0)
                 FailConnection(QStringLiteral("O servidor de aplicação %1 não respondeu em %2 s.")
@@ -371,7 +391,8 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method, const
     }
 }
 
-QJsonValue TAppServer::Call(const QString& method, const std::vector<TRemoteArg>& args, TCallEffect effect) const {
+QJsonValue TAppServer::Call(const QString& method, const std::vector<TRemoteArg>& args,
+                            TCallEffect effect) const {
     if (Observer()) Observer()(method);
     QJsonArray params;
     for (const TRemoteArg& arg : args) params.append(arg.Json());

@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
-#include "wire/FrameSplitter.h"
 #include "RemoteArg.h"
 #include "core/Component.h"
 #include "core/Events.h"
+#include "wire/FrameSplitter.h"
 
 class QTcpSocket;
 class QDeadlineTimer;
@@ -96,7 +96,8 @@ private:
     QJsonValue Call(const QString& method, const QJsonArray& params, TCallEffect effect);
     // Sends the request and waits for its answer; raises ELostAnswer when the connection goes
     // before the answer is in, ERemoteError for any other failure.
-    QJsonValue Exchange(const QString& method, const QJsonArray& params, const QDeadlineTimer& deadline);
+    QJsonValue Exchange(const QString& method, const QJsonArray& params,
+                        const QDeadlineTimer& deadline);
     // Waits for the answer to the request with that id; raises when the connection fails.
     QJsonValue AwaitResponse(qint64 id, const QString& method, const QDeadlineTimer& deadline);
     // Waits until the socket has more to read, is closed, or the time is up; false on time-out.

@@ -15,4 +15,5 @@ struct TServerAddress {
 
 // Blanks around entries are dropped and empty entries skipped. An entry whose port is not a
 // number from 1 to 65535 is named in `error` and nothing is returned.
-std::vector<TServerAddress> ParseServerList(const QString& text, int defaultPort, QString* error = nullptr);
+std::vector<TServerAddress> ParseServerList(const QString& text, int defaultPort,
+                                            QString* error = nullptr);

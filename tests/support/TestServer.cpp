@@ -35,7 +35,8 @@ TTestServer::TTestServer(Store store, const QStringList& extraArgs, Tables table
 }
 
 void TTestServer::Launch(int port, const QStringList& extraArgs) {
-    QStringList args{"--port", QString::number(port), "--database", databaseUri_, "--create-schema"};
+    QStringList args{"--port", QString::number(port), "--database", databaseUri_,
+                     "--create-schema"};
     args << extraArgs;
     log_.clear();
     process_.start(QStringLiteral(KOV_APPSERVER_BIN), args);

@@ -70,10 +70,11 @@ int TScenarioServer::PortForConnect() {
 
 void TScenarioServer::Launch(int port, const QStringList& extra) {
     const qint64 offset = QFileInfo(logPath_).size();
-    process_.start(ServerProgram(),
-                   QStringList{QStringLiteral("--port"), QString::number(port), QStringLiteral("--database"),
-                               "sqlite:" + databasePath_, QStringLiteral("--create-schema")} +
-                       extra);
+    process_.start(
+        ServerProgram(),
+        QStringList{QStringLiteral("--port"), QString::number(port), QStringLiteral("--database"),
+                    "sqlite:" + databasePath_, QStringLiteral("--create-schema")} +
+            extra);
     if (!process_.waitForStarted(kStartMs))
         Fail(QStringLiteral("%1 did not start: %2").arg(ServerProgram(), process_.errorString()));
     WaitForPort(offset);

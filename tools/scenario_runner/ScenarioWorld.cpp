@@ -32,8 +32,8 @@ void TScenarioWorld::Build(const QString& packageFile) {
     server_->Start();
     database_ = std::make_unique<TScenarioDatabase>(databasePath);
     dtmDBGeral::Open("sqlite:" + databasePath);
-    session_ =
-        std::make_unique<TScenarioSession>([server = server_.get()] { return server->PortForConnect(); });
+    session_ = std::make_unique<TScenarioSession>(
+        [server = server_.get()] { return server->PortForConnect(); });
     Orvalo::SetSession(session_.get());
     robot_ = std::make_unique<TRobot>();
     // As the host: the package is loaded and initialized before the main form exists.

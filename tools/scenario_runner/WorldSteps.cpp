@@ -46,8 +46,9 @@ void ExitAfterCommit(TScenarioContext& c, const TScenarioStatement& s) {
         throw EScenarioFailure(QStringLiteral("the number of the commit to exit after"),
                                QStringLiteral("none"));
     if (!c.Server().HasOption(QString::fromLatin1(TScenarioServer::kExitAfterCommitOption)))
-        throw EScenarioSkipped(QStringLiteral("kov_appserver has no %1")
-                                   .arg(QString::fromLatin1(TScenarioServer::kExitAfterCommitOption)));
+        throw EScenarioSkipped(
+            QStringLiteral("kov_appserver has no %1")
+                .arg(QString::fromLatin1(TScenarioServer::kExitAfterCommitOption)));
     c.Server().RestartToExitAfterCommit(s.args[1].toInt());
 }
 

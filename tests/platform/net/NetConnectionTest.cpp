@@ -48,11 +48,13 @@ protected:
     }
     // A change log inserting one day, as the client dataset's delta carries it.
     static QJsonObject InsertLog(const QString& code, double day, const QString& text) {
-        const QJsonArray fields{QJsonObject{{"name", "CDOPERADOR"}, {"type", "string"}, {"size", 12}},
-                                QJsonObject{{"name", "DTFERIOPER"}, {"type", "datetime"}},
-                                QJsonObject{{"name", "DSFERIOPER"}, {"type", "string"}, {"size", 40}}};
+        const QJsonArray fields{
+            QJsonObject{{"name", "CDOPERADOR"}, {"type", "string"}, {"size", 12}},
+            QJsonObject{{"name", "DTFERIOPER"}, {"type", "datetime"}},
+            QJsonObject{{"name", "DSFERIOPER"}, {"type", "string"}, {"size", 40}}};
         return {{"fields", fields},
-                {"changes", QJsonArray{QJsonObject{{"kind", "insert"}, {"new", QJsonArray{code, day, text}}}}}};
+                {"changes", QJsonArray{QJsonObject{{"kind", "insert"},
+                                                   {"new", QJsonArray{code, day, text}}}}}};
     }
     QJsonObject Save(const QJsonObject& log) {
         return connection.AppServer()
@@ -154,7 +156,8 @@ TEST_F(NetConnectionTest, AServerRestartedBetweenCallsIsReachedAgainByTheNextCal
             server->Restart();
         else
             server->StartOnNewPort();
-        EXPECT_EQ(Days("000000000001")["packet"].toObject()["rows"].toArray().size(), 1) << samePort;
+        EXPECT_EQ(Days("000000000001")["packet"].toObject()["rows"].toArray().size(), 1)
+            << samePort;
     }
     EXPECT_EQ(beforeConnects, 3);
     EXPECT_TRUE(connection.Connected());
@@ -176,7 +179,8 @@ TEST_F(NetConnectionTest, AServerThatStaysDownFailsEachCallWithTheConnectFailure
     for (int call = 0; call < 2; ++call) {
         const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
         EXPECT_TRUE(failure.startsWith(
-            QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: ").arg(port)))
+            QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: ")
+                .arg(port)))
             << failure.toStdString();
     }
     EXPECT_EQ(beforeConnects, 3) << "one connect per call";
@@ -237,7 +241,8 @@ TEST_F(NetConnectionTest, ASaveWhoseAnswerWasLostAfterItsCommitIsAppliedOnce) {
         connection.SetPort(server->Port());
     };
     const QJsonObject saved = Save(InsertLog("000000000001", 44197, "Confraternização"));
-    EXPECT_TRUE(saved["status"].toObject()["ok"].toBool()) << QJsonDocument(saved).toJson().toStdString();
+    EXPECT_TRUE(saved["status"].toObject()["ok"].toBool())
+        << QJsonDocument(saved).toJson().toStdString();
     EXPECT_EQ(server->Query("SELECT DSFERIOPER FROM FERIOPER").size(), 1);
     EXPECT_EQ(beforeConnects, 2);
 }
@@ -277,7 +282,8 @@ TEST_F(NetConnectionTest, TheCallsTimeLimitBoundsTheWholeWalk) {
     server->Pause();
     other.Pause();
     connection.BeforeConnect = [&](TObject*) {
-        connection.SetHost(QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(server->Port()).arg(other.Port()));
+        connection.SetHost(
+            QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(server->Port()).arg(other.Port()));
     };
     TNetConnection::SetCallTimeoutMs(700);
     QElapsedTimer took;
@@ -296,14 +302,18 @@ TEST_F(NetConnectionTest, TheServersOverLimitAnswerIsShown) {
     QTcpSocket first, second;
     first.connectToHost("127.0.0.1", limited.Port());
     ASSERT_TRUE(first.waitForConnected(5000));
-    first.write("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Open\",\"params\":[\"KOV13000.rdmCalendOper\"]}\n");
+    first.write(
+        "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Open\",\"params\":[\"KOV13000.rdmCalendOper\"]}"
+        "\n");
     ASSERT_TRUE(first.waitForReadyRead(5000));
     second.connectToHost("127.0.0.1", limited.Port());
     ASSERT_TRUE(second.waitForConnected(5000));
     second.waitForReadyRead(2000);
     const QByteArray refusal = second.readAll();
-    if (!refusal.contains("-32005")) GTEST_SKIP() << "this kov_appserver closes such a connection unanswered";
-    const QString message = QJsonDocument::fromJson(refusal).object()["error"].toObject()["message"].toString();
+    if (!refusal.contains("-32005"))
+        GTEST_SKIP() << "this kov_appserver closes such a connection unanswered";
+    const QString message =
+        QJsonDocument::fromJson(refusal).object()["error"].toObject()["message"].toString();
     connection.BeforeConnect = [&](TObject*) { connection.SetPort(limited.Port()); };
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
     EXPECT_TRUE(failure.endsWith(message)) << failure.toStdString();

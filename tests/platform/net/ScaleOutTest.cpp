@@ -30,7 +30,8 @@ QJsonObject InsertLog(const QString& code, TDateTime day) {
                             QJsonObject{{"name", "DTFERIOPER"}, {"type", "datetime"}},
                             QJsonObject{{"name", "DSFERIOPER"}, {"type", "string"}, {"size", 40}}};
     return {{"fields", fields},
-            {"changes", QJsonArray{QJsonObject{{"kind", "insert"}, {"new", QJsonArray{code, double(day), "Folga"}}}}}};
+            {"changes", QJsonArray{QJsonObject{{"kind", "insert"},
+                                               {"new", QJsonArray{code, double(day), "Folga"}}}}}};
 }
 
 // What one client saw of one save.
@@ -69,10 +70,13 @@ private:
             const QDate day = first.addDays(k);
             TSave save{day, {}};
             try {
-                const QJsonObject result = connection.AppServer()
-                                               .Call("SetFeriOper", {TRemoteArg::Variant(InsertLog(OperatorCode(client), DateFromQDate(day)))},
-                                                     TCallEffect::Changes)
-                                               .toObject();
+                const QJsonObject result =
+                    connection.AppServer()
+                        .Call("SetFeriOper",
+                              {TRemoteArg::Variant(
+                                  InsertLog(OperatorCode(client), DateFromQDate(day)))},
+                              TCallEffect::Changes)
+                        .toObject();
                 if (result["status"].toObject()["ok"].toBool()) {
                     save.server = connection.ConnectedServer();
                     ++acknowledged_;
@@ -102,12 +106,14 @@ protected:
     }
     QString List(int count) const {
         QStringList list;
-        for (int i = 0; i < count; ++i) list << QStringLiteral("127.0.0.1:%1").arg(servers[i]->Port());
+        for (int i = 0; i < count; ++i)
+            list << QStringLiteral("127.0.0.1:%1").arg(servers[i]->Port());
         return list.join(',');
     }
     int StoredCount(const QString& code, const QDate& day) {
         return servers[0]
-            ->Query("SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?", {code, day})
+            ->Query("SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?",
+                    {code, day})
             .first()
             .first()
             .toInt();
@@ -123,7 +129,8 @@ TEST_F(ScaleOutTest, AServerKilledMidwayLosesNoAcknowledgedSaveAndItsClientsCarr
     clients.Start();
     QElapsedTimer waited;
     waited.start();
-    while (clients.Acknowledged() < kClients * kSavesEach / 3 && waited.elapsed() < 60000) QThread::msleep(2);
+    while (clients.Acknowledged() < kClients * kSavesEach / 3 && waited.elapsed() < 60000)
+        QThread::msleep(2);
     const QString killed = QStringLiteral("127.0.0.1:%1").arg(servers[1]->Port());
     servers[1]->Kill();
     clients.Wait();
@@ -136,13 +143,17 @@ TEST_F(ScaleOutTest, AServerKilledMidwayLosesNoAcknowledgedSaveAndItsClientsCarr
         for (const TSave& save : saves) {
             if (save.server.isEmpty()) continue;
             EXPECT_EQ(StoredCount(OperatorCode(client), save.day), 1)
-                << OperatorCode(client).toStdString() << " " << save.day.toString(Qt::ISODate).toStdString();
-            if (save.server == killed) onKilled = true;
-            else if (onKilled) afterwards = true;
+                << OperatorCode(client).toStdString() << " "
+                << save.day.toString(Qt::ISODate).toStdString();
+            if (save.server == killed)
+                onKilled = true;
+            else if (onKilled)
+                afterwards = true;
         }
         if (onKilled) {
             ++clientsOfTheKilled;
-            EXPECT_TRUE(afterwards) << "client " << client << " did not carry on after its server died";
+            EXPECT_TRUE(afterwards)
+                << "client " << client << " did not carry on after its server died";
         }
         EXPECT_TRUE(!saves.back().server.isEmpty()) << "client " << client << " ended on a failure";
     }
@@ -151,7 +162,8 @@ TEST_F(ScaleOutTest, AServerKilledMidwayLosesNoAcknowledgedSaveAndItsClientsCarr
 
 // The figures of docs/operations.md, run by hand: KOV_MEASURE_SCALEOUT=1 with KOV_TEST_PG_URI.
 TEST_F(ScaleOutTest, SavesPerSecondOfSixtyFourClientsOnOneServerAndOnThree) {
-    if (qEnvironmentVariableIsEmpty("KOV_MEASURE_SCALEOUT")) GTEST_SKIP() << "a measurement, run by hand";
+    if (qEnvironmentVariableIsEmpty("KOV_MEASURE_SCALEOUT"))
+        GTEST_SKIP() << "a measurement, run by hand";
     constexpr int kClients = 64;
     const int savesEach = qEnvironmentVariableIntValue("KOV_MEASURE_SAVES") > 0
                               ? qEnvironmentVariableIntValue("KOV_MEASURE_SAVES")

@@ -18,9 +18,11 @@ class TTestCertificates {
 public:
     TTestCertificates() {
         Run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-keyout", Path("ca.key"), "-out", Path("ca.pem"), "-days", "2", "-subj", "/CN=Autoridade de Teste"});
+             "-keyout", Path("ca.key"), "-out", Path("ca.pem"), "-days", "2", "-subj",
+             "/CN=Autoridade de Teste"});
         Run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-keyout", Path("other-ca.key"), "-out", Path("other-ca.pem"), "-days", "2", "-subj", "/CN=Outra"});
+             "-keyout", Path("other-ca.key"), "-out", Path("other-ca.pem"), "-days", "2", "-subj",
+             "/CN=Outra"});
     }
     // Makes NAME.pem and NAME.key for the subject alternative names, signed by the authority.
     void Issue(const QString& name, const QString& altNames) {
@@ -28,10 +30,11 @@ public:
         ext.open(QIODevice::WriteOnly);
         ext.write(("subjectAltName=" + altNames + "\n").toUtf8());
         ext.close();
-        Run({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-             Path(name + ".key"), "-out", Path(name + ".csr"), "-subj", "/CN=" + name});
-        Run({"x509", "-req", "-in", Path(name + ".csr"), "-CA", Path("ca.pem"), "-CAkey", Path("ca.key"),
-             "-CAcreateserial", "-out", Path(name + ".pem"), "-days", "2", "-extfile", Path(name + ".ext")});
+        Run({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+             "-keyout", Path(name + ".key"), "-out", Path(name + ".csr"), "-subj", "/CN=" + name});
+        Run({"x509", "-req", "-in", Path(name + ".csr"), "-CA", Path("ca.pem"), "-CAkey",
+             Path("ca.key"), "-CAcreateserial", "-out", Path(name + ".pem"), "-days", "2",
+             "-extfile", Path(name + ".ext")});
     }
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QList<QSslCertificate> Authority(const QString& name) const {
@@ -59,8 +62,10 @@ struct TTlsCase {
 
 const TTlsCase kCases[] = {
     {"RightAuthorityAndName", "server", "ca", ""},
-    {"WrongName", "elsewhere", "ca", "o certificado do servidor não é válido para o nome 127.0.0.1"},
-    {"UnknownIssuer", "server", "other-ca", "o certificado do servidor não foi emitido por uma autoridade confiável"},
+    {"WrongName", "elsewhere", "ca",
+     "o certificado do servidor não é válido para o nome 127.0.0.1"},
+    {"UnknownIssuer", "server", "other-ca",
+     "o certificado do servidor não foi emitido por uma autoridade confiável"},
 };
 
 class TlsConnectionTest : public ::testing::TestWithParam<TTlsCase> {
@@ -83,7 +88,8 @@ TEST_P(TlsConnectionTest, TheServerCertificateAndNameAreVerified) {
     const TTlsCase& c = GetParam();
     const QString cert = QString::fromLatin1(c.certificate);
     TTestServer server(TTestServer::Store::SQLite,
-                       {"--tls-cert", certificates->Path(cert + ".pem"), "--tls-key", certificates->Path(cert + ".key")});
+                       {"--tls-cert", certificates->Path(cert + ".pem"), "--tls-key",
+                        certificates->Path(cert + ".key")});
     TNetConnection::SetTls(true, certificates->Authority(QString::fromLatin1(c.authority)));
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
@@ -100,9 +106,12 @@ TEST_P(TlsConnectionTest, TheServerCertificateAndNameAreVerified) {
         EXPECT_EQ(failure.toStdString(), "");
         EXPECT_TRUE(connection.Connected());
     } else {
-        EXPECT_EQ(failure.toStdString(), QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: %2")
-                               .arg(server.Port())
-                               .arg(QString::fromUtf8(c.failure)).toStdString());
+        EXPECT_EQ(
+            failure.toStdString(),
+            QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: %2")
+                .arg(server.Port())
+                .arg(QString::fromUtf8(c.failure))
+                .toStdString());
     }
 }
 
@@ -133,9 +142,10 @@ TEST_F(TlsConnectionTest, AServerWhoseKeyCannotBeReadDoesNotStart) {
     QTemporaryDir dir;
     int code = 0;
     QString log;
-    RunServer({"--port", "0", "--database", "sqlite:" + dir.filePath("db.sqlite"), "--create-schema",
-               "--tls-cert", certificates->Path("server.pem"), "--tls-key", dir.filePath("missing.key")},
-              code, log);
+    RunServer(
+        {"--port", "0", "--database", "sqlite:" + dir.filePath("db.sqlite"), "--create-schema",
+         "--tls-cert", certificates->Path("server.pem"), "--tls-key", dir.filePath("missing.key")},
+        code, log);
     EXPECT_EQ(code, 2);
     EXPECT_TRUE(log.contains("Não foi possível ler o arquivo de chave")) << log.toStdString();
     RunServer({"--port", "0", "--tls-cert", certificates->Path("server.pem")}, code, log);
