@@ -1,12 +1,13 @@
 #include "TestServer.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 #include <csignal>
@@ -20,17 +21,29 @@ void Fatal(const QString& what) { throw std::runtime_error(what.toStdString()); 
 
 bool TTestServer::PostgreSQLAvailable() { return !qEnvironmentVariableIsEmpty("KOV_TEST_PG_URI"); }
 
-TTestServer::TTestServer(Store store, const QStringList& extraArgs, Tables tables)
+TTestServer::TTestServer(Store store, const QStringList& extraArgs)
     : connectionName_(QUuid::createUuid().toString()) {
     if (!dir_.isValid()) Fatal("no temporary folder");
-    databaseUri_ = store == Store::SQLite ? "sqlite:" + dir_.filePath("kov13000.sqlite")
-                                          : qEnvironmentVariable("KOV_TEST_PG_URI");
-    if (databaseUri_.isEmpty()) Fatal("KOV_TEST_PG_URI is not set");
-    if (store == Store::PostgreSQL && tables == Tables::Fresh) {
-        // A fresh start for every test: the tables of an earlier test go.
-        Exec("DROP TABLE IF EXISTS FERIOPER");
-        Exec("DROP TABLE IF EXISTS OPERADOR");
+    if (store == Store::SQLite) {
+        databaseUri_ = "sqlite:" + dir_.filePath("kov13000.sqlite");
+    } else {
+        const QString base = qEnvironmentVariable("KOV_TEST_PG_URI");
+        if (base.isEmpty()) Fatal("KOV_TEST_PG_URI is not set");
+        // A schema of its own, so that tests running at once never see one another's tables.
+        databaseUri_ = base;
+        schema_ = QStringLiteral("kov_test_%1_%2")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        Exec("CREATE SCHEMA " + schema_);
+        databaseUri_ = base + (base.contains(u'?') ? u'&' : u'?') + "options=" +
+                       QString::fromLatin1(QUrl::toPercentEncoding("-c search_path=" + schema_));
     }
+    Launch(0, extraArgs);
+}
+
+TTestServer::TTestServer(const TTestServer& sharing, const QStringList& extraArgs)
+    : connectionName_(QUuid::createUuid().toString()) {
+    databaseUri_ = sharing.databaseUri_;
     Launch(0, extraArgs);
 }
 
@@ -70,6 +83,7 @@ TTestServer::~TTestServer() {
         Resume();
         Stop();
     }
+    if (!schema_.isEmpty()) Exec("DROP SCHEMA " + schema_ + " CASCADE");
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase::database(connectionName_).close();
         QSqlDatabase::removeDatabase(connectionName_);
@@ -143,6 +157,7 @@ QSqlDatabase TTestServer::Db() {
         db.setPassword(url.password());
     }
     if (!db.open()) Fatal("test database: " + db.lastError().text());
+    if (!schema_.isEmpty()) QSqlQuery(db).exec("SET search_path TO " + schema_);
     return db;
 }
 

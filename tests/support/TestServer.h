@@ -13,12 +13,11 @@
 class TTestServer {
 public:
     enum class Store { SQLite, PostgreSQL };
-    // On PostgreSQL, whether the tables of an earlier test go first, or the server joins the
-    // database that another server of this test already serves.
-    enum class Tables { Fresh, Shared };
-    // Starts the server; a failure to start is fatal for the test (throws std::runtime_error).
-    explicit TTestServer(Store store = Store::SQLite, const QStringList& extraArgs = {},
-                         Tables tables = Tables::Fresh);
+    // Starts the server; a failure to start is fatal for the test (throws std::runtime_error). On
+    // PostgreSQL the database is a schema of its own in KOV_TEST_PG_URI, dropped at the end.
+    explicit TTestServer(Store store = Store::SQLite, const QStringList& extraArgs = {});
+    // Another server on the same database, for tests of several servers; `sharing` must outlive it.
+    TTestServer(const TTestServer& sharing, const QStringList& extraArgs);
     ~TTestServer();
     TTestServer(const TTestServer&) = delete;
     TTestServer& operator=(const TTestServer&) = delete;
@@ -63,6 +62,7 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     QString databaseUri_;
+    QString schema_;  // PostgreSQL: the schema this server's tables live in, owned here
     QString connectionName_;
     QByteArray log_;
     int port_ = 0;

@@ -99,10 +99,14 @@ class ScaleOutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TTestServer::PostgreSQLAvailable()) GTEST_SKIP() << "KOV_TEST_PG_URI is not set";
-        for (int i = 0; i < 3; ++i)
-            servers.push_back(std::make_unique<TTestServer>(
-                TTestServer::Store::PostgreSQL, QStringList{"--max-connections", "200"},
-                i == 0 ? TTestServer::Tables::Fresh : TTestServer::Tables::Shared));
+        const QStringList options{"--max-connections", "200"};
+        servers.push_back(std::make_unique<TTestServer>(TTestServer::Store::PostgreSQL, options));
+        for (int i = 1; i < 3; ++i)
+            servers.push_back(std::make_unique<TTestServer>(*servers[0], options));
+    }
+    // The server that owns the database goes last.
+    void TearDown() override {
+        while (!servers.empty()) servers.pop_back();
     }
     QString List(int count) const {
         QStringList list;
