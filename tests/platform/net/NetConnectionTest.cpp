@@ -195,10 +195,10 @@ TEST_F(NetConnectionTest, AReadingCallWhoseAnswerWasLostIsSentOnceMoreOnTheNewCo
     EXPECT_EQ(beforeConnects, 2);
 }
 
-TEST_F(NetConnectionTest, ACallRepeatedOnceIsNotRepeatedAgain) {
+// The call's one reconnect loses its answer too: the call fails, with no second reconnect.
+TEST_F(NetConnectionTest, ACallMakesOneReconnectAtMost) {
     connection.SetConnected(true);
     server->Stop();
-    // The reconnect finds the server up, and the repeat's answer is lost too.
     connection.BeforeConnect = [this](TObject*) {
         ++beforeConnects;
         server->Restart();
