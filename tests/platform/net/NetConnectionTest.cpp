@@ -211,6 +211,27 @@ TEST_F(NetConnectionTest, ACallMakesOneReconnectAtMost) {
     EXPECT_EQ(beforeConnects, 2);
 }
 
+// The first answer is lost with its server; the repeat goes to the other server of the list, which
+// refuses the long message and closes: the call fails there, sent twice in all.
+TEST_F(NetConnectionTest, ARepeatWhoseAnswerIsLostTooFailsTheCall) {
+    TTestServer small(TTestServer::Store::SQLite, {"--max-message-bytes", "300"});
+    connection.BeforeConnect = [&](TObject*) {
+        ++beforeConnects;
+        connection.SetHost(beforeConnects == 1 ? QStringLiteral("127.0.0.1:%1").arg(server->Port())
+                                               : QStringLiteral("127.0.0.1:%1,127.0.0.1:%2")
+                                                     .arg(server->Port())
+                                                     .arg(small.Port()));
+    };
+    connection.SetConnected(true);
+    server->Pause();
+    QTimer::singleShot(100, [this] { server->Kill(); });
+    const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text(QString(400, QLatin1Char('9')))});
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("A conexão com o servidor de aplicação 127.0.0.1:%1 foi perdida").arg(small.Port())))
+        << failure.toStdString();
+    EXPECT_EQ(beforeConnects, 2);
+}
+
 // A server that takes no keys may have applied a save whose answer was lost: it is not sent again.
 TEST_F(NetConnectionTest, ASaveWithoutAKeyWhoseAnswerWasLostIsNotRepeated) {
     connection.SetConnected(true);
