@@ -14,6 +14,7 @@
 #include "admin/AdminCommand.h"
 #include "net/DescriptorLimit.h"
 #include "net/Server.h"
+#include "net/TlsSettings.h"
 #include "rpc/ModuleRegistry.h"
 #include "storage/Database.h"
 #include "storage/Migrations.h"
@@ -85,6 +86,7 @@ void describe(QCommandLineParser& parser) {
         "Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
         "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
     ServerOptions::describe(parser);
+    TlsSettings::describe(parser);
     ConfigFile::describe(parser);
     AdminCommand::describe(parser);
 }
@@ -120,6 +122,9 @@ int main(int argc, char* argv[]) {
     const std::variant<ServerOptions, QString> read = ServerOptions::read(parser);
     if (const QString* reason = std::get_if<QString>(&read)) return fail(*reason, kExitUsage);
     const ServerOptions& options = std::get<ServerOptions>(read);
+    std::variant<std::optional<TlsSettings>, QString> tls = TlsSettings::read(parser);
+    if (const QString* reason = std::get_if<QString>(&tls)) return fail(*reason, kExitUsage);
+    std::optional<TlsSettings>& tlsSettings = std::get<std::optional<TlsSettings>>(tls);
 
     std::optional<DatabaseUri> uri = DatabaseUri::parse(options.database, &reason);
     if (!uri) return fail(reason, kExitUsage);
@@ -152,7 +157,10 @@ int main(int argc, char* argv[]) {
         return fail(*failed, kExitStartup);
 
     warnWhenFewDescriptors(options);
-    Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.limits},
+    const bool encrypted = tlsSettings.has_value();
+    Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.limits,
+                                encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings))
+                                          : nullptr},
                   static_cast<int>(options.threads));
     if (!server.listen(options.listenAddress, static_cast<quint16>(options.port))) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
@@ -162,6 +170,7 @@ int main(int argc, char* argv[]) {
                     kExitStartup);
     }
     warnWhenOpen(options, token.has_value());
+    warnIfPlainBeyondLoopback(options.listenAddress, encrypted);
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server,
                      [&server](int number) {

@@ -33,6 +33,8 @@ int THost::Run() {
     }
     Orvalo::SetSession(&session_);
     TNetConnection::SetAccessToken(session_.AccessToken());
+    TNetConnection::SetReconnect(options_.reconexao);
+    TNetConnection::SetTls(options_.tls, session_.TlsAuthorities());
     package_.Initialize();
     Application().CreateForm(mainForm_);
     Application().SetMainForm(mainForm_);
@@ -44,6 +46,8 @@ int THost::Run() {
     package_.Finalize();
     package_.Unload();
     TNetConnection::SetAccessToken(QString());
+    TNetConnection::SetReconnect(true);
+    TNetConnection::SetTls(false);
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
     return code;

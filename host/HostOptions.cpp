@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <array>
 
+#include "net/ServerList.h"
+
 namespace {
 
 struct TOptionSpec {
@@ -12,10 +14,19 @@ struct TOptionSpec {
     const char* description;
 };
 
-constexpr std::array<TOptionSpec, 8> kOptions{{
+constexpr std::array<TOptionSpec, 11> kOptions{{
     {"operador", "CODIGO", "Código do operador da sessão (seu nome vem do banco de dados geral)."},
-    {"servidor", "ENDERECO", "Endereço do servidor de aplicação (padrão 127.0.0.1)."},
-    {"porta", "PORTA", "Porta do servidor de aplicação (padrão 8731)."},
+    {"servidor", "ENDERECO",
+     "Endereço do servidor de aplicação (padrão 127.0.0.1); vários separados por vírgula, cada um "
+     "com :PORTA opcional (a:8731,b:8731)."},
+    {"porta", "PORTA", "Porta dos servidores indicados sem porta (padrão 8731)."},
+    {"sem-reconexao", "",
+     "Não refaz a conexão perdida com o servidor de aplicação: a chamada falha e a tela precisa "
+     "ser aberta de novo."},
+    {"tls", "", "Conecta aos servidores de aplicação com TLS, verificando o certificado e o nome."},
+    {"tls-ca", "ARQUIVO",
+     "Autoridades (PEM) em que confiar no lugar das do sistema para o certificado do servidor; "
+     "implica --tls."},
     {"token-file", "ARQUIVO", "Arquivo com o token de acesso exigido pelo servidor."},
     {"banco", "URI",
      "Banco de dados geral: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco (padrão: o "
@@ -86,6 +97,9 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
     help = parser.isSet(QStringLiteral("help"));
     headless = parser.isSet(QStringLiteral("headless"));
     open = parser.isSet(QStringLiteral("open"));
+    reconexao = !parser.isSet(QStringLiteral("sem-reconexao"));
+    tlsCa = parser.value(QStringLiteral("tls-ca"));
+    tls = parser.isSet(QStringLiteral("tls")) || !tlsCa.isEmpty();
     operador = parser.value(QStringLiteral("operador")).trimmed();
     tokenFile = parser.value(QStringLiteral("token-file"));
     if (parser.isSet(QStringLiteral("banco"))) banco = parser.value(QStringLiteral("banco"));
@@ -98,6 +112,11 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
             error = QStringLiteral("Porta inválida: %1").arg(parser.value(QStringLiteral("porta")));
             return false;
         }
+    }
+    if (ParseServerList(servidor, porta, &error).empty()) {
+        if (error.isEmpty())
+            error = QStringLiteral("Informe o servidor de aplicação (--servidor).");
+        return false;
     }
     return true;
 }

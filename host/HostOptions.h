@@ -1,7 +1,7 @@
 // The host's command line:
-//   --operador CODIGO    --servidor ENDERECO (127.0.0.1)    --porta PORTA (8731)
-//   --token-file ARQUIVO    --banco URI (the server's default SQLite file)    --headless    --open
-//   -h, --help
+//   --operador CODIGO    --servidor ENDERECO[:PORTA][,...] (127.0.0.1)    --porta PORTA (8731)
+//   --sem-reconexao    --tls    --tls-ca ARQUIVO    --token-file ARQUIVO    --banco URI (the
+//   server's default SQLite file)    --headless    --open -h, --help
 // Every text is in Portuguese, the help included (built here rather than by Qt, whose own
 // words would be English).
 #pragma once
@@ -14,7 +14,14 @@ class QCommandLineParser;
 struct THostOptions {
     QString operador;
     QString servidor = QStringLiteral("127.0.0.1");
+    // Names without a port of their own take porta; the list reaches the connection as is.
     int porta = 8731;
+    // Off: a call that finds its connection lost fails, as when the screen had one connect only.
+    bool reconexao = true;
+    // TLS to the servers, their certificates checked against the system's authorities or, with
+    // tlsCa (which implies tls), against the authorities of that PEM file only.
+    bool tls = false;
+    QString tlsCa;
     QString tokenFile;
     // The general database ("sqlite:PATH" or a postgresql:// address); by default the SQLite file
     // that the application server uses by default, so that one demo file serves both.

@@ -3,6 +3,9 @@
 // its file, and the refresh of the local table cache.
 #pragma once
 
+#include <QList>
+#include <QSslCertificate>
+
 #include "LocalTableCache.h"
 #include "services/Session.h"
 
@@ -15,6 +18,10 @@ public:
     // Reads the token (surrounding blanks and line ends dropped); false when the file cannot be
     // read. The token itself is never shown or logged.
     bool ReadToken(const QString& path, QString& error);
+    // Reads the authorities trusted for the servers' certificates; false when the file cannot be
+    // read or holds no PEM certificate.
+    bool ReadTlsAuthorities(const QString& path, QString& error);
+    const QList<QSslCertificate>& TlsAuthorities() const { return tlsAuthorities_; }
     // The logged-in operator as table OPERADOR stores it.
     void SetOperator(const QString& code, const QString& name) {
         operador_ = code;
@@ -36,5 +43,6 @@ private:
     QString servidor_;
     int porta_;
     QString token_;
+    QList<QSslCertificate> tlsAuthorities_;
     TLocalTableCache cache_;
 };

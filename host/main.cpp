@@ -46,5 +46,9 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << error << '\n';
         return 1;
     }
+    if (!options.tlsCa.isEmpty() && !session.ReadTlsAuthorities(options.tlsCa, error)) {
+        QTextStream(stderr) << error << '\n';
+        return 1;
+    }
     return THost(session, options).Run();
 }

@@ -13,7 +13,7 @@ packages=(cmake ninja-build g++ pkg-config
           clang libclang-rt-14-dev libsimdjson-dev
           libsqlite3-dev libpq-dev libsystemd-dev
           postgresql-15 postgresql-client-15
-          systemd dpkg-dev file lintian)
+          systemd dpkg-dev file lintian openssl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -53,7 +53,8 @@ void Save(TNetConnection& connection, TClientDataSet& days) {
     if (days.ChangeCount() <= 0) return;
     RunChange(days, [&] {
         return connection.AppServer().Call(QString::fromLatin1(kov::wire::protocol::kSetFeriOper),
-                                           {TRemoteArg::Variant(days.Delta())});
+                                           {TRemoteArg::Variant(days.Delta())},
+                                           TCallEffect::Changes);
     });
 }
 
@@ -62,7 +63,8 @@ void RemoveRange(TNetConnection& connection, TClientDataSet& days, const QString
     RunChange(days, [&] {
         return connection.AppServer().Call(
             QString::fromLatin1(kov::wire::protocol::kSetDtFeriOper),
-            {TRemoteArg::Text(operatorCode), TRemoteArg::DateRef(first), TRemoteArg::DateRef(last)});
+            {TRemoteArg::Text(operatorCode), TRemoteArg::DateRef(first), TRemoteArg::DateRef(last)},
+            TCallEffect::Changes);
     });
 }
 

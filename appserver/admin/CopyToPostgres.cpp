@@ -77,11 +77,14 @@ private:
         return QString::fromUtf8(sqlite3_errmsg(m_source));
     }
 
+    // The schema version is left out: the target records its own when the server's start-up
+    // work makes its tables, and a copied row beside it would leave two versions.
     std::optional<QString> sourceTables(QStringList* tables) {
         Statement statement;
         if (auto failed = prepareSource(
                 QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
-                               "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                               "LIKE 'sqlite\\_%' ESCAPE '\\' AND upper(name) <> "
+                               "'SCHEMA_VERSION' ORDER BY name"),
                 &statement))
             return failed;
         while (sqlite3_step(statement.get()) == SQLITE_ROW)

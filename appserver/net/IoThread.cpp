@@ -51,7 +51,7 @@ void IoThread::adopt(qintptr descriptor, int id, bool refuse) {
         return;
     }
     QString reason;
-    QTcpSocket* socket = SocketFactory::create(descriptor, nullptr, &reason);
+    QTcpSocket* socket = SocketFactory::create(descriptor, nullptr, m_context.tls.get(), &reason);
     if (!socket) {
         qCWarning(lcAppServer).noquote()
             << "connection" << id << "could not take the socket:" << reason;

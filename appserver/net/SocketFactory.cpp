@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <QSslSocket>
 #include <QTcpSocket>
+
+#include "net/TlsSettings.h"
 
 namespace kov::appserver {
 
@@ -13,9 +16,12 @@ constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 }  // namespace
 
-QTcpSocket* SocketFactory::create(qintptr descriptor, QObject* parent, QString* error) {
-    auto* socket = new QTcpSocket(parent);
-    if (!socket->setSocketDescriptor(descriptor)) {
+QTcpSocket* SocketFactory::create(qintptr descriptor, QObject* parent, const TlsSettings* tls,
+                                  QString* error) {
+    QTcpSocket* socket = tls ? tls->accept(descriptor, parent) : new QTcpSocket(parent);
+    const bool taken = tls ? socket->state() == QAbstractSocket::ConnectedState
+                           : socket->setSocketDescriptor(descriptor);
+    if (!taken) {
         *error = socket->errorString();
         delete socket;
         ::close(static_cast<int>(descriptor));

@@ -10,12 +10,16 @@ class QTcpSocket;
 
 namespace kov::appserver {
 
+class TlsSettings;
+
 class SocketFactory {
 public:
     // A connected socket owning `descriptor`, a child of `parent`; null, with the reason in
-    // `error` and the descriptor closed, when the descriptor cannot be taken. What a socket
-    // reads is taken through SocketInput.
-    static QTcpSocket* create(qintptr descriptor, QObject* parent, QString* error);
+    // `error` and the descriptor closed, when the descriptor cannot be taken. With `tls` the
+    // socket has started the server side of the handshake and reads the decrypted stream. What a
+    // socket reads is taken through SocketInput.
+    static QTcpSocket* create(qintptr descriptor, QObject* parent, const TlsSettings* tls,
+                              QString* error);
 };
 
 }  // namespace kov::appserver

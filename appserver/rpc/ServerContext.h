@@ -2,6 +2,7 @@
 // changed afterwards, so I/O threads read it without locking.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "net/ConnectionLimits.h"
@@ -11,11 +12,14 @@
 
 namespace kov::appserver {
 
+class TlsSettings;
+
 struct ServerContext {
     DatabaseUri database;
     ModuleRegistry modules;
     std::optional<AccessToken> token;  // null: no token required
     ConnectionLimits limits;
+    std::shared_ptr<const TlsSettings> tls;  // null: plain TCP
 };
 
 }  // namespace kov::appserver

@@ -26,5 +26,8 @@ public:
     // The busy animation over a form; starts and stops pair up and nest (see Showavi).
     virtual void BusyStarted(TForm* over, int kind) = 0;
     virtual void BusyStopped() = 0;
+    // A call is making its lost connection again: the running animation shows "Conectando..."
+    // from true to false, without a start of its own.
+    virtual void BusyConnecting(bool /*connecting*/) {}
     virtual void ShowHelp(const QString& helpFile, int topic) = 0;
 };

@@ -1,19 +1,30 @@
 #include "NetConnection.h"
 
+#include <sys/socket.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUuid>
+#include <algorithm>
+#include <cerrno>
 
 #include "RemoteCallError.h"
+#include "ServerList.h"
+#include "core/Application.h"
+#include "core/ClassRegistry.h"
+#include "core/Exceptions.h"
+#include "core/UserServices.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
 #include "wire/RpcRequest.h"
 #include "wire/RpcResponse.h"
-#include "core/ClassRegistry.h"
-#include "core/Exceptions.h"
 
 KOV_REGISTER_COMPONENT(TNetConnection)
 
@@ -36,14 +47,102 @@ int& CallTimeout() {
     return ms;
 }
 
+bool& ReconnectEnabled() {
+    static bool enabled = true;
+    return enabled;
+}
+
+struct TTlsChoice {
+    bool enabled = false;
+    QList<QSslCertificate> authorities;
+};
+
+TTlsChoice& Tls() {
+    static TTlsChoice tls;
+    return tls;
+}
+
+std::unique_ptr<QTcpSocket> NewSocket() {
+    if (!Tls().enabled) return std::make_unique<QTcpSocket>();
+    auto socket = std::make_unique<QSslSocket>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (!Tls().authorities.isEmpty()) configuration.setCaCertificates(Tls().authorities);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    socket->setSslConfiguration(configuration);
+    return socket;
+}
+
+QString CertificateProblem(const QSslError& error, const QString& host) {
+    switch (error.error()) {
+        case QSslError::HostNameMismatch:
+            return QStringLiteral("o certificado do servidor não é válido para o nome %1")
+                .arg(host);
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+            return QStringLiteral(
+                "o certificado do servidor não foi emitido por uma autoridade confiável");
+        case QSslError::CertificateExpired:
+        case QSslError::CertificateNotYetValid:
+            return QStringLiteral("o certificado do servidor está fora do prazo de validade");
+        default:
+            return QStringLiteral("o certificado do servidor foi recusado (%1)")
+                .arg(error.errorString());
+    }
+}
+
 // Answers are packets of one operator's days; the bound only guards against a runaway peer.
 constexpr qsizetype kMaxResponseBytes = 256LL * 1024 * 1024;
+// When several servers are listed, one that does not answer within this time is passed over.
+constexpr qint64 kServerConnectMs = 5000;
+// The server's answer, with "id": null, to a connection over its limit, sent just before it
+// closes the connection.
+constexpr int kOverLimitCode = -32005;
+const QString kIdempotencyFeature = QStringLiteral("idempotency");
+
+// The connection went away before the answer came: the request may or may not have been run.
+class ELostAnswer : public ERemoteError {
+public:
+    using ERemoteError::ERemoteError;
+};
+
+// While the connection is made again, the running animation says so; it starts no new one.
+class TConnectingNotice {
+public:
+    TConnectingNotice() { Notify(true); }
+    ~TConnectingNotice() { Notify(false); }
+    TConnectingNotice(const TConnectingNotice&) = delete;
+    TConnectingNotice& operator=(const TConnectingNotice&) = delete;
+
+private:
+    static void Notify(bool connecting) {
+        if (TUserServices* services = Application().Services())
+            services->BusyConnecting(connecting);
+    }
+};
+
+int Remaining(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+}
 
 }  // namespace
 
 void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
 void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
+void TNetConnection::SetReconnect(bool enabled) {
+    ReconnectEnabled() = enabled;
+}
+bool TNetConnection::Reconnect() {
+    return ReconnectEnabled();
+}
+void TNetConnection::SetTls(bool enabled, const QList<QSslCertificate>& authorities) {
+    Tls() = {enabled, authorities};
+}
 void TNetConnection::SetCallObserver(CallObserver observer) { Observer() = std::move(observer); }
 
 TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
@@ -69,43 +168,71 @@ void TNetConnection::SetConnected(bool connected) {
         Disconnect();
 }
 
-QString TNetConnection::ConnectFailureText(const QString& reason) const {
-    return QStringLiteral("Não foi possível conectar ao servidor de aplicação %1:%2: %3")
-        .arg(host_)
-        .arg(port_)
-        .arg(reason);
+QString TNetConnection::ConnectFailureText(const QString& server, const QString& reason) const {
+    return QStringLiteral("Não foi possível conectar ao servidor de aplicação %1: %2")
+        .arg(server, reason);
+}
+
+QString TNetConnection::ServerText() const {
+    return server_.isEmpty() ? TServerAddress{host_, port_}.Text() : server_;
 }
 
 void TNetConnection::Connect() {
-    Fire(BeforeConnect, this);
-    connectError_.clear();
-    socket_ = std::make_unique<QTcpSocket>();
-    frames_ = std::make_unique<FrameSplitter>(kMaxResponseBytes);
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    socket_->connectToHost(host_, static_cast<quint16>(port_));
-    QDeadlineTimer deadline(CallTimeout());
-    while (socket_->state() != QAbstractSocket::ConnectedState &&
-           socket_->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-        WaitForSocket(static_cast<int>(deadline.remainingTime()));
     try {
-        if (socket_->state() != QAbstractSocket::ConnectedState) {
-            const QString reason = socket_->error() == QAbstractSocket::UnknownSocketError
-                                       ? QStringLiteral("tempo esgotado")
-                                       : socket_->errorString();
-            socket_.reset();
-            throw ERemoteError(ConnectFailureText(reason));
-        }
-        QJsonArray params{serverName_};
-        if (!AccessToken().isEmpty()) params.append(AccessToken());
-        Call(QString::fromLatin1(protocol::kOpen), params);
-    } catch (const ERemoteError& e) {
-        if (socket_) socket_->abort();
-        socket_.reset();
-        connectError_ = e.Message().startsWith(QStringLiteral("Não foi possível conectar"))
-                            ? e.Message()
-                            : ConnectFailureText(e.Message());
+        ConnectWithin(QDeadlineTimer(CallTimeout()));
+    } catch (const ERemoteError&) {
         if (throwException_) throw ERemoteError(connectError_);
     }
+}
+
+void TNetConnection::ConnectWithin(const QDeadlineTimer& deadline) {
+    Fire(BeforeConnect, this);
+    connectError_.clear();
+    std::vector<TServerAddress> servers = ParseServerList(host_, port_);
+    if (servers.empty()) servers.push_back({host_, port_});
+    const qsizetype first =
+        servers.size() > 1 ? QRandomGenerator::global()->bounded(qsizetype(servers.size())) : 0;
+    std::rotate(servers.begin(), servers.begin() + first, servers.end());
+    QStringList failures;
+    for (const TServerAddress& server : servers) {
+        if (deadline.hasExpired() && !failures.isEmpty()) break;
+        QDeadlineTimer limit = deadline;
+        if (servers.size() > 1) limit = std::min(deadline, QDeadlineTimer(kServerConnectMs));
+        try {
+            OpenSession(server, limit);
+            return;
+        } catch (const ERemoteError& e) {
+            if (socket_) socket_->abort();
+            socket_.reset();
+            failures << (e.Message().startsWith(QStringLiteral("Não foi possível conectar"))
+                             ? e.Message()
+                             : ConnectFailureText(server.Text(), e.Message()));
+        }
+    }
+    connectError_ = failures.join(QLatin1Char('\n'));
+    throw ERemoteError(connectError_);
+}
+
+void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTimer& deadline) {
+    server_ = server.Text();
+    idempotent_ = false;
+    socket_ = NewSocket();
+    frames_ = std::make_unique<FrameSplitter>(kMaxResponseBytes);
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (auto* tls = qobject_cast<QSslSocket*>(socket_.get()))
+        tls->connectToHostEncrypted(server.host, static_cast<quint16>(server.port));
+    else
+        socket_->connectToHost(server.host, static_cast<quint16>(server.port));
+    while (!SessionReady() && socket_->state() != QAbstractSocket::UnconnectedState &&
+           !deadline.hasExpired())
+        WaitForSocket(Remaining(deadline));
+    if (!SessionReady())
+        throw ERemoteError(ConnectFailureText(server_, ConnectFailureReason(server.host)));
+    QJsonArray params{serverName_};
+    if (!AccessToken().isEmpty()) params.append(AccessToken());
+    const QJsonValue opened = Exchange(QString::fromLatin1(protocol::kOpen), params, deadline);
+    idempotent_ =
+        opened.toObject().value(QStringLiteral("features")).toArray().contains(kIdempotencyFeature);
 }
 
 void TNetConnection::Disconnect() {
@@ -122,9 +249,44 @@ void TNetConnection::FailConnection(const QString& reason) {
     throw ERemoteError(reason);
 }
 
+void TNetConnection::LoseConnection(const QString& reason) {
+    if (socket_) socket_->abort();
+    socket_.reset();
+    throw ELostAnswer(reason);
+}
+
+bool TNetConnection::SessionReady() const {
+    if (socket_->state() != QAbstractSocket::ConnectedState) return false;
+    const auto* tls = qobject_cast<const QSslSocket*>(socket_.get());
+    return !tls || tls->isEncrypted();
+}
+
+QString TNetConnection::ConnectFailureReason(const QString& host) const {
+    if (const auto* tls = qobject_cast<const QSslSocket*>(socket_.get())) {
+        const QList<QSslError> errors = tls->sslHandshakeErrors();
+        if (!errors.isEmpty()) return CertificateProblem(errors.first(), host);
+        if (socket_->error() == QAbstractSocket::SslHandshakeFailedError)
+            return QStringLiteral("o servidor não completou o TLS (%1)")
+                .arg(socket_->errorString());
+    }
+    if (socket_->error() == QAbstractSocket::UnknownSocketError)
+        return QStringLiteral("tempo esgotado");
+    return socket_->errorString();
+}
+
+bool TNetConnection::PeerHasClosed() const {
+    char byte;
+    const ssize_t n =
+        ::recv(static_cast<int>(socket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 bool TNetConnection::WaitForSocket(int milliseconds) {
     if (milliseconds <= 0) return false;
+    auto* tls = qobject_cast<QSslSocket*>(socket_.get());
     if (!QCoreApplication::instance()) {
+        if (tls && socket_->state() == QAbstractSocket::ConnectedState && !tls->isEncrypted())
+            return tls->waitForEncrypted(milliseconds);
         if (socket_->state() == QAbstractSocket::ConnectingState ||
             socket_->state() == QAbstractSocket::HostLookupState)
             return socket_->waitForConnected(milliseconds);
@@ -143,24 +305,62 @@ bool TNetConnection::WaitForSocket(int milliseconds) {
     QObject::connect(socket_.get(), &QTcpSocket::connected, &loop, &QEventLoop::quit);
     QObject::connect(socket_.get(), &QTcpSocket::stateChanged, &loop, &QEventLoop::quit);
     QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    if (tls) QObject::connect(tls, &QSslSocket::encrypted, &loop, &QEventLoop::quit);
     timer.start(milliseconds);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return !timedOut;
 }
 
-QJsonValue TNetConnection::Call(const QString& method, const QJsonArray& params) {
-    if (!Connected()) {
-        if (!connectError_.isEmpty()) throw ERemoteError(connectError_);
-        throw ERemoteError(QStringLiteral("Não há conexão com o servidor de aplicação."));
+// One call: at most one connect made here and at most one repeat, all within the call's limit.
+QJsonValue TNetConnection::Call(const QString& method, const QJsonArray& params,
+                                TCallEffect effect) {
+    const QDeadlineTimer deadline(CallTimeout());
+    if (!ReconnectEnabled()) {
+        if (!Connected()) {
+            if (!connectError_.isEmpty()) throw ERemoteError(connectError_);
+            throw ERemoteError(QStringLiteral("Não há conexão com o servidor de aplicação."));
+        }
+        return Exchange(method, params, deadline);
     }
+    bool reconnected = false;
+    const auto reconnect = [&] {
+        reconnected = true;
+        TConnectingNotice notice;
+        ConnectWithin(deadline);
+    };
+    if (!Connected() || PeerHasClosed()) reconnect();
+    // The key is chosen once, so that a repeat is recognised as the same save.
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto keyed = [&] {
+        QJsonArray sent = params;
+        if (effect == TCallEffect::Changes && idempotent_) sent.append(key);
+        return sent;
+    };
+    const QJsonArray first = keyed();
+    QString lost;
+    try {
+        return Exchange(method, first, deadline);
+    } catch (const ELostAnswer& e) {
+        const bool safe = effect == TCallEffect::Reads || first.size() > params.size();
+        if (reconnected || !safe) throw;
+        lost = e.Message();
+    }
+    reconnect();
+    // A key goes only to a server that takes keys; a save cannot be sent again without one.
+    if (first.size() > params.size() && !idempotent_) throw ERemoteError(lost);
+    return Exchange(method, first, deadline);
+}
+
+QJsonValue TNetConnection::Exchange(const QString& method, const QJsonArray& params,
+                                    const QDeadlineTimer& deadline) {
     const qint64 id = nextId_++;
     socket_->write(MessageCodec::encode(RpcRequest::call(QJsonValue(id), method, params).toJson()));
     socket_->flush();
-    return AwaitResponse(id, method);
+    return AwaitResponse(id, method, deadline);
 }
 
-QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method) {
-    QDeadlineTimer deadline(CallTimeout());
+QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method,
+                                         const QDeadlineTimer& deadline) {
     for (;;) {
         frames_->append(socket_->readAll());
         for (FrameSplitter::Result r = frames_->next(); r.status != FrameSplitter::Status::NeedMore;
@@ -172,6 +372,9 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method) {
             const auto response = value ? RpcResponse::fromJson(*value) : std::nullopt;
             if (!response)
                 FailConnection(QStringLiteral("Resposta inválida do servidor de aplicação: %1").arg(error));
+            if (response->id().isNull() && response->isError() &&
+                static_cast<int>(response->error()->code()) == kOverLimitCode)
+                FailConnection(response->error()->message());
             if (response->id().toInteger(-1) != id) continue;
             if (response->isError())
                 throw ERemoteCallError(static_cast<int>(response->error()->code()),
@@ -179,24 +382,23 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method) {
             return response->result();
         }
         if (socket_->state() != QAbstractSocket::ConnectedState)
-            FailConnection(QStringLiteral("A conexão com o servidor de aplicação %1:%2 foi perdida (%3).")
-                               .arg(host_)
-                               .arg(port_)
-                               .arg(socket_->errorString()));
-        if (deadline.hasExpired() || !WaitForSocket(static_cast<int>(deadline.remainingTime())))
+            LoseConnection(
+                QStringLiteral("A conexão com o servidor de aplicação %1 foi perdida (%2).")
+                    .arg(ServerText(), socket_->errorString()));
+        if (deadline.hasExpired() || !WaitForSocket(Remaining(deadline)))
             if (socket_->bytesAvailable() == 0)
-                FailConnection(QStringLiteral("O servidor de aplicação %1:%2 não respondeu em %3 s.")
-                                   .arg(host_)
-                                   .arg(port_)
+                FailConnection(QStringLiteral("O servidor de aplicação %1 não respondeu em %2 s.")
+                                   .arg(ServerText())
                                    .arg(CallTimeout() / 1000.0));
     }
 }
 
-QJsonValue TAppServer::Call(const QString& method, const std::vector<TRemoteArg>& args) const {
+QJsonValue TAppServer::Call(const QString& method, const std::vector<TRemoteArg>& args,
+                            TCallEffect effect) const {
     if (Observer()) Observer()(method);
     QJsonArray params;
     for (const TRemoteArg& arg : args) params.append(arg.Json());
-    const QJsonValue result = connection_.Call(method, params);
+    const QJsonValue result = connection_.Call(method, params, effect);
     const QJsonObject refs = result.toObject().value(QStringLiteral("refs")).toObject();
     for (size_t i = 0; i < args.size(); ++i) {
         const QJsonValue ref = refs.value(QString::number(i));

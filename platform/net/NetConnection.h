@@ -1,21 +1,36 @@
 // The socket connection to the application server. Connecting opens the remote data module named
 // by ServerName; AppServer() then calls its methods by name. Calls are synchronous: the caller
 // waits, while a local event loop keeps the view painting and takes no user input.
+//
+// Host may name several servers ("a:8731,b:8731", see ServerList.h); a connect tries them in
+// turn from a random one. Unless reconnecting is off, a call that finds its connection lost or
+// never made runs BeforeConnect, connects once and sends itself; a call whose answer was lost is
+// sent once more on the new connection when that is safe: always for a reading call, for a call
+// that changes data only when it carried an idempotency key (the server listed "idempotency" in
+// its Open). The call's time limit bounds all of it; the caller sees only the final failure.
 #pragma once
 
 #include <QJsonValue>
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "wire/FrameSplitter.h"
 #include "RemoteArg.h"
 #include "core/Component.h"
 #include "core/Events.h"
+#include "wire/FrameSplitter.h"
 
 class QTcpSocket;
+class QDeadlineTimer;
 class TNetConnection;
+struct TServerAddress;
+
+// Whether a call only reads (and may be sent again after a lost answer) or changes data (sent
+// again only under its idempotency key, which a server that takes keys stores with the change).
+enum class TCallEffect { Reads, Changes };
 
 // The remote data module as seen through a connection.
 class TAppServer {
@@ -23,7 +38,8 @@ public:
     explicit TAppServer(TNetConnection& connection) : connection_(connection) {}
     // Calls the method with positional arguments; returns its result (status, packet, refs) and
     // writes by-reference dates back. A JSON-RPC error or a broken connection raises ERemoteError.
-    QJsonValue Call(const QString& method, const std::vector<TRemoteArg>& args) const;
+    QJsonValue Call(const QString& method, const std::vector<TRemoteArg>& args,
+                    TCallEffect effect = TCallEffect::Reads) const;
 
 private:
     TNetConnection& connection_;
@@ -46,6 +62,10 @@ public:
     void SetThrowException(bool v) { throwException_ = v; }
 
     bool Connected() const;
+    // Whether the server connected to listed the idempotency feature when the module was opened.
+    bool TakesIdempotencyKeys() const { return Connected() && idempotent_; }
+    // The server of the last connect, as "host:port" (one of a list).
+    const QString& ConnectedServer() const { return server_; }
     // True runs BeforeConnect, connects and opens the module; False disconnects.
     void SetConnected(bool connected);
 
@@ -59,6 +79,13 @@ public:
     static void SetAccessToken(const QString& token);
     static void SetCallTimeoutMs(int milliseconds);
     static int CallTimeoutMs();
+    // Off (the host's --sem-reconexao): a lost connection stays lost until the next SetConnected,
+    // and every call is sent once, without a key.
+    static void SetReconnect(bool enabled);
+    static bool Reconnect();
+    // On: every connect speaks TLS and verifies the server's certificate and its name against the
+    // host connected to, trusting the given authorities only (the system's when none is given).
+    static void SetTls(bool enabled, const QList<QSslCertificate>& authorities = {});
     // Tools and tests watch the remote calls made (module methods only, not the opening call),
     // by method name, as they are sent.
     using CallObserver = std::function<void(const QString& method)>;
@@ -66,21 +93,40 @@ public:
 
 private:
     friend class TAppServer;
-    QJsonValue Call(const QString& method, const QJsonArray& params);
+    QJsonValue Call(const QString& method, const QJsonArray& params, TCallEffect effect);
+    // Sends the request and waits for its answer; raises ELostAnswer when the connection goes
+    // before the answer is in, ERemoteError for any other failure.
+    QJsonValue Exchange(const QString& method, const QJsonArray& params,
+                        const QDeadlineTimer& deadline);
     // Waits for the answer to the request with that id; raises when the connection fails.
-    QJsonValue AwaitResponse(qint64 id, const QString& method);
+    QJsonValue AwaitResponse(qint64 id, const QString& method, const QDeadlineTimer& deadline);
     // Waits until the socket has more to read, is closed, or the time is up; false on time-out.
     bool WaitForSocket(int milliseconds);
+    // Connected, and with TLS on, its handshake done.
+    bool SessionReady() const;
+    // Why a connect failed, in the user's words; a refused certificate says what is wrong with it.
+    QString ConnectFailureReason(const QString& host) const;
+    // The socket is up as far as Qt knows, but the peer has closed it or reset it.
+    bool PeerHasClosed() const;
     void Connect();
+    // BeforeConnect, then a walk over the servers (one connect); raises the connect failure.
+    void ConnectWithin(const QDeadlineTimer& deadline);
+    // Connects to one server and opens the module there; raises ERemoteError on failure.
+    void OpenSession(const TServerAddress& server, const QDeadlineTimer& deadline);
     void Disconnect();
     [[noreturn]] void FailConnection(const QString& reason);
-    QString ConnectFailureText(const QString& reason) const;
+    [[noreturn]] void LoseConnection(const QString& reason);
+    QString ConnectFailureText(const QString& server, const QString& reason) const;
+    QString ServerText() const;
 
     QString serverName_;
     QString host_ = QStringLiteral("127.0.0.1");
     int port_ = 0;
     bool throwException_ = true;
     std::unique_ptr<QTcpSocket> socket_;
+    // The server the socket is connected to, and whether it takes idempotency keys.
+    QString server_;
+    bool idempotent_ = false;
     QString connectError_;
     qint64 nextId_ = 1;
     std::unique_ptr<kov::wire::FrameSplitter> frames_;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "services/Showavi.h"
+
 TBusyOverlay::TBusyOverlay(QWidget& over) : QWidget(&over), label_(new QLabel(this)) {
     setObjectName(QStringLiteral("busyOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -35,7 +37,14 @@ QString TBusyOverlay::TextOfKind(int kind) {
 }
 
 QString TBusyOverlay::Text() const {
-    return kinds_.empty() ? QString() : TextOfKind(kinds_.back());
+    if (kinds_.empty()) return QString();
+    return TextOfKind(connecting_ ? static_cast<int>(TShowAvi::Connecting) : kinds_.back());
+}
+
+void TBusyOverlay::SetConnecting(bool connecting) {
+    if (connecting_ == connecting) return;
+    connecting_ = connecting;
+    if (!kinds_.empty()) Update();
 }
 
 void TBusyOverlay::Push(int kind) {

@@ -16,6 +16,8 @@ public:
     // Harmless with nothing running.
     void Pop();
     int Depth() const { return int(kinds_.size()); }
+    // While set, the running kind shows the connecting text; the kinds stay as they are.
+    void SetConnecting(bool connecting);
     // The text shown now, empty when nothing runs.
     QString Text() const;
     // "Conectando...", "Enviando alterações...", "Buscando dados..." and a generic text.
@@ -30,4 +32,5 @@ private:
 
     QLabel* label_;
     std::vector<int> kinds_;
+    bool connecting_ = false;
 };

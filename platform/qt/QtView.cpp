@@ -407,6 +407,10 @@ void TQtView::BusyStopped() {
     busy_->Pop();
 }
 
+void TQtView::BusyConnecting(bool connecting) {
+    busy_->SetConnecting(connecting);
+}
+
 // There is no help viewer for the host's help files: the topic is named in a message, unless the
 // file exists and the desktop can open it.
 void TQtView::ShowHelp(const QString& helpFile, int topic) {

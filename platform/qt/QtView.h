@@ -70,6 +70,7 @@ public:
                 const QList<QStringList>& rows) override;
     void BusyStarted(TForm* over, int kind) override;
     void BusyStopped() override;
+    void BusyConnecting(bool connecting) override;
     void ShowHelp(const QString& helpFile, int topic) override;
 
     // ---- for the input filter

@@ -70,6 +70,7 @@ void TRobot::ClearRecords() {
     questions_.clear();
     pickLists_.clear();
     busyKinds_.clear();
+    reconnects_ = 0;
     help_.clear();
     failures_.clear();
 }
@@ -110,6 +111,11 @@ void TRobot::BusyStarted(TForm*, int kind) {
 
 void TRobot::BusyStopped() {
     if (busyDepth_ > 0) --busyDepth_;
+}
+
+void TRobot::BusyConnecting(bool connecting) {
+    if (connecting) ++reconnects_;
+    connecting_ = connecting;
 }
 
 void TRobot::ShowHelp(const QString& helpFile, int topic) { help_.emplace_back(helpFile, topic); }

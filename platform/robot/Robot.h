@@ -71,6 +71,9 @@ public:
     // Kinds of every busy animation started, in order; and how many run now.
     const std::vector<int>& BusyKinds() const { return busyKinds_; }
     int BusyDepth() const { return busyDepth_; }
+    // How many times a call made its lost connection again, and whether it is doing so now.
+    int Reconnects() const { return reconnects_; }
+    bool Connecting() const { return connecting_; }
     const std::vector<std::pair<QString, int>>& HelpRequests() const { return help_; }
     const QStringList& Failures() const { return failures_; }
     void ClearRecords();
@@ -82,6 +85,7 @@ public:
                 const QList<QStringList>& rows) override;
     void BusyStarted(TForm* over, int kind) override;
     void BusyStopped() override;
+    void BusyConnecting(bool connecting) override;
     void ShowHelp(const QString& helpFile, int topic) override;
 
 private:
@@ -96,6 +100,8 @@ private:
     std::vector<TPickList> pickLists_;
     std::vector<int> busyKinds_;
     int busyDepth_ = 0;
+    int reconnects_ = 0;
+    bool connecting_ = false;
     std::vector<std::pair<QString, int>> help_;
     QStringList failures_;
 };

@@ -15,9 +15,10 @@
 namespace kov::appserver::test {
 namespace {
 
+// Owner-only, as the server wants its token file.
 void writeFile(const QString& path, const QByteArray& text) {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     file.write(text);
 }
 

@@ -6,6 +6,8 @@
 
 #include "ServerTest.h"
 #include "TestRequests.h"
+#include "storage/Database.h"
+#include "storage/DatabaseUri.h"
 
 namespace kov::appserver::test {
 namespace {
@@ -30,10 +32,11 @@ TEST_F(DatabaseDownTest, ClientIsAcceptedAndAnsweredAfterTheServersDatabaseConne
     ASSERT_TRUE(admin);
     Database cutter(*admin, QStringLiteral("cutter"), QStringLiteral("test"));
     ASSERT_FALSE(cutter.open());
-    ASSERT_FALSE(cutter.executeUnprepared(
-        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                       "WHERE application_name = '%1'")
-            .arg(name)));
+    const QByteArray cut = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE application_name = '%1'")
+                               .arg(name)
+                               .toUtf8();
+    ASSERT_FALSE(cutter.execute(cut.constData()));
 
     RpcClient client(named.port());
     EXPECT_EQ(client.call("Open", {kModule}), openResult());

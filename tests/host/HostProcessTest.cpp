@@ -81,7 +81,8 @@ TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
     QFile file(tokenFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // The server refuses a token file that others can read.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     file.write("segredo-das-configuracoes\n");
     file.close();
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
@@ -262,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--headless", "--banco", "sqlite:/nao/existe.sqlite"},
                  1,
                  QStringLiteral("/nao/existe.sqlite")},
+        LineCase{"BadServerList",
+                 {"--headless", "--servidor", "a:8731,b:porta"},
+                 1,
+                 QStringLiteral("Servidor inválido: b:porta")},
+        LineCase{"UnreadableTlsAuthorities",
+                 {"--headless", "--tls-ca", "/nao/existe/ca.pem"},
+                 1,
+                 QStringLiteral("/nao/existe/ca.pem")},
         LineCase{"UnreadableTokenFile",
                  {"--headless", "--token-file", "/nao/existe/token"},
                  1,

@@ -36,6 +36,46 @@ TEST(HostSessionTest, DefaultsToTheLocalServer) {
     EXPECT_EQ(session.WebPort(), 8731);
 }
 
+// The list reaches the connection's BeforeConnect as the session's server text; the port is the
+// one for names that have none.
+TEST(HostSessionTest, SeveralServersReachTheModuleAsTheyWereGiven) {
+    THostSession session(Options({"--servidor", "a:8731, b", "--porta", "9000"}));
+    EXPECT_EQ(session.WebURL(), "a:8731, b");
+    EXPECT_EQ(session.WebPort(), 9000);
+}
+
+TEST(HostSessionTest, AServerListWithABadEntryIsRefused) {
+    for (const char* list : {"a:0", "a,b:x", " , "}) {
+        THostOptions options;
+        QString error;
+        EXPECT_FALSE(options.Parse({"kov_host", "--servidor", list}, error)) << list;
+        EXPECT_FALSE(error.isEmpty()) << list;
+    }
+}
+
+TEST(HostSessionTest, ReconnectingIsOnUnlessTurnedOff) {
+    EXPECT_TRUE(Options({}).reconexao);
+    EXPECT_FALSE(Options({"--sem-reconexao"}).reconexao);
+}
+
+TEST(HostSessionTest, AnAuthorityFileTurnsTlsOnAndMustHoldCertificates) {
+    EXPECT_FALSE(Options({}).tls);
+    EXPECT_TRUE(Options({"--tls"}).tls);
+    const THostOptions options = Options({"--tls-ca", "/nao/existe.pem"});
+    EXPECT_TRUE(options.tls);
+    THostSession session(options);
+    QString error;
+    EXPECT_FALSE(session.ReadTlsAuthorities(options.tlsCa, error));
+    EXPECT_TRUE(error.contains("/nao/existe.pem")) << error.toStdString();
+    QTemporaryDir dir;
+    QFile notPem(dir.filePath("ca.pem"));
+    ASSERT_TRUE(notPem.open(QIODevice::WriteOnly));
+    notPem.write("não é um certificado\n");
+    notPem.close();
+    EXPECT_FALSE(session.ReadTlsAuthorities(notPem.fileName(), error));
+    EXPECT_TRUE(error.contains("não contém certificados")) << error.toStdString();
+}
+
 TEST(HostSessionTest, ReadsTheTokenWithoutItsLineEnd) {
     QTemporaryDir dir;
     QFile file(dir.filePath("token"));

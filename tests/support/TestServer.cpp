@@ -1,12 +1,13 @@
 #include "TestServer.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 #include <csignal>
@@ -23,19 +24,58 @@ bool TTestServer::PostgreSQLAvailable() { return !qEnvironmentVariableIsEmpty("K
 TTestServer::TTestServer(Store store, const QStringList& extraArgs)
     : connectionName_(QUuid::createUuid().toString()) {
     if (!dir_.isValid()) Fatal("no temporary folder");
-    databaseUri_ = store == Store::SQLite ? "sqlite:" + dir_.filePath("kov13000.sqlite")
-                                          : qEnvironmentVariable("KOV_TEST_PG_URI");
-    if (databaseUri_.isEmpty()) Fatal("KOV_TEST_PG_URI is not set");
-    if (store == Store::PostgreSQL) {
-        // A fresh start for every test: the tables of an earlier test go.
-        Exec("DROP TABLE IF EXISTS FERIOPER");
-        Exec("DROP TABLE IF EXISTS OPERADOR");
+    if (store == Store::SQLite) {
+        databaseUri_ = "sqlite:" + dir_.filePath("kov13000.sqlite");
+    } else {
+        const QString base = qEnvironmentVariable("KOV_TEST_PG_URI");
+        if (base.isEmpty()) Fatal("KOV_TEST_PG_URI is not set");
+        // A schema of its own, so that tests running at once never see one another's tables.
+        databaseUri_ = base;
+        schema_ = QStringLiteral("kov_test_%1_%2")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        Exec("CREATE SCHEMA " + schema_);
+        databaseUri_ = base + (base.contains(u'?') ? u'&' : u'?') + "options=" +
+                       QString::fromLatin1(QUrl::toPercentEncoding("-c search_path=" + schema_));
     }
-    QStringList args{"--port", "0", "--database", databaseUri_, "--create-schema"};
+    Launch(0, extraArgs);
+}
+
+TTestServer::TTestServer(const TTestServer& sharing, const QStringList& extraArgs)
+    : connectionName_(QUuid::createUuid().toString()) {
+    databaseUri_ = sharing.databaseUri_;
+    Launch(0, extraArgs);
+}
+
+void TTestServer::Launch(int port, const QStringList& extraArgs) {
+    QStringList args{"--port", QString::number(port), "--database", databaseUri_,
+                     "--create-schema"};
     args << extraArgs;
+    log_.clear();
     process_.start(QStringLiteral(KOV_APPSERVER_BIN), args);
     if (!process_.waitForStarted(10000)) Fatal("kov_appserver did not start");
     WaitForPort();
+}
+
+void TTestServer::Restart(const QStringList& extraArgs) {
+    Stop();
+    Launch(port_, extraArgs);
+}
+
+void TTestServer::StartOnNewPort(const QStringList& extraArgs) {
+    Stop();
+    Launch(0, extraArgs);
+}
+
+bool TTestServer::WaitForExit(int milliseconds) {
+    return !Running() || process_.waitForFinished(milliseconds);
+}
+
+QString TTestServer::Help() {
+    QProcess help;
+    help.start(QStringLiteral(KOV_APPSERVER_BIN), {"--help"});
+    help.waitForFinished(10000);
+    return QString::fromUtf8(help.readAllStandardOutput() + help.readAllStandardError());
 }
 
 TTestServer::~TTestServer() {
@@ -43,6 +83,7 @@ TTestServer::~TTestServer() {
         Resume();
         Stop();
     }
+    if (!schema_.isEmpty()) Exec("DROP SCHEMA " + schema_ + " CASCADE");
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase::database(connectionName_).close();
         QSqlDatabase::removeDatabase(connectionName_);
@@ -116,6 +157,7 @@ QSqlDatabase TTestServer::Db() {
         db.setPassword(url.password());
     }
     if (!db.open()) Fatal("test database: " + db.lastError().text());
+    if (!schema_.isEmpty()) QSqlQuery(db).exec("SET search_path TO " + schema_);
     return db;
 }
 
@@ -133,7 +175,15 @@ QList<QVariantList> TTestServer::Query(const QString& sql, const QVariantList& p
     return rows;
 }
 
-void TTestServer::Exec(const QString& sql, const QVariantList& params) { Query(sql, params); }
+// PostgreSQL prepares no DDL: a statement without parameters runs as it is.
+void TTestServer::Exec(const QString& sql, const QVariantList& params) {
+    if (!params.isEmpty()) {
+        Query(sql, params);
+        return;
+    }
+    QSqlQuery q(Db());
+    if (!q.exec(sql)) Fatal(sql + ": " + q.lastError().text());
+}
 
 void TTestServer::AddOperator(const QString& code, const QString& name, bool active) {
     Exec("INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, IDOPERATIVO) VALUES (?, ?, ?)",

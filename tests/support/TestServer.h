@@ -13,8 +13,11 @@
 class TTestServer {
 public:
     enum class Store { SQLite, PostgreSQL };
-    // Starts the server; a failure to start is fatal for the test (throws std::runtime_error).
+    // Starts the server; a failure to start is fatal for the test (throws std::runtime_error). On
+    // PostgreSQL the database is a schema of its own in KOV_TEST_PG_URI, dropped at the end.
     explicit TTestServer(Store store = Store::SQLite, const QStringList& extraArgs = {});
+    // Another server on the same database, for tests of several servers; `sharing` must outlive it.
+    TTestServer(const TTestServer& sharing, const QStringList& extraArgs);
     ~TTestServer();
     TTestServer(const TTestServer&) = delete;
     TTestServer& operator=(const TTestServer&) = delete;
@@ -27,6 +30,15 @@ public:
     // The SQLite file, empty for PostgreSQL.
     QString DatabasePath() const;
     QString TempPath(const QString& name) const { return dir_.filePath(name); }
+
+    // A stop, then the server again on the same port and database (with these extra options only),
+    // or on a new free port.
+    void Restart(const QStringList& extraArgs = {});
+    void StartOnNewPort(const QStringList& extraArgs = {});
+    // Waits for a server that is to end by itself; true once it has.
+    bool WaitForExit(int milliseconds = 20000);
+    // The server program's --help text, to see which options this build has.
+    static QString Help();
 
     // SIGTERM and wait; SIGKILL; SIGSTOP and SIGCONT.
     void Stop();
@@ -44,11 +56,13 @@ public:
 
 private:
     QSqlDatabase Db();
+    void Launch(int port, const QStringList& extraArgs);
     void WaitForPort();
 
     QTemporaryDir dir_;
     QProcess process_;
     QString databaseUri_;
+    QString schema_;  // PostgreSQL: the schema this server's tables live in, owned here
     QString connectionName_;
     QByteArray log_;
     int port_ = 0;

@@ -53,6 +53,7 @@ const TCase kCases[] = {
     {"no_screen.scenario", 1, "2: expected the screen to be open, saw no screen"},
     {"malformed.scenario", 2,
      "3: malformed scenario: today: expected a date (YYYY-MM-DD), saw 2019-02-30"},
+    {"restart_without_reconnect.scenario", 1, "12: expected enabled sbtExcluir true, saw false"},
     {"missing.scenario", 3, " cannot run: No such file or directory"},
 };
 

@@ -49,6 +49,14 @@ void ExpectBusy(TScenarioContext& c, const TScenarioStatement& s) {
     CompareLists(QStringLiteral("busy"), Words(s.args[0]), kinds);
 }
 
+// A connection made again within a call, under the running animation.
+void ExpectReconnects(TScenarioContext& c, const TScenarioStatement& s) {
+    const int seen = c.Robot().Reconnects() - c.Marker().reconnects;
+    if (seen != s.args[0].toInt())
+        throw EScenarioFailure(QStringLiteral("%1 reconnect(s)").arg(s.args[0].toInt()),
+                               QString::number(seen));
+}
+
 // Each refresh is written as its table list joined by commas ("FERIOPER", "FERIOPER,OPERADOR").
 void ExpectRefreshes(TScenarioContext& c, const TScenarioStatement& s) {
     QStringList refreshes;
@@ -95,6 +103,7 @@ void AddInnerExpectations(TScenarioStepTable& table) {
     table["expect calls"] = ExpectCalls;
     table["expect busy"] = ExpectBusy;
     table["expect refreshes"] = ExpectRefreshes;
+    table["expect reconnects"] = ExpectReconnects;
     table["expect rows"] = ExpectRows;
     table["expect forms"] = ExpectForms;
     table["expect instance"] = ExpectInstance;

@@ -120,6 +120,7 @@ void TScenarioContext::Mark() {
     marker_.calls = calls_.size();
     marker_.busy = robot_.BusyKinds().size();
     marker_.refreshes = session_.Refreshes().size();
+    marker_.reconnects = robot_.Reconnects();
 }
 
 void TScenarioContext::StatementDone(int line) {

@@ -65,6 +65,7 @@ public:
         qsizetype calls = 0;
         size_t busy = 0;
         size_t refreshes = 0;
+        int reconnects = 0;
     };
     TMarker& Marker() { return marker_; }
     void Mark();

@@ -57,6 +57,8 @@ void TScenarioExecutor::RunStatement(const TScenarioStatement& statement) {
         CheckRobot();
     } catch (const EScenarioFailure& failure) {
         failure_ = TScenarioFailure{statement.line, failure.Expected(), failure.Saw()};
+    } catch (const EScenarioSkipped&) {
+        throw;
     } catch (const std::exception& error) {
         failure_ = TScenarioFailure{statement.line, "\"" + statement.kind + "\" to run",
                                     QString::fromUtf8(error.what())};

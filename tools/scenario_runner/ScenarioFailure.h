@@ -22,6 +22,19 @@ private:
     QByteArray utf8_;
 };
 
+// The scenario needs something this build does not have (a test option of the server): the run
+// ends there, neither passed nor failed.
+class EScenarioSkipped : public std::exception {
+public:
+    explicit EScenarioSkipped(QString why) : why_(std::move(why)), utf8_(why_.toUtf8()) {}
+    const QString& Why() const { return why_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString why_;
+    QByteArray utf8_;
+};
+
 // The first failure of a run, with the line of the statement that found it.
 struct TScenarioFailure {
     int line = 0;

@@ -27,7 +27,8 @@ const TTableRow kTable[] = {
     {"sql", "string"},
     {"session", "text string"},
     {"today", "date"},
-    {"server", "stop|start"},
+    {"server", "stop|start|restart|exit-after-commit ?int"},
+    {"reconnect", "on|off"},
     // the package
     {"open", ""},
     {"call", "name"},
@@ -67,6 +68,7 @@ const TTableRow kTable[] = {
     {"expect flag", "name flag"},
     {"expect calls", "name+"},
     {"expect busy", "int+"},
+    {"expect reconnects", "int"},
     {"expect refreshes", "word+"},
     {"expect rows", "text string+"},
     {"expect forms", "name int"},

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "ScenarioExecutor.h"
+#include "ScenarioFailure.h"
 #include "ScenarioParser.h"
 #include "ScenarioSyntaxError.h"
 #include "ScenarioWorld.h"
@@ -30,6 +31,9 @@ int RunParsed(const QString& path, const std::vector<TScenarioStatement>& statem
         TScenarioWorld world(kPackageFile);
         TScenarioExecutor executor(world.Context());
         failure = executor.Run(statements);
+    } catch (const EScenarioSkipped& skipped) {
+        Report(QStringLiteral("%1: skipped: %2").arg(path, skipped.Why()));
+        return Skipped;
     } catch (const std::exception& error) {
         return CannotRunScenario(path, QString::fromUtf8(error.what()));
     }

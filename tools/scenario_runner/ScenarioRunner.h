@@ -8,7 +8,7 @@
 
 namespace ScenarioRunner {
 
-enum ExitCode { Passed = 0, Failed = 1, Malformed = 2, CannotRun = 3 };
+enum ExitCode { Passed = 0, Failed = 1, Malformed = 2, CannotRun = 3, Skipped = 4 };
 
 // Reports on standard error ("FILE:LINE: expected ..., saw ...") and, when it passed, on standard
 // output. Needs a QCoreApplication.

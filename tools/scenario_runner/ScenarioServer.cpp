@@ -37,11 +37,44 @@ TScenarioServer::~TScenarioServer() {
 }
 
 void TScenarioServer::Start() {
-    if (Running()) return;
+    if (!Running()) Launch(0);
+}
+
+void TScenarioServer::Restart() {
+    Stop();
+    Launch(port_);
+}
+
+void TScenarioServer::RestartToExitAfterCommit(int commits) {
+    Stop();
+    Launch(port_, {QString::fromLatin1(kExitAfterCommitOption), QString::number(commits)});
+    connectsBeforeExit_ = 1;
+}
+
+bool TScenarioServer::HasOption(const QString& option) const {
+    QProcess help;
+    help.start(ServerProgram(), {QStringLiteral("--help")});
+    help.waitForFinished(kStartMs);
+    return QString::fromUtf8(help.readAllStandardOutput()).contains(option);
+}
+
+int TScenarioServer::PortForConnect() {
+    if (connectsBeforeExit_ > 0) {
+        --connectsBeforeExit_;
+    } else if (connectsBeforeExit_ == 0) {
+        connectsBeforeExit_ = -1;
+        if (process_.waitForFinished(kStopMs)) Launch(port_);
+    }
+    return port_;
+}
+
+void TScenarioServer::Launch(int port, const QStringList& extra) {
     const qint64 offset = QFileInfo(logPath_).size();
-    process_.start(ServerProgram(),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
-                    "sqlite:" + databasePath_, QStringLiteral("--create-schema")});
+    process_.start(
+        ServerProgram(),
+        QStringList{QStringLiteral("--port"), QString::number(port), QStringLiteral("--database"),
+                    "sqlite:" + databasePath_, QStringLiteral("--create-schema")} +
+            extra);
     if (!process_.waitForStarted(kStartMs))
         Fail(QStringLiteral("%1 did not start: %2").arg(ServerProgram(), process_.errorString()));
     WaitForPort(offset);

@@ -6,6 +6,7 @@
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "data/GeneralDatabase.h"
+#include "net/NetConnection.h"
 #include "services/Orvalo.h"
 
 TScenarioWorld::TScenarioWorld(const QString& packageFile) {
@@ -31,8 +32,8 @@ void TScenarioWorld::Build(const QString& packageFile) {
     server_->Start();
     database_ = std::make_unique<TScenarioDatabase>(databasePath);
     dtmDBGeral::Open("sqlite:" + databasePath);
-    session_ =
-        std::make_unique<TScenarioSession>([server = server_.get()] { return server->Port(); });
+    session_ = std::make_unique<TScenarioSession>(
+        [server = server_.get()] { return server->PortForConnect(); });
     Orvalo::SetSession(session_.get());
     robot_ = std::make_unique<TRobot>();
     // As the host: the package is loaded and initialized before the main form exists.
@@ -56,4 +57,5 @@ void TScenarioWorld::TearDown() {
     database_.reset();
     server_.reset();
     Clock::UseSystemClock();
+    TNetConnection::SetReconnect(true);
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "ScenarioContext.h"
+#include "ScenarioServer.h"
 #include "ScenarioStatement.h"
 #include "ScenarioSteps.h"
 #include "ScenarioText.h"
@@ -55,10 +56,15 @@ QString Described(const std::vector<TRobot::TQuestion>& questions) {
     return parts.isEmpty() ? QStringLiteral("no question") : parts.join(QStringLiteral(", "));
 }
 
+// A message naming the server's address says "{port}" for the port it has in this run.
+QString WithServerPort(const TScenarioContext& c, QString text) {
+    return text.replace(QLatin1String("{port}"), QString::number(c.Server().Port()));
+}
+
 void ExpectMessage(TScenarioContext& c, const TScenarioStatement& s) {
     const auto fresh = Unchecked(c.Robot().Messages(), c.Checked().messages);
     const QString kind = s.args[0].toString();
-    const QString text = s.args[1].toString();
+    const QString text = WithServerPort(c, s.args[1].toString());
     const bool holds = fresh.size() == 1 && fresh[0].text == text &&
                        (kind.isEmpty() || KindName(fresh[0].kind) == kind);
     if (!holds)
@@ -71,7 +77,8 @@ void ExpectMessages(TScenarioContext& c, const TScenarioStatement& s) {
     const auto fresh = Unchecked(c.Robot().Messages(), c.Checked().messages);
     QStringList texts;
     for (const auto& m : fresh) texts << m.text;
-    const QStringList expected = Texts(s.args[0]);
+    QStringList expected = Texts(s.args[0]);
+    for (QString& text : expected) text = WithServerPort(c, text);
     if (texts != expected)
         throw EScenarioFailure(
             expected.isEmpty() ? QStringLiteral("no message") : "messages " + QuotedList(expected),

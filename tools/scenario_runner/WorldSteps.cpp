@@ -4,6 +4,7 @@
 #include "PackageModule.h"
 #include "ScenarioContext.h"
 #include "ScenarioDatabase.h"
+#include "ScenarioFailure.h"
 #include "ScenarioServer.h"
 #include "ScenarioSession.h"
 #include "ScenarioStatement.h"
@@ -11,6 +12,7 @@
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Form.h"
+#include "net/NetConnection.h"
 #include "robot/Robot.h"
 
 namespace {
@@ -39,11 +41,31 @@ void SetToday(TScenarioContext&, const TScenarioStatement& s) {
     Clock::SetToday(s.args[0].toDate());
 }
 
+void ExitAfterCommit(TScenarioContext& c, const TScenarioStatement& s) {
+    if (s.args.size() < 2 || s.args[1].isNull())
+        throw EScenarioFailure(QStringLiteral("the number of the commit to exit after"),
+                               QStringLiteral("none"));
+    if (!c.Server().HasOption(QString::fromLatin1(TScenarioServer::kExitAfterCommitOption)))
+        throw EScenarioSkipped(
+            QStringLiteral("kov_appserver has no %1")
+                .arg(QString::fromLatin1(TScenarioServer::kExitAfterCommitOption)));
+    c.Server().RestartToExitAfterCommit(s.args[1].toInt());
+}
+
 void ControlServer(TScenarioContext& c, const TScenarioStatement& s) {
-    if (Text(s, 0) == QLatin1String("stop"))
+    const QString what = Text(s, 0);
+    if (what == QLatin1String("stop"))
         c.Server().Stop();
+    else if (what == QLatin1String("restart"))
+        c.Server().Restart();
+    else if (what == QLatin1String("exit-after-commit"))
+        ExitAfterCommit(c, s);
     else
         c.Server().Start();
+}
+
+void SetReconnect(TScenarioContext&, const TScenarioStatement& s) {
+    TNetConnection::SetReconnect(Text(s, 0) == QLatin1String("on"));
 }
 
 // The host calls the package's procedures from its own input boundary (a menu command), so an
@@ -77,6 +99,7 @@ void AddWorldSteps(TScenarioStepTable& table) {
     table["session"] = SetSession;
     table["today"] = SetToday;
     table["server"] = ControlServer;
+    table["reconnect"] = SetReconnect;
     table["open"] = Open;
     table["call"] = Call;
     table["close"] = Close;

@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include "TestServer.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
 #include "net/RemoteCallError.h"
+#include "net/ServerList.h"
 
 namespace {
 
@@ -27,6 +33,34 @@ protected:
     void TearDown() override {
         TNetConnection::SetCallTimeoutMs(120000);
         TNetConnection::SetAccessToken({});
+        TNetConnection::SetReconnect(true);
+    }
+    // While the next call waits for its answer, the server dies and comes back on its port: the
+    // call's request was never read, and its answer is lost.
+    void LoseTheNextAnswer() {
+        server->Pause();
+        QTimer::singleShot(100, [this] {
+            server->Kill();
+            server->Restart();
+        });
+    }
+    QJsonObject Days(const QString& code) {
+        return connection.AppServer().Call("GetFeriOper", {TRemoteArg::Text(code)}).toObject();
+    }
+    // A change log inserting one day, as the client dataset's delta carries it.
+    static QJsonObject InsertLog(const QString& code, double day, const QString& text) {
+        const QJsonArray fields{
+            QJsonObject{{"name", "CDOPERADOR"}, {"type", "string"}, {"size", 12}},
+            QJsonObject{{"name", "DTFERIOPER"}, {"type", "datetime"}},
+            QJsonObject{{"name", "DSFERIOPER"}, {"type", "string"}, {"size", 40}}};
+        return {{"fields", fields},
+                {"changes", QJsonArray{QJsonObject{{"kind", "insert"},
+                                                   {"new", QJsonArray{code, day, text}}}}}};
+    }
+    QJsonObject Save(const QJsonObject& log) {
+        return connection.AppServer()
+            .Call("SetFeriOper", {TRemoteArg::Variant(log)}, TCallEffect::Changes)
+            .toObject();
     }
     QString CallFailure(const QString& method, const std::vector<TRemoteArg>& args) {
         try {
@@ -115,22 +149,220 @@ TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {
     EXPECT_FALSE(connection.Connected());
 }
 
-TEST_F(NetConnectionTest, AServerThatDiesEndsTheCallWithAClearError) {
+TEST_F(NetConnectionTest, WithoutReconnectingAServerThatDiesEndsTheCallWithAClearError) {
+    TNetConnection::SetReconnect(false);
     connection.SetConnected(true);
     server->Kill();
+    server->Restart();
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
     EXPECT_TRUE(failure.contains("perdida")) << failure.toStdString();
+    EXPECT_EQ(CallFailure("GetFeriOper", {TRemoteArg::Text("")}),
+              "Não há conexão com o servidor de aplicação.");
+    EXPECT_EQ(beforeConnects, 1);
+}
+
+// Restarted between two calls, on its port or on another that the session reports: the next call
+// connects again and just works.
+TEST_F(NetConnectionTest, AServerRestartedBetweenCallsIsReachedAgainByTheNextCall) {
+    server->AddDay("000000000001", QDate(2021, 1, 1), "Confraternização");
+    connection.SetConnected(true);
+    for (const bool samePort : {true, false}) {
+        if (samePort)
+            server->Restart();
+        else
+            server->StartOnNewPort();
+        EXPECT_EQ(Days("000000000001")["packet"].toObject()["rows"].toArray().size(), 1)
+            << samePort;
+    }
+    EXPECT_EQ(beforeConnects, 3);
+    EXPECT_TRUE(connection.Connected());
+}
+
+TEST_F(NetConnectionTest, AConnectThatFailedAtFirstIsMadeByTheFirstCall) {
+    server->Stop();
+    connection.SetConnected(true);
+    ASSERT_FALSE(connection.Connected());
+    server->Restart();
+    EXPECT_TRUE(Days("")["status"].toObject()["ok"].toBool());
+    EXPECT_EQ(beforeConnects, 2);
+}
+
+TEST_F(NetConnectionTest, AServerThatStaysDownFailsEachCallWithTheConnectFailure) {
+    connection.SetConnected(true);
+    const int port = server->Port();
+    server->Stop();
+    for (int call = 0; call < 2; ++call) {
+        const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
+        EXPECT_TRUE(failure.startsWith(
+            QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: ")
+                .arg(port)))
+            << failure.toStdString();
+    }
+    EXPECT_EQ(beforeConnects, 3) << "one connect per call";
+    EXPECT_FALSE(connection.Connected());
+}
+
+TEST_F(NetConnectionTest, AReadingCallWhoseAnswerWasLostIsSentOnceMoreOnTheNewConnection) {
+    server->AddDay("000000000001", QDate(2021, 1, 1), "Confraternização");
+    connection.SetConnected(true);
+    LoseTheNextAnswer();
+    EXPECT_EQ(Days("000000000001")["packet"].toObject()["rows"].toArray().size(), 1);
+    EXPECT_EQ(beforeConnects, 2);
+}
+
+// The call's one reconnect loses its answer too: the call fails, with no second reconnect.
+TEST_F(NetConnectionTest, ACallMakesOneReconnectAtMost) {
+    connection.SetConnected(true);
+    server->Stop();
+    connection.BeforeConnect = [this](TObject*) {
+        ++beforeConnects;
+        server->Restart();
+        connection.SetHost("127.0.0.1");
+        connection.SetPort(server->Port());
+        LoseTheNextAnswer();
+    };
+    const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
+    EXPECT_TRUE(failure.contains("perdida")) << failure.toStdString();
+    EXPECT_EQ(beforeConnects, 2);
+}
+
+// The first answer is lost with its server; the repeat goes to the other server of the list, which
+// refuses the long message and closes: the call fails there, sent twice in all.
+TEST_F(NetConnectionTest, ARepeatWhoseAnswerIsLostTooFailsTheCall) {
+    TTestServer small(TTestServer::Store::SQLite, {"--max-message-bytes", "300"});
+    connection.BeforeConnect = [&](TObject*) {
+        ++beforeConnects;
+        connection.SetHost(beforeConnects == 1 ? QStringLiteral("127.0.0.1:%1").arg(server->Port())
+                                               : QStringLiteral("127.0.0.1:%1,127.0.0.1:%2")
+                                                     .arg(server->Port())
+                                                     .arg(small.Port()));
+    };
+    connection.SetConnected(true);
+    server->Pause();
+    QTimer::singleShot(100, [this] { server->Kill(); });
+    const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text(QString(400, QLatin1Char('9')))});
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("A conexão com o servidor de aplicação 127.0.0.1:%1 foi perdida").arg(small.Port())))
+        << failure.toStdString();
+    EXPECT_EQ(beforeConnects, 2);
+}
+
+// A server that takes no keys may have applied a save whose answer was lost: it is not sent again.
+TEST_F(NetConnectionTest, ASaveWithoutAKeyWhoseAnswerWasLostIsNotRepeated) {
+    connection.SetConnected(true);
+    if (connection.TakesIdempotencyKeys()) GTEST_SKIP() << "the server takes idempotency keys";
+    LoseTheNextAnswer();
+    QString failure;
+    try {
+        Save(InsertLog("000000000001", 44197, "Confraternização"));
+    } catch (const ERemoteError& e) {
+        failure = e.Message();
+    }
+    EXPECT_TRUE(failure.contains("perdida")) << failure.toStdString();
+    EXPECT_TRUE(server->Query("SELECT * FROM FERIOPER").isEmpty());
+}
+
+TEST_F(NetConnectionTest, ASaveWhoseAnswerWasLostAfterItsCommitIsAppliedOnce) {
+    if (!TTestServer::Help().contains("--test-exit-after-commit"))
+        GTEST_SKIP() << "this kov_appserver has no --test-exit-after-commit";
+    server->Restart({"--test-exit-after-commit", "1"});
+    connection.SetConnected(true);
+    ASSERT_TRUE(connection.TakesIdempotencyKeys()) << "a server with the test option takes keys";
+    // The server exits right after the save's commit; it is back on its port when the client
+    // connects again, as a supervisor would bring it back.
+    connection.BeforeConnect = [this](TObject*) {
+        ++beforeConnects;
+        ASSERT_TRUE(server->WaitForExit());
+        server->Restart();
+        connection.SetPort(server->Port());
+    };
+    const QJsonObject saved = Save(InsertLog("000000000001", 44197, "Confraternização"));
+    EXPECT_TRUE(saved["status"].toObject()["ok"].toBool())
+        << QJsonDocument(saved).toJson().toStdString();
+    EXPECT_EQ(server->Query("SELECT DSFERIOPER FROM FERIOPER").size(), 1);
+    EXPECT_EQ(beforeConnects, 2);
+}
+
+// Several servers: a walk from a random one; one that is down or does not answer is passed over.
+TEST_F(NetConnectionTest, ConnectingWalksTheServerListPastOnesThatDoNotAnswer) {
+    TTestServer silent;
+    silent.Pause();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int closedPort = closed.serverPort();
+    closed.close();
+    QString list;
+    connection.BeforeConnect = [&](TObject*) {
+        ++beforeConnects;
+        connection.SetHost(list);
+        connection.SetPort(server->Port());
+    };
+    // The refusing server is passed over at once, the silent one after 5 s at most.
+    const QString lists[] = {QStringLiteral("127.0.0.1:%1, 127.0.0.1").arg(closedPort),
+                             QStringLiteral("127.0.0.1:%1, 127.0.0.1").arg(closedPort),
+                             QStringLiteral("127.0.0.1:%1,127.0.0.1").arg(silent.Port())};
+    for (const QString& servers : lists) {
+        list = servers;
+        QElapsedTimer took;
+        took.start();
+        connection.SetConnected(true);
+        EXPECT_TRUE(connection.Connected()) << servers.toStdString();
+        EXPECT_LT(took.elapsed(), 7000) << servers.toStdString();
+        connection.SetConnected(false);
+    }
+    silent.Resume();
+}
+
+TEST_F(NetConnectionTest, TheCallsTimeLimitBoundsTheWholeWalk) {
+    TTestServer other;
+    server->Pause();
+    other.Pause();
+    connection.BeforeConnect = [&](TObject*) {
+        connection.SetHost(
+            QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(server->Port()).arg(other.Port()));
+    };
+    TNetConnection::SetCallTimeoutMs(700);
+    QElapsedTimer took;
+    took.start();
+    const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
+    EXPECT_LT(took.elapsed(), 3000);
+    EXPECT_TRUE(failure.startsWith("Não foi possível conectar ao servidor de aplicação 127.0.0.1:"))
+        << failure.toStdString();
+    server->Resume();
+    other.Resume();
+}
+
+// A server over its connection limit says so in one line with "id": null before it closes.
+TEST_F(NetConnectionTest, TheServersOverLimitAnswerIsShown) {
+    TTestServer limited(TTestServer::Store::SQLite, {"--max-connections", "1"});
+    QTcpSocket first, second;
+    first.connectToHost("127.0.0.1", limited.Port());
+    ASSERT_TRUE(first.waitForConnected(5000));
+    first.write(
+        "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Open\",\"params\":[\"KOV13000.rdmCalendOper\"]}"
+        "\n");
+    ASSERT_TRUE(first.waitForReadyRead(5000));
+    second.connectToHost("127.0.0.1", limited.Port());
+    ASSERT_TRUE(second.waitForConnected(5000));
+    second.waitForReadyRead(2000);
+    const QByteArray refusal = second.readAll();
+    if (!refusal.contains("-32005"))
+        GTEST_SKIP() << "this kov_appserver closes such a connection unanswered";
+    const QString message =
+        QJsonDocument::fromJson(refusal).object()["error"].toObject()["message"].toString();
+    connection.BeforeConnect = [&](TObject*) { connection.SetPort(limited.Port()); };
+    const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
+    EXPECT_TRUE(failure.endsWith(message)) << failure.toStdString();
+    EXPECT_FALSE(message.isEmpty());
 }
 
 TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     QTemporaryDir dir;
     QFile tokenFile(dir.filePath("token"));
     // The server refuses a token file that others can read.
-    ASSERT_TRUE(
-        tokenFile.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(tokenFile.open(QIODevice::WriteOnly));
     tokenFile.write("s3gredo\n");
     tokenFile.close();
-    // The server refuses a token file that others can read.
     ASSERT_TRUE(tokenFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile.fileName()});
     TNetConnection connection(nullptr);
@@ -143,6 +375,31 @@ TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     connection.SetConnected(true);
     EXPECT_TRUE(connection.Connected());
     TNetConnection::SetAccessToken({});
+}
+
+struct TServerListCase {
+    const char* text;
+    std::vector<TServerAddress> expected;
+};
+
+const TServerListCase kServerLists[] = {
+    {"servidor", {{"servidor", 8731}}},
+    {"a:1,b", {{"a", 1}, {"b", 8731}}},
+    {" a , ,b:2 ", {{"a", 8731}, {"b", 2}}},
+    {"[::1]:9,[fe80::1],::1", {{"::1", 9}, {"fe80::1", 8731}, {"::1", 8731}}},
+    {"a:0", {}},
+    {"a:x", {}},
+    {"[::1", {}},
+    {"", {}},
+};
+
+TEST(ServerList, NamesWithoutAPortTakeTheDefaultOne) {
+    for (const TServerListCase& c : kServerLists) {
+        QString error;
+        EXPECT_EQ(ParseServerList(QString::fromLatin1(c.text), 8731, &error), c.expected) << c.text;
+        EXPECT_EQ(error.isEmpty(), !c.expected.empty() || !*c.text) << c.text;
+    }
+    EXPECT_EQ((TServerAddress{"::1", 9}).Text(), "[::1]:9");
 }
 
 }  // namespace

@@ -74,4 +74,19 @@ TEST_F(ServicesTest, BusyAnimationShowsTheInnermostKind) {
     EXPECT_EQ(view.Busy().Depth(), 0);
 }
 
+// A call that makes its lost connection again shows it in the running animation, which keeps its
+// kind and depth.
+TEST_F(ServicesTest, AReconnectShowsConnectingInTheRunningAnimation) {
+    Showavi::ActiveShowAvi(nullptr, TShowAvi::SendingChanges);
+    view.BusyConnecting(true);
+    EXPECT_EQ(view.Busy().Text(), "Conectando...");
+    EXPECT_EQ(view.Busy().Depth(), 1);
+    view.BusyConnecting(false);
+    EXPECT_EQ(view.Busy().Text(), "Enviando alterações...");
+    Showavi::DeactiveShowAvi();
+    view.BusyConnecting(true);
+    EXPECT_FALSE(view.Busy().isVisible()) << "no animation of its own";
+    view.BusyConnecting(false);
+}
+
 }  // namespace
