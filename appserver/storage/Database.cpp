@@ -131,8 +131,9 @@ void Database::rollback() {
     m_inTransaction = false;
 }
 
+// The connection is checked by the first statement (or BEGIN) of the work, on the Database that
+// runs it.
 std::optional<StoreFailure> Database::write(const WriteWork& work, bool oneStatement) {
-    if (std::optional<StoreFailure> failed = connected()) return failed;
     if (m_writeGroup) return m_writeGroup->submit(*this, work);
     if (!oneStatement) return writeTransaction(work);
     std::optional<StoreFailure> failed = work(*this);
