@@ -113,6 +113,10 @@ TEST_P(CrashTest, KilledWhile64ClientsSaveKeepsEveryAcknowledgedRowAndNoHalfLog)
     }
     if (GetParam() == TestBackend::Sqlite) {
         EXPECT_EQ(database().value("PRAGMA integrity_check").toString(), "ok");
+    } else {
+        // amcheck: the primary key's index agrees with the table, row for row.
+        database().exec("CREATE EXTENSION IF NOT EXISTS amcheck SCHEMA public");
+        database().exec("SELECT public.bt_index_check('ferioper_pkey'::regclass, true)");
     }
 }
 
