@@ -28,16 +28,18 @@ public:
     // so the answer is valid JSON whatever the database holds.
     void utf8(std::string_view bytes);
     void integer(qint64 value);
+    // A value already written as JSON text (the same code on every row is escaped once).
+    void json(const QByteArray& value);
     // A number in its shortest exact form (a whole day number has no fraction).
     void number(double value);
     void endRow();
 
     // The packet's text. The writer is spent afterwards.
     QByteArray finish();
-
-    // The compact text of `result` with "packet": `packet` as its first member. A result
-    // always has its status, so the object is never empty.
-    static QByteArray resultWithPacket(const QJsonObject& result, const QByteArray& packet);
+    // The compact text of `result` with the packet as its first member, "packet", written in
+    // the same buffer (the packet is most of the answer). A result always has its status, so
+    // the object is never empty. The writer is spent afterwards.
+    QByteArray finishResult(const QJsonObject& result);
 
 private:
     // A comma before every value and row but the first of each.

@@ -183,8 +183,7 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
             badDay = true;
             return;
         }
-        visit(StoredDay{*day, row.isNull(1) ? std::nullopt
-                                            : std::optional<std::string_view>(row.text(1))});
+        visit(StoredDay{*day, row.nullableText(1)});
     };
     const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
                                SqlValue::text(dayTexts[1].view())};
