@@ -7,7 +7,7 @@ preset="${1:-release}"
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
-          libgtest-dev libgmock-dev libbenchmark-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libical-dev
           postgresql-15 postgresql-client-15)
 missing=()
 for p in "${packages[@]}"; do

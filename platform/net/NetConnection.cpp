@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "RemoteCallError.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
 #include "wire/RpcRequest.h"
@@ -173,7 +174,8 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method) {
                 FailConnection(QStringLiteral("Resposta inválida do servidor de aplicação: %1").arg(error));
             if (response->id().toInteger(-1) != id) continue;
             if (response->isError())
-                throw ERemoteError(QStringLiteral("%1: %2").arg(method, response->error()->message()));
+                throw ERemoteCallError(static_cast<int>(response->error()->code()),
+                                       QStringLiteral("%1: %2").arg(method, response->error()->message()));
             return response->result();
         }
         if (socket_->state() != QAbstractSocket::ConnectedState)

@@ -9,6 +9,7 @@
 #include "TestServer.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
+#include "net/RemoteCallError.h"
 
 namespace {
 
@@ -88,6 +89,20 @@ TEST_F(NetConnectionTest, AJsonRpcErrorIsRaisedInTheCall) {
     EXPECT_TRUE(CallFailure("NoSuchMethod", {}).startsWith("NoSuchMethod: "));
     EXPECT_FALSE(CallFailure("GetFeriOper", {}).isEmpty());
     EXPECT_TRUE(connection.Connected());
+}
+
+TEST_F(NetConnectionTest, AJsonRpcErrorCarriesItsCode) {
+    connection.SetConnected(true);
+    const auto codeOf = [this](const QString& method) {
+        try {
+            connection.AppServer().Call(method, {});
+        } catch (const ERemoteCallError& e) {
+            return e.Code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(codeOf("NoSuchMethod"), -32601);
+    EXPECT_EQ(codeOf("GetFeriOper"), -32602);
 }
 
 TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {

@@ -1,0 +1,305 @@
+// kov_ferioper run as a process against the real server, with the server's SQLite file as the
+// general database (as the host uses it by default).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "DayOff.h"
+#include "TestServer.h"
+
+namespace {
+
+struct TRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+const QString kAna = QStringLiteral("000000000001");
+const QString kBruno = QStringLiteral("000000000002");
+const QString kCarla = QStringLiteral("000000000003");
+const QString kInactive = QStringLiteral("000000000009");
+
+class FerioperProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.AddOperator(kAna, QStringLiteral("Ana Conceição"));
+        server.AddOperator(kBruno, QStringLiteral("Bruno"));
+        server.AddOperator(kCarla, QStringLiteral("Carla"));
+        server.AddOperator(kInactive, QStringLiteral("Inativo"), false);
+    }
+
+    TRun Tool(const QStringList& args) {
+        QProcess process;
+        process.start(QStringLiteral(KOV_FERIOPER_BIN),
+                      QStringList{"--porta", QString::number(server.Port()), "--banco",
+                                  "sqlite:" + server.DatabasePath()} +
+                          args);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // "YYYY-MM-DD description" of the operator's stored days, in date order.
+    QStringList Stored(const QString& code) {
+        QStringList days;
+        for (const QVariantList& row : server.Query(
+                 "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? ORDER BY 1",
+                 {code}))
+            days << row[0].toString() + " " + row[1].toString();
+        return days;
+    }
+    QStringList AllStored() {
+        QStringList rows;
+        for (const QString& code : {kAna, kBruno, kCarla, kInactive})
+            for (const QString& day : Stored(code)) rows << code + " " + day;
+        return rows;
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        const QString path = server.TempPath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    TTestServer server;
+};
+
+const QStringList kHolidays2020{"2020-01-01 Confraternização Universal",
+                                "2020-04-10 Paixão de Cristo",
+                                "2020-04-21 Tiradentes",
+                                "2020-05-01 Dia do Trabalho",
+                                "2020-09-07 Independência do Brasil",
+                                "2020-10-12 Nossa Senhora Aparecida",
+                                "2020-11-02 Finados",
+                                "2020-11-15 Proclamação da República",
+                                "2020-12-25 Natal"};
+
+TEST_F(FerioperProcessTest, ApplyToEveryActiveOperatorKeepsTheDaysTheyHave) {
+    server.AddDay(kAna, QDate(2020, 12, 25), QStringLiteral("Ceia em família"));
+    server.AddDay(kBruno, QDate(2020, 4, 21), QString());
+
+    const TRun run = Tool({"aplicar", "--feriados", "2020", "--todos"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    QStringList ana = kHolidays2020;
+    ana.last() = "2020-12-25 Ceia em família";
+    EXPECT_EQ(Stored(kAna), ana);
+    QStringList bruno = kHolidays2020;
+    bruno[2] = "2020-04-21 ";
+    EXPECT_EQ(Stored(kBruno), bruno);
+    EXPECT_EQ(Stored(kCarla), kHolidays2020);
+    EXPECT_EQ(Stored(kInactive), QStringList());
+    EXPECT_TRUE(run.out.contains(kAna + " 25/12/2020 mantido (já cadastrado: Ceia em família)"));
+    EXPECT_TRUE(run.out.contains(kBruno + " 21/04/2020 mantido (já cadastrado: )"));
+    EXPECT_TRUE(run.out.contains(kCarla + " 25/12/2020 incluído: Natal"));
+    EXPECT_TRUE(
+        run.out.endsWith("Resumo: operadores afetados: 3; dias incluídos: 25; dias mantidos: 2.\n"))
+        << run.out.toStdString();
+    EXPECT_EQ(run.err, QString()) << "2020 is a year the screen shows";
+}
+
+TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
+    // Bruno's write fails on the server, as an interrupted run leaves him without his days.
+    server.Exec("CREATE TRIGGER stop_bruno BEFORE INSERT ON FERIOPER WHEN NEW.CDOPERADOR = '" +
+                kBruno + "' BEGIN SELECT RAISE(ABORT, 'gravação interrompida'); END");
+    const TRun first = Tool({"aplicar", "--feriados", "2020", "--para", kAna + "," + kBruno});
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_TRUE(first.err.contains("Operador " + kBruno + ": nada foi gravado"))
+        << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("operadores com falha: 1")) << first.out.toStdString();
+    EXPECT_EQ(Stored(kAna), kHolidays2020);
+    EXPECT_EQ(Stored(kBruno), QStringList()) << "all or nothing for one operator";
+
+    server.Exec("DROP TRIGGER stop_bruno");
+    const TRun rerun = Tool({"aplicar", "--feriados", "2020", "--para", kAna, "--para", kBruno});
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+    EXPECT_EQ(Stored(kAna), kHolidays2020);
+    EXPECT_EQ(Stored(kBruno), kHolidays2020);
+    EXPECT_TRUE(rerun.out.endsWith(
+        "Resumo: operadores afetados: 1; dias incluídos: 9; dias mantidos: 9.\n"))
+        << rerun.out.toStdString();
+}
+
+TEST_F(FerioperProcessTest, EveryWritingCommandSimulatesWithoutWriting) {
+    server.AddDay(kAna, QDate(2020, 7, 1), QStringLiteral("Aniversário"));
+    const QString csv = WriteFile("dias.csv", "data,descricao\r\n2020-08-01,Férias\r\n");
+    const QStringList commands[] = {
+        {"aplicar", "--feriados", "2020", "--todos", "--simular"},
+        {"aplicar", "--de", "01/12/2020", "--ate", "2020-12-03", "--descricao", "Recesso", "--para",
+         kBruno, "--simular"},
+        {"importar", csv, "--para", kBruno, "--simular"},
+        {"copiar", kAna, "2020", "--todos", "--simular"},
+    };
+    const QStringList before = AllStored();
+    for (const QStringList& command : commands) {
+        const TRun run = Tool(command);
+        EXPECT_EQ(run.exitCode, 0) << command.join(' ').toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(" a incluir: ")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("Simulação: nada foi gravado.")) << run.out.toStdString();
+        EXPECT_EQ(AllStored(), before) << command.join(' ').toStdString();
+    }
+}
+
+TEST_F(FerioperProcessTest, ARangeWithADescription) {
+    const TRun run = Tool({"aplicar", "--de", "30/12/2020", "--ate", "02/01/2021", "--descricao",
+                           "Férias coletivas", "--para", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Stored(kCarla),
+              (QStringList{"2020-12-30 Férias coletivas", "2020-12-31 Férias coletivas",
+                           "2021-01-01 Férias coletivas", "2021-01-02 Férias coletivas"}));
+    // Days the screen cannot show are written, with a warning.
+    EXPECT_EQ(run.err,
+              "Aviso: dias fora dos anos que a tela mostra (1990 a 2020), gravados mesmo "
+              "assim: 01/01/2021, 02/01/2021.\n");
+}
+
+TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
+    const TDayOffList days{{QDate(2020, 1, 1), QStringLiteral("Confraternização Universal")},
+                           {QDate(2020, 6, 24), QStringLiteral("São João, \"festa\"; junina")},
+                           {QDate(2020, 12, 24), QStringLiteral("Véspera de Natal: ção ção ção ã")},
+                           {QDate(2021, 3, 1), QStringLiteral("Outro ano")}};
+    for (const TDayOff& day : days) server.AddDay(kAna, day.day, day.description);
+    for (const char* extension : {"ics", "csv"}) {
+        server.Exec("DELETE FROM FERIOPER WHERE CDOPERADOR <> ?", {kAna});
+        const QString path = server.TempPath(QStringLiteral("ana.%1").arg(extension));
+        const TRun exported = Tool({"exportar", "1", "--ano", "2020", "--arquivo", path});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        EXPECT_TRUE(exported.out.contains("3 dia(s) do operador " + kAna));
+        const TRun imported = Tool({"importar", path, "--para", kCarla});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+        QStringList expected = Stored(kAna);
+        expected.removeLast();
+        EXPECT_EQ(Stored(kCarla), expected) << extension;
+    }
+}
+
+TEST_F(FerioperProcessTest, ExportToStandardOutput) {
+    server.AddDay(kAna, QDate(2020, 6, 24), QStringLiteral("São João"));
+    const TRun run = Tool({"exportar", kAna, "--formato", "csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("data,descricao\r\n2020-06-24,São João\r\n"));
+}
+
+struct RefusedFile {
+    const char* name;
+    const char* file;
+    const char* content;
+    const char* reason;
+};
+
+const RefusedFile kRefused[] = {
+    {"malformed_icalendar", "dias.ics",
+     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20201201\r\n"
+     "SUMMARY:bom\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nNatal sem dois-pontos\r\n"
+     "DTSTART;VALUE=DATE:20201202\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "  linha 9: linha que o iCalendar não admite: \"Natal sem dois-pontos\"."},
+    {"csv_description_of_41_characters", "dias.csv",
+     "data,descricao\r\n2020-12-01,bom\r\n2020-12-02,Descrição longa demais para o campo: 41 c\r\n",
+     "  linha 3: a descrição tem 41 caracteres; o máximo é 40."},
+};
+
+TEST_F(FerioperProcessTest, AFileThatDoesNotParseIsRefusedWithItsLinesAndNothingWritten) {
+    for (const RefusedFile& c : kRefused) {
+        const QString path = WriteFile(c.file, c.content);
+        const TRun run = Tool({"importar", path, "--todos"});
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_TRUE(run.err.contains("O arquivo " + path + " foi recusado; nada foi gravado."))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
+        EXPECT_EQ(AllStored(), QStringList()) << c.name;
+    }
+}
+
+TEST_F(FerioperProcessTest, CopyAYearToOthersKeepsTheirDays) {
+    server.AddDay(kAna, QDate(2020, 3, 1), QStringLiteral("Aniversário da empresa"));
+    server.AddDay(kAna, QDate(2020, 12, 24), QStringLiteral("Véspera"));
+    server.AddDay(kAna, QDate(2019, 12, 24), QStringLiteral("Ano anterior"));
+    server.AddDay(kBruno, QDate(2020, 12, 24), QStringLiteral("Plantão"));
+    const TRun run = Tool({"copiar", kAna, "2020", "--todos"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Stored(kBruno),
+              (QStringList{"2020-03-01 Aniversário da empresa", "2020-12-24 Plantão"}));
+    EXPECT_EQ(Stored(kCarla),
+              (QStringList{"2020-03-01 Aniversário da empresa", "2020-12-24 Véspera"}));
+    EXPECT_EQ(Stored(kAna).size(), 3) << "the source is left out";
+    EXPECT_TRUE(run.out.contains(kBruno + " 24/12/2020 mantido (já cadastrado: Plantão)"));
+    EXPECT_TRUE(
+        run.out.endsWith("Resumo: operadores afetados: 2; dias incluídos: 3; dias mantidos: 1.\n"))
+        << run.out.toStdString();
+}
+
+TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
+    QTemporaryDir dir;
+    const QString tokenFile = dir.filePath(QStringLiteral("token"));
+    QFile file(tokenFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("segredo-81723\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
+    server.AddOperator(kAna, QStringLiteral("Ana"));
+    for (const bool withToken : {true, false}) {
+        QStringList args{"--porta", QString::number(server.Port()), "--banco",
+                         "sqlite:" + server.DatabasePath()};
+        if (withToken) args << "--token-file" << tokenFile;
+        QProcess process;
+        process.start(QStringLiteral(KOV_FERIOPER_BIN),
+                      args + QStringList{"aplicar", "--feriados", "2020", "--todos"});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), withToken ? 0 : 1)
+            << process.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(server.Query("SELECT COUNT(*) FROM FERIOPER").value(0).value(0).toInt(), 9);
+}
+
+struct RefusedLine {
+    const char* name;
+    QStringList args;
+    int exitCode;
+    const char* message;
+};
+
+TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
+    const RefusedLine cases[] = {
+        {"no_command", {}, 2, "Falta o comando."},
+        {"unknown_option", {"aplicar", "--feriado", "2020"}, 2, "opção desconhecida: --feriado"},
+        {"year_before_1990", {"feriados", "1989"}, 2, "ano inválido: 1989"},
+        {"no_targets", {"aplicar", "--feriados", "2020"}, 2, "--para CODIGO"},
+        {"both_sources",
+         {"aplicar", "--feriados", "2020", "--de", "01/01/2020", "--todos"},
+         2,
+         "um dos dois"},
+        {"description_too_long",
+         {"aplicar", "--de", "01/01/2020", "--ate", "01/01/2020", "--descricao",
+          QString(41, QChar(0xE7)), "--todos"},
+         2,
+         "a descrição tem 41 caracteres"},
+        {"unknown_operator",
+         {"aplicar", "--feriados", "2020", "--para", "77"},
+         1,
+         "O operador 000000000077 não está cadastrado"},
+        {"server_not_there", {"--porta", "1", "exportar", "1"}, 1, "Não foi possível conectar"},
+        {"server_without_history",
+         {"historico", "1"},
+         1,
+         "O servidor não oferece histórico (GetHistFeriOper)."},
+    };
+    for (const RefusedLine& c : cases) {
+        const TRun run = Tool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << run.err.toStdString();
+    }
+    EXPECT_EQ(AllStored(), QStringList());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "RemoteCalendar.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUuid>
+
+#include "core/Exceptions.h"
+#include "net/RemoteCallError.h"
+#include "services/Consiste.h"
+#include "services/Orvalo.h"
+#include "wire/CallResult.h"
+#include "wire/ChangeLog.h"
+#include "wire/DataPacket.h"
+#include "wire/OleDate.h"
+#include "wire/Protocol.h"
+#include "wire/RpcError.h"
+
+using namespace kov::wire;
+
+namespace {
+
+// The history method is newer than the protocol's list of names.
+constexpr char kGetHistFeriOper[] = "GetHistFeriOper";
+constexpr int kMethodNotFound = static_cast<int>(ErrorCode::MethodNotFound);
+
+QList<PacketField> DayFields() {
+    return {{protocol::kCdOperador, PacketField::Type::String, protocol::kCdOperadorSize},
+            {protocol::kDtFeriOper, PacketField::Type::DateTime, 0},
+            {protocol::kDsFeriOper, PacketField::Type::String, protocol::kDsFeriOperSize}};
+}
+
+QJsonValue InsertLog(const QString& code, const TDayOffList& days) {
+    ChangeLog log(DayFields());
+    for (const TDayOff& day : days)
+        log.append({ChangeLog::Kind::Insert,
+                    {},
+                    QJsonArray{code, OleDate::fromDate(day.day), day.description}});
+    return log.toJson();
+}
+
+int FieldIndex(const DataPacket& packet, const char* name) {
+    for (qsizetype i = 0; i < packet.fields().size(); ++i)
+        if (packet.fields().at(i).name == QLatin1String(name)) return static_cast<int>(i);
+    throw ERemoteError(
+        QStringLiteral("O servidor respondeu sem o campo %1.").arg(QLatin1String(name)));
+}
+
+TDayOffList DaysOf(const DataPacket& packet) {
+    const int day = FieldIndex(packet, protocol::kDtFeriOper);
+    const int description = FieldIndex(packet, protocol::kDsFeriOper);
+    TDayOffList days;
+    for (const QJsonArray& row : packet.rows()) {
+        const std::optional<QDate> date = OleDate::toWholeDay(row.at(day).toDouble());
+        if (!date) throw ERemoteError(QStringLiteral("O servidor respondeu com um dia inválido."));
+        days.append({*date, row.at(description).toString()});
+    }
+    return days;
+}
+
+}  // namespace
+
+TRemoteCalendar::TRemoteCalendar() {
+    connection_.SetServerName(QString::fromLatin1(protocol::kCalendOperModule));
+    connection_.BeforeConnect = [this](TObject*) {
+        connection_.SetHost(Orvalo::WebURL());
+        connection_.SetPort(Orvalo::WebPort());
+    };
+}
+
+bool TRemoteCalendar::ListsFeature(const QJsonValue& openResult, const QString& feature) {
+    return openResult.toObject().value(QStringLiteral("features")).toArray().contains(feature);
+}
+
+void TRemoteCalendar::Connect() {
+    connection_.SetConnected(true);
+    // The connection keeps Open's answer to itself; opening the module again on the same session
+    // is harmless and tells which features the server has.
+    const QJsonValue opened = connection_.AppServer().Call(
+        QString::fromLatin1(protocol::kOpen),
+        {TRemoteArg::Text(QString::fromLatin1(protocol::kCalendOperModule))});
+    takesKeys_ = ListsFeature(opened, QStringLiteral("idempotency"));
+}
+
+QJsonValue TRemoteCalendar::CallChecked(const QString& method,
+                                        const std::vector<TRemoteArg>& args) {
+    return Consiste::CheckResultServ(connection_.AppServer().Call(method, args), true, 0);
+}
+
+DataPacket TRemoteCalendar::Packet(const QString& method, const std::vector<TRemoteArg>& args) {
+    QString error;
+    const std::optional<DataPacket> parsed =
+        DataPacket::fromJson(CallChecked(method, args), &error);
+    if (!parsed) throw ERemoteError(QStringLiteral("Pacote inválido do servidor: %1").arg(error));
+    return *parsed;
+}
+
+TDayOffList TRemoteCalendar::Days(const QString& code) {
+    return DaysOf(Packet(QString::fromLatin1(protocol::kGetFeriOper), {TRemoteArg::Text(code)}));
+}
+
+DataPacket TRemoteCalendar::History(const QString& code, QDate first, QDate last) {
+    try {
+        return Packet(QString::fromLatin1(kGetHistFeriOper),
+                      {TRemoteArg::Text(code), TRemoteArg::Date(DateFromQDate(first)),
+                       TRemoteArg::Date(DateFromQDate(last))});
+    } catch (const ERemoteCallError& e) {
+        if (e.Code() != kMethodNotFound) throw;
+        throw ERemoteError(QStringLiteral("O servidor não oferece histórico (%1).")
+                               .arg(QLatin1String(kGetHistFeriOper)));
+    }
+}
+
+std::optional<QString> TRemoteCalendar::Include(const QString& code, const TDayOffList& days) {
+    std::vector<TRemoteArg> args{TRemoteArg::Variant(InsertLog(code, days))};
+    if (takesKeys_)
+        args.push_back(TRemoteArg::Text(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QJsonValue result =
+        connection_.AppServer().Call(QString::fromLatin1(protocol::kSetFeriOper), args);
+    QString error;
+    const std::optional<CallResult> answer = CallResult::fromJson(result, &error);
+    if (!answer) throw ERemoteError(error);
+    if (answer->ok()) return std::nullopt;
+    return answer->message();
+}

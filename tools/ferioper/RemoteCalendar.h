@@ -1,0 +1,45 @@
+// The tool's side of "KOV13000.rdmCalendOper": the platform's connection, reaching the server the
+// host's session names (host and port read from the session at every connect, the token the
+// session installed), and the calls the tool makes on it.
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+#include "DayOff.h"
+#include "net/NetConnection.h"
+#include "wire/DataPacket.h"
+
+class TRemoteCalendar {
+public:
+    TRemoteCalendar();
+
+    // Raises ERemoteError when the server cannot be reached or refuses the session.
+    void Connect();
+
+    // Every day of the operator. Raises ERemoteError on a failed call or a failure status.
+    TDayOffList Days(const QString& code);
+
+    // Adds the days to the operator in one change log: all of them or none. Null on success, the
+    // server's message on a failure status; raises ERemoteError when the call itself fails. The
+    // log carries a fresh idempotency key when the server takes keys.
+    std::optional<QString> Include(const QString& code, const TDayOffList& days);
+
+    // The operator's history rows from first to last, as the server's packet has them. Raises
+    // ERemoteError, saying so plainly when the server has no history method.
+    kov::wire::DataPacket History(const QString& code, QDate first, QDate last);
+
+    // Whether Open listed the "idempotency" feature; known once connected.
+    bool TakesIdempotencyKeys() const { return takesKeys_; }
+
+    // The features in an Open result ({"module": ..., "features": [...]}) include that one.
+    static bool ListsFeature(const QJsonValue& openResult, const QString& feature);
+
+private:
+    kov::wire::DataPacket Packet(const QString& method, const std::vector<TRemoteArg>& args);
+    QJsonValue CallChecked(const QString& method, const std::vector<TRemoteArg>& args);
+
+    TNetConnection connection_{nullptr};
+    bool takesKeys_ = false;
+};

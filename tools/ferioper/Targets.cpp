@@ -1,0 +1,46 @@
+#include "Targets.h"
+
+#include "OperatorCode.h"
+#include "OperatorDirectory.h"
+#include "ToolContext.h"
+#include "WriteRun.h"
+
+namespace Targets {
+
+namespace {
+
+QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
+                      const QString& except) {
+    const bool all = arguments.IsSet("todos");
+    QStringList given;
+    for (const QString& typed : arguments.List("para"))
+        given << OperatorCode::Stored(arguments.Command(), typed);
+    if (all == !given.isEmpty())
+        throw EUsage(
+            QStringLiteral("Informe os operadores com --para CODIGO[,CODIGO...] ou "
+                           "--todos (um dos dois)."));
+    context.OpenGeneralDatabase();
+    QStringList operators =
+        all ? OperatorDirectory::ActiveOperators() : OperatorDirectory::Known(given);
+    operators.removeAll(except);
+    return operators;
+}
+
+}  // namespace
+
+std::vector<TOptionSpec> WithWriteOptions(std::vector<TOptionSpec> own) {
+    own.push_back({"para", "CODIGOS", "Operadores de destino (códigos separados por vírgula)."});
+    own.push_back({"todos", "", "Todos os operadores ativos do banco de dados geral."});
+    own.push_back({"simular", "", "Mostra o que mudaria, sem gravar nada."});
+    return own;
+}
+
+int Write(const TCommandArguments& arguments, TToolContext& context, const TDayOffList& days,
+          const QString& except) {
+    const QStringList operators = Operators(arguments, context, except);
+    const TWriteMode mode = arguments.IsSet("simular") ? TWriteMode::Simulate : TWriteMode::Write;
+    TWriteRun run(context.Calendar(), context.Console(), mode);
+    return run.Run(operators, days) ? 0 : 1;
+}
+
+}  // namespace Targets
