@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "rpc/RemoteDataModule.h"
+#include "rpc/SessionIdentity.h"
 #include "wire/RpcRequest.h"
 
 namespace kov::appserver {
@@ -25,6 +26,9 @@ struct ServerContext;
 // With a token required, every request but "Open" with the token and "Authenticate" is refused
 // until the token has been shown; a refusal, or a wrong token, answers AccessDenied and asks for
 // the connection to be closed.
+//
+// The session's operator (who the history names) is the one the shown token is tied to in the
+// token file; failing that, the one the client names as Open's third parameter.
 class Dispatcher {
 public:
     struct Reply {
@@ -51,12 +55,15 @@ private:
     CallOutcome callModule(const QString& moduleName, const QString& method,
                            const QJsonArray& params);
     bool tokenRequired() const;
+    // Checks a token the client showed; false when it is wrong.
+    bool acceptToken(const QString& token);
     wire::RpcError deny();
     RemoteDataModule* module(const QString& name);
 
     const ServerContext& m_context;
     Database& m_database;
     QString m_label;
+    SessionIdentity m_identity;  // the modules keep a reference to it
     std::map<QString, std::unique_ptr<RemoteDataModule>> m_modules;
     QString m_openModule;
     bool m_authenticated = false;
