@@ -33,6 +33,7 @@ int THost::Run() {
     }
     Orvalo::SetSession(&session_);
     TNetConnection::SetAccessToken(session_.AccessToken());
+    TNetConnection::SetSessionOperator(Consiste::Ajusta(session_.Operador(), 12));
     package_.Initialize();
     Application().CreateForm(mainForm_);
     Application().SetMainForm(mainForm_);
@@ -44,6 +45,7 @@ int THost::Run() {
     package_.Finalize();
     package_.Unload();
     TNetConnection::SetAccessToken(QString());
+    TNetConnection::SetSessionOperator(QString());
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
     return code;

@@ -26,6 +26,11 @@ QString& AccessToken() {
     return token;
 }
 
+QString& SessionOperator() {
+    static QString code;
+    return code;
+}
+
 TNetConnection::CallObserver& Observer() {
     static TNetConnection::CallObserver observer;
     return observer;
@@ -42,6 +47,7 @@ constexpr qsizetype kMaxResponseBytes = 256LL * 1024 * 1024;
 }  // namespace
 
 void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
+void TNetConnection::SetSessionOperator(const QString& code) { SessionOperator() = code; }
 void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
 void TNetConnection::SetCallObserver(CallObserver observer) { Observer() = std::move(observer); }
@@ -95,8 +101,10 @@ void TNetConnection::Connect() {
             socket_.reset();
             throw ERemoteError(ConnectFailureText(reason));
         }
+        // Open(name [, token [, operator]]): an empty token stands in front of an operator.
         QJsonArray params{serverName_};
-        if (!AccessToken().isEmpty()) params.append(AccessToken());
+        if (!AccessToken().isEmpty() || !SessionOperator().isEmpty()) params.append(AccessToken());
+        if (!SessionOperator().isEmpty()) params.append(SessionOperator());
         Call(QString::fromLatin1(protocol::kOpen), params);
     } catch (const ERemoteError& e) {
         if (socket_) socket_->abort();

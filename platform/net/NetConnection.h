@@ -57,6 +57,10 @@ public:
     // Set by the host from its session: the access token presented when the server asks for one,
     // and how long a call may wait for its answer before the connection is given up.
     static void SetAccessToken(const QString& token);
+    // The session's operator, which the server's history names as who made each change; sent
+    // when the module is opened, empty for none (the server then names the token's operator or
+    // nobody).
+    static void SetSessionOperator(const QString& code);
     static void SetCallTimeoutMs(int milliseconds);
     static int CallTimeoutMs();
     // Tools and tests watch the remote calls made (module methods only, not the opening call),

@@ -69,6 +69,7 @@ const TTableRow kTable[] = {
     {"expect busy", "int+"},
     {"expect refreshes", "word+"},
     {"expect rows", "text string+"},
+    {"expect history", "text string+"},
     {"expect forms", "name int"},
     {"expect instance", "int"},
 };

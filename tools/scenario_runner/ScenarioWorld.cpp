@@ -6,6 +6,7 @@
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "data/GeneralDatabase.h"
+#include "net/NetConnection.h"
 #include "services/Orvalo.h"
 
 TScenarioWorld::TScenarioWorld(const QString& packageFile) {
@@ -52,6 +53,7 @@ void TScenarioWorld::TearDown() {
     package_.reset();
     robot_.reset();
     Orvalo::SetSession(nullptr);
+    TNetConnection::SetSessionOperator(QString());
     dtmDBGeral::Close();
     database_.reset();
     server_.reset();
