@@ -5,10 +5,12 @@
 
 #include "BenchStore.h"
 #include "CalendarClient.h"
+#include "ConcurrencyBench.h"
 #include "DirectDatabase.h"
 #include "EchoClient.h"
 #include "GeneratedDays.h"
 #include "RatioTable.h"
+#include "RpcLineClient.h"
 #include "ServerProcess.h"
 #include "wire/CallResult.h"
 #include "wire/MessageCodec.h"
@@ -58,8 +60,7 @@ BackendBench::BackendBench(std::unique_ptr<BenchStore> store, const BenchConfig&
       m_nextWriter(GeneratedDays::kFirstWriter) {
     // The server's own schema; the table is loaded while no server runs, as a bulk import is.
     { ServerProcess schema(m_store->serverUri(), ServerProcess::Schema::Create); }
-    m_direct =
-        std::make_unique<DirectDatabase>(*m_store, m_store->name() + QStringLiteral("-direct"));
+    m_direct = std::make_unique<DirectDatabase>(*m_store);
     m_direct->populate(m_config.operators, m_config.daysPerOperator);
     m_server = std::make_unique<ServerProcess>(m_store->serverUri(), ServerProcess::Schema::Expect);
     m_echoClient = std::make_unique<EchoClient>(m_echo.port());
@@ -109,6 +110,8 @@ void BackendBench::registerAll(RatioTable& table) {
     add("BareRoundTrip/FetchBytes", m_config.roundTripIterations, &BackendBench::roundTripOfFetch);
     add("BareSelect", m_config.selectIterations, &BackendBench::bareSelect);
     add("Fetch", m_config.fetchIterations, &BackendBench::fetch);
+    add("PlainClient/Save", m_config.saveIterations, &BackendBench::plainClientSave);
+    add("PlainClient/Fetch", m_config.fetchIterations, &BackendBench::plainClientFetch);
 
     const std::string backend = m_store->name().toStdString();
     const double days = m_config.consecutiveDays;
@@ -123,6 +126,41 @@ void BackendBench::registerAll(RatioTable& table) {
                         " rows among " + std::to_string(total),
                     name("Fetch"), {{name("BareRoundTrip/FetchBytes"), 1}, {name("BareSelect"), 1}},
                     3);
+    const bool sqlite = m_store->backend() == BenchStore::Backend::SQLite;
+    table.addFigure(backend + ": plain client, one-row save", name("PlainClient/Save"),
+                    {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit"), 1}}, 1.5);
+    table.addFigure(backend + ": plain client, fetch of " +
+                        std::to_string(m_config.daysPerOperator) + " rows",
+                    name("PlainClient/Fetch"),
+                    {{name("BareRoundTrip/FetchBytes"), 1}, {name("BareSelect"), 1}},
+                    sqlite ? 2.0 : 1.5);
+}
+
+void BackendBench::plainClientSave(benchmark::State& state) {
+    guarded(state, [&] {
+        RpcLineClient client(std::uint16_t(m_server->port()));
+        const QString code = freshWriter();
+        int day = 0;
+        for (auto _ : state) {
+            if (!client.call(ConcurrencyBench::saveLine(code, day++)).contains("\"ok\":true"))
+                throw std::runtime_error("a save failed");
+        }
+    });
+}
+
+void BackendBench::plainClientFetch(benchmark::State& state) {
+    guarded(state, [&] {
+        RpcLineClient client(std::uint16_t(m_server->port()));
+        const QByteArray line = ConcurrencyBench::fetchLine(m_fetchedCode);
+        for (auto _ : state) {
+            if (!client.call(line).contains("\"ok\":true"))
+                throw std::runtime_error("a fetch failed");
+        }
+    });
+}
+
+void BackendBench::runConcurrency(std::ostream& out) {
+    ConcurrencyBench(*m_store, m_server->port(), m_fetchedCode, m_config).run(out);
 }
 
 void BackendBench::roundTripOfSave(benchmark::State& state) {

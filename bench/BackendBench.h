@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "BenchConfig.h"
@@ -31,6 +32,9 @@ public:
 
     // Registers the benchmarks, each limit just before the figure it bounds, and their figures.
     void registerAll(RatioTable& table);
+    // The concurrency table (see ConcurrencyBench), after the benchmarks; throws
+    // std::runtime_error when a call fails.
+    void runConcurrency(std::ostream& out);
 
 private:
     // The bytes of one request line and of its answer.
@@ -52,6 +56,10 @@ private:
     void registerDays(benchmark::State& state);
     void bareSelect(benchmark::State& state);
     void fetch(benchmark::State& state);
+    // The same calls by a plain client (a socket, a line out, a line in), as the server's own
+    // cost is measured from outside.
+    void plainClientSave(benchmark::State& state);
+    void plainClientFetch(benchmark::State& state);
     // A code that no row has yet: every writing benchmark starts on an empty calendar.
     QString freshWriter();
 

@@ -16,6 +16,9 @@ BenchConfig BenchConfig::quick() {
     config.commitIterations = 20;
     config.selectIterations = 5;
     config.repetitions = 1;
+    config.concurrencyClients = {1, 8};
+    config.concurrencySeconds = 0.1;
+    config.concurrencyRepetitions = 1;
     return config;
 }
 

@@ -2,6 +2,8 @@
 // that every step works without spending minutes on it.
 #pragma once
 
+#include <vector>
+
 namespace kov::bench {
 
 struct BenchConfig {
@@ -23,6 +25,11 @@ struct BenchConfig {
     // fivefold within a minute when other work shares it. Many short repetitions sample those
     // swings evenly.
     int repetitions = 21;
+    // The concurrency table: these counts of clients at once, each cell timed this long, this
+    // many times.
+    std::vector<int> concurrencyClients{1, 8, 32, 64};
+    double concurrencySeconds = 1.0;
+    int concurrencyRepetitions = 3;
 
     static BenchConfig full() { return {}; }
     static BenchConfig quick();

@@ -65,17 +65,6 @@ QString BenchStore::name() const {
     return m_backend == Backend::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
 }
 
-QSqlDatabase BenchStore::connect(const QString& connectionName) const {
-    if (m_backend == Backend::PostgreSQL) return connectPostgres(connectionName, true);
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    database.setDatabaseName(m_serverUri.mid(QStringLiteral("sqlite:").size()));
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!database.open()) fail("SQLite: " + database.lastError().text());
-    run(database, QStringLiteral("PRAGMA journal_mode=WAL"));
-    run(database, QStringLiteral("PRAGMA synchronous=FULL"));
-    return database;
-}
-
 QSqlDatabase BenchStore::connectPostgres(const QString& connectionName, bool inSchema) const {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     database.setHostName(m_baseUrl.host());

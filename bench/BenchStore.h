@@ -28,10 +28,8 @@ public:
     // The --database argument of kov_appserver.
     const QString& serverUri() const { return m_serverUri; }
 
-    // A new open connection with the settings every connection of the server has (for SQLite the
-    // WAL journal and synchronous=FULL; for PostgreSQL the default synchronous_commit), and the
-    // run's schema. Throws std::runtime_error when it cannot connect.
-    QSqlDatabase connect(const QString& connectionName) const;
+    // SQLite: the file. (For PostgreSQL the server's URI is also libpq's.)
+    QString sqlitePath() const { return m_serverUri.mid(7); }
 
 private:
     explicit BenchStore(Backend backend) : m_backend(backend) {}

@@ -1,7 +1,14 @@
+// SQLite with the server's settings (WAL journal, synchronous=FULL, memory statistics off);
+// PostgreSQL with the default synchronous commit, text results as a plain client reads them.
 #include "DirectDatabase.h"
 
-#include <QSqlError>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "BenchStore.h"
 #include "GeneratedDays.h"
@@ -10,100 +17,173 @@ namespace kov::bench {
 
 namespace {
 
-const char kInsert[] = "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?)";
+const char kInsert[] = "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ($1, $2, $3)";
 const char kSelect[] =
-    "SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? "
+    "SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = $1 "
     "ORDER BY DTFERIOPER";
+const char kCount[] = "SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = $1";
 
-[[noreturn]] void fail(const QSqlError& error) {
-    throw std::runtime_error("direct database: " + error.text().toStdString());
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error("direct database: " + what);
+}
+
+void configureSqliteOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        sqlite3_initialize();
+    });
 }
 
 // One statement inserting `rows` rows, so that a bulk load binds many rows per execution.
-QString multiRowInsert(int rows) {
-    QString sql =
-        QStringLiteral("INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ");
-    for (int i = 0; i < rows; ++i)
-        sql += i == 0 ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
+std::string multiRowInsert(int rows) {
+    std::string sql = "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ";
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0) sql += ", ";
+        sql += "($" + std::to_string(3 * i + 1) + ", $" + std::to_string(3 * i + 2) + ", $" +
+               std::to_string(3 * i + 3) + ")";
+    }
     return sql;
+}
+
+QByteArray isoDay(QDate day) {
+    return day.toString(Qt::ISODate).toLatin1();
 }
 
 }  // namespace
 
-DirectDatabase::DirectDatabase(const BenchStore& store, const QString& connectionName)
-    : m_connectionName(connectionName), m_database(store.connect(connectionName)) {
-    m_insert = prepared(QLatin1String(kInsert));
-    m_select = prepared(QLatin1String(kSelect));
+DirectDatabase::DirectDatabase(const BenchStore& store) {
+    if (store.backend() == BenchStore::Backend::SQLite) {
+        configureSqliteOnce();
+        if (sqlite3_open_v2(store.sqlitePath().toUtf8().constData(), &m_sqlite,
+                            SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail(sqlite3_errmsg(m_sqlite));
+        sqlite3_busy_timeout(m_sqlite, 10000);
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=FULL");
+        m_insert = prepareSqlite(kInsert);
+        m_select = prepareSqlite(kSelect);
+        m_count = prepareSqlite(kCount);
+        return;
+    }
+    m_postgres = PQconnectdb(store.serverUri().toUtf8().constData());
+    if (PQstatus(m_postgres) != CONNECTION_OK) fail(PQerrorMessage(m_postgres));
+    preparePostgres("insert", kInsert, 3);
+    preparePostgres("select", kSelect, 1);
+    preparePostgres("count", kCount, 1);
 }
 
 DirectDatabase::~DirectDatabase() {
-    m_insert = QSqlQuery();
-    m_select = QSqlQuery();
-    m_database.close();
-    m_database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    for (sqlite3_stmt* statement : {m_insert, m_select, m_count}) sqlite3_finalize(statement);
+    if (m_sqlite) sqlite3_close_v2(m_sqlite);
+    if (m_postgres) PQfinish(m_postgres);
 }
 
-QSqlQuery DirectDatabase::prepared(const QString& sql) {
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) fail(query.lastError());
-    return query;
-}
-
-void DirectDatabase::exec(QSqlQuery& query) {
-    if (!query.exec()) fail(query.lastError());
-}
-
-void DirectDatabase::transaction() {
-    if (!m_database.transaction()) fail(m_database.lastError());
-}
-
-void DirectDatabase::commit() {
-    if (!m_database.commit()) fail(m_database.lastError());
-}
-
-void DirectDatabase::populate(int operators, int days) {
-    QSqlQuery insert = prepared(multiRowInsert(operators));
-    transaction();
-    for (int d = 0; d < days; ++d) {
-        const QString date = GeneratedDays::day(d).toString(Qt::ISODate);
-        const QString description = GeneratedDays::description(d);
-        for (int op = 1; op <= operators; ++op) {
-            insert.addBindValue(GeneratedDays::operatorCode(op));
-            insert.addBindValue(date);
-            insert.addBindValue(description);
-        }
-        exec(insert);
+void DirectDatabase::execute(const char* sql) {
+    if (m_sqlite) {
+        if (sqlite3_exec(m_sqlite, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(sqlite3_errmsg(m_sqlite));
+        return;
     }
-    commit();
+    PGresult* result = PQexec(m_postgres, sql);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    if (!ok) fail(PQerrorMessage(m_postgres));
 }
 
-void DirectDatabase::commitOneRow(const QString& code, QDate day, const QString& description) {
-    m_insert.bindValue(0, code);
-    m_insert.bindValue(1, day.toString(Qt::ISODate));
-    m_insert.bindValue(2, description);
-    exec(m_insert);
+sqlite3_stmt* DirectDatabase::prepareSqlite(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(m_sqlite, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK)
+        fail(sqlite3_errmsg(m_sqlite));
+    return statement;
 }
 
-int DirectDatabase::selectDays(const QString& code) {
-    m_select.bindValue(0, code);
-    exec(m_select);
+void DirectDatabase::preparePostgres(const char* name, const char* sql, int parameters) {
+    PGresult* result = PQprepare(m_postgres, name, sql, parameters, nullptr);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    if (!ok) fail(PQerrorMessage(m_postgres));
+}
+
+int DirectDatabase::run(sqlite3_stmt* statement, const char* name, const QByteArray* values,
+                        int count, bool readRows) {
     int rows = 0;
-    while (m_select.next()) {
-        const QVariant values[] = {m_select.value(0), m_select.value(1), m_select.value(2)};
-        rows += !values[0].isNull();
+    if (m_sqlite) {
+        for (int i = 0; i < count; ++i)
+            sqlite3_bind_text(statement, i + 1, values[i].constData(), int(values[i].size()),
+                              SQLITE_STATIC);
+        int code;
+        const int columns = sqlite3_column_count(statement);
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            for (int c = 0; c < columns && readRows; ++c) {
+                rows += sqlite3_column_text(statement, c) != nullptr && c == 0;
+                sqlite3_column_bytes(statement, c);
+            }
+            if (!readRows) rows = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_reset(statement);
+        if (code != SQLITE_DONE) fail(sqlite3_errmsg(m_sqlite));
+        return rows;
     }
-    m_select.finish();
+    std::vector<const char*> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(values[i].constData());
+    PGresult* result =
+        PQexecPrepared(m_postgres, name, count, texts.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        PQclear(result);
+        fail(PQerrorMessage(m_postgres));
+    }
+    const int tuples = PQntuples(result);
+    const int columns = PQnfields(result);
+    for (int row = 0; row < tuples && readRows; ++row) {
+        for (int c = 0; c < columns; ++c) {
+            rows += c == 0 && !PQgetisnull(result, row, c);
+            PQgetvalue(result, row, c);
+            PQgetlength(result, row, c);
+        }
+    }
+    if (!readRows && tuples > 0) rows = std::atoi(PQgetvalue(result, 0, 0));
+    PQclear(result);
     return rows;
 }
 
+void DirectDatabase::populate(int operators, int days) {
+    const std::string sql = multiRowInsert(operators);
+    sqlite3_stmt* insert = nullptr;
+    if (m_sqlite) insert = prepareSqlite(sql.c_str());
+    else preparePostgres("populate", sql.c_str(), 3 * operators);
+    execute("BEGIN");
+    std::vector<QByteArray> values(size_t(3 * operators));
+    for (int d = 0; d < days; ++d) {
+        const QByteArray date = isoDay(GeneratedDays::day(d));
+        const QByteArray description = GeneratedDays::description(d).toUtf8();
+        for (int op = 0; op < operators; ++op) {
+            values[size_t(3 * op)] = GeneratedDays::operatorCode(op + 1).toUtf8();
+            values[size_t(3 * op + 1)] = date;
+            values[size_t(3 * op + 2)] = description;
+        }
+        run(insert, "populate", values.data(), 3 * operators, false);
+    }
+    execute("COMMIT");
+    if (insert) sqlite3_finalize(insert);
+}
+
+void DirectDatabase::commitOneRow(const QString& code, QDate day, const QString& description) {
+    const QByteArray values[] = {code.toUtf8(), isoDay(day), description.toUtf8()};
+    run(m_insert, "insert", values, 3, false);
+}
+
+int DirectDatabase::selectDays(const QString& code) {
+    const QByteArray values[] = {code.toUtf8()};
+    return run(m_select, "select", values, 1, true);
+}
+
 int DirectDatabase::countDays(const QString& code) {
-    QSqlQuery count =
-        prepared(QStringLiteral("SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = ?"));
-    count.addBindValue(code);
-    exec(count);
-    return count.next() ? count.value(0).toInt() : 0;
+    const QByteArray values[] = {code.toUtf8()};
+    return run(m_count, "count", values, 1, false);
 }
 
 }  // namespace kov::bench

@@ -1,11 +1,15 @@
-// A connection of our own beside the server's, straight through QtSql: it loads the table before
-// the server starts, and measures the bare database limits with statements prepared once.
+// A connection of our own beside the server's, straight through the databases' C libraries
+// (sqlite3, libpq): it loads the table before the server starts, and measures the bare database
+// limits with statements prepared once, as the least any program on the same database pays.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct pg_conn;
 
 namespace kov::bench {
 
@@ -14,7 +18,8 @@ class BenchStore;
 class DirectDatabase {
 public:
     // The table must exist. Every method throws std::runtime_error on a database error.
-    DirectDatabase(const BenchStore& store, const QString& connectionName);
+    // Connections of different threads may work at once; one connection, one thread.
+    explicit DirectDatabase(const BenchStore& store);
     ~DirectDatabase();
     DirectDatabase(const DirectDatabase&) = delete;
     DirectDatabase& operator=(const DirectDatabase&) = delete;
@@ -30,15 +35,19 @@ public:
     int countDays(const QString& code);
 
 private:
-    QSqlQuery prepared(const QString& sql);
-    void exec(QSqlQuery& query);
-    void transaction();
-    void commit();
+    void execute(const char* sql);
+    sqlite3_stmt* prepareSqlite(const char* sql);
+    void preparePostgres(const char* name, const char* sql, int parameters);
+    // Runs a statement prepared under `name` (PostgreSQL) or `statement` (SQLite) with text
+    // values; returns the rows, each value touched once.
+    int run(sqlite3_stmt* statement, const char* name, const QByteArray* values, int count,
+            bool readRows);
 
-    QString m_connectionName;
-    QSqlDatabase m_database;
-    QSqlQuery m_insert;
-    QSqlQuery m_select;
+    sqlite3* m_sqlite = nullptr;
+    pg_conn* m_postgres = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_count = nullptr;
 };
 
 }  // namespace kov::bench

@@ -16,8 +16,8 @@ std::string microseconds(double seconds) {
 std::string row(const std::string& label, const std::string& time, const std::string& limit,
                 const std::string& ratio, const std::string& target, const std::string& met) {
     char text[512];
-    std::snprintf(text, sizeof text, "%-52s %14s %14s %7s %7s  %s\n", label.c_str(), time.c_str(),
-                  limit.c_str(), ratio.c_str(), target.c_str(), met.c_str());
+    std::snprintf(text, sizeof text, "%-52s %14s %14s %21s %7s  %s\n", label.c_str(),
+                  time.c_str(), limit.c_str(), ratio.c_str(), target.c_str(), met.c_str());
     return text;
 }
 
@@ -36,19 +36,24 @@ void RatioTable::recordFailure(const std::string& benchmark, const std::string& 
     m_failures[benchmark] = reason;
 }
 
-double RatioTable::seconds(const std::string& benchmark) const {
+// Linear interpolation between the nearest samples; with an odd count the median is the
+// middle sample.
+double RatioTable::seconds(const std::string& benchmark, double quantile) const {
     const auto found = m_samples.find(benchmark);
     if (found == m_samples.end() || found->second.empty() || m_failures.count(benchmark)) return -1;
     std::vector<double> samples = found->second;
     std::sort(samples.begin(), samples.end());
-    const size_t middle = samples.size() / 2;
-    return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+    const double position = quantile * double(samples.size() - 1);
+    const size_t below = size_t(position);
+    const size_t above = std::min(samples.size() - 1, below + 1);
+    const double weight = position - double(below);
+    return samples[below] * (1 - weight) + samples[above] * weight;
 }
 
-double RatioTable::limitSeconds(const Figure& figure) const {
+double RatioTable::limitSeconds(const Figure& figure, double quantile) const {
     double total = 0;
     for (const Term& term : figure.limit) {
-        const double part = seconds(term.benchmark);
+        const double part = seconds(term.benchmark, quantile);
         if (part < 0) return -1;
         total += term.factor * part;
     }
@@ -56,7 +61,7 @@ double RatioTable::limitSeconds(const Figure& figure) const {
 }
 
 void RatioTable::print(std::ostream& out) const {
-    out << '\n' << row("figure", "time/op", "limit", "ratio", "target", "met");
+    out << '\n' << row("figure", "time/op", "limit", "ratio (spread)", "target", "met");
     for (const Figure& figure : m_figures) printFigure(out, figure);
     for (const auto& [benchmark, reason] : m_failures)
         out << benchmark << " failed: " << reason << '\n';
@@ -73,8 +78,10 @@ void RatioTable::printFigure(std::ostream& out, const Figure& figure) const {
         return;
     }
     const double ratio = time / limit;
-    char ratioText[16];
-    std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
+    const double low = seconds(figure.benchmark, 0.25) / limitSeconds(figure, 0.75);
+    const double high = seconds(figure.benchmark, 0.75) / limitSeconds(figure, 0.25);
+    char ratioText[48];
+    std::snprintf(ratioText, sizeof ratioText, "%.2fx (%.2f-%.2f)", ratio, low, high);
     out << row(figure.label, microseconds(time), microseconds(limit), ratioText, target,
                ratio <= figure.target ? "yes" : "NO");
 }

@@ -1,6 +1,8 @@
 // The run's verdict: each figure's time per operation beside its limit (a sum of bare limits
 // measured in the same run, each times a factor), their ratio, the target ratio and whether it is
-// met. Times are the median of a benchmark's repetitions.
+// met. Times are the median of a benchmark's repetitions. Beside the ratio, its spread: from the
+// figure's first quartile over the limit's third to the figure's third over the limit's first,
+// so that a run whose repetitions scattered (a slow-disk phase) shows a wide range.
 #pragma once
 
 #include <map>
@@ -35,9 +37,10 @@ private:
         double target;
     };
 
-    // Median seconds per operation; negative when the benchmark has not run.
-    double seconds(const std::string& benchmark) const;
-    double limitSeconds(const Figure& figure) const;
+    // The given quantile (0.5: the median) of the seconds per operation of the benchmark's
+    // repetitions; negative when the benchmark has not run.
+    double seconds(const std::string& benchmark, double quantile = 0.5) const;
+    double limitSeconds(const Figure& figure, double quantile = 0.5) const;
     void printFigure(std::ostream& out, const Figure& figure) const;
 
     std::vector<Figure> m_figures;

@@ -10,20 +10,24 @@
 namespace kov::bench {
 
 ServerProcess::ServerProcess(const QString& databaseUri, Schema schema) {
+    // Hundreds of connections write more log lines than a pipe holds, and a server whose pipe
+    // is full stops: the log goes to a file.
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--database"), databaseUri};
+                          QStringLiteral("--database"), databaseUri,
+                          QStringLiteral("--max-connections"), QStringLiteral("256")};
     if (schema == Schema::Create) arguments << QStringLiteral("--create-schema");
+    m_logFile.open();
+    m_process.setStandardErrorFile(m_logFile.fileName());
     m_process.start(QStringLiteral(KOV_APPSERVER_BIN), arguments);
     // The documented way to learn the port chosen for --port 0.
     static const QRegularExpression listening(QStringLiteral("listening on \\S+:(\\d+)"));
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-        m_process.waitForReadyRead(100);
-        m_log += m_process.readAllStandardError();
+        m_process.waitForFinished(50);
+        m_logFile.seek(0);
+        m_log = m_logFile.readAll();
         const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_log));
         if (match.hasMatch()) {
-            // Later lines (a few per connection) stay in the pipe, which holds far more than a
-            // run's handful of connections write.
             m_port = match.captured(1).toInt();
             return;
         }

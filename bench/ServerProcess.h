@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
 
 namespace kov::bench {
 
@@ -21,6 +22,7 @@ public:
     int port() const { return m_port; }
 
 private:
+    QTemporaryFile m_logFile;
     QProcess m_process;
     QByteArray m_log;
     int m_port = 0;

@@ -68,5 +68,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     table.print(std::cout);
-    return table.anyFailure() ? 1 : 0;
+    bool concurrencyFailed = false;
+    for (const std::unique_ptr<BackendBench>& backend : backends) {
+        try {
+            backend->runConcurrency(std::cout);
+        } catch (const std::exception& e) {
+            std::cerr << "kov_bench: concurrency: " << e.what() << '\n';
+            concurrencyFailed = true;
+        }
+    }
+    return table.anyFailure() || concurrencyFailed ? 1 : 0;
 }

@@ -70,8 +70,14 @@ down() {
   as_owner "$BIN/pg_ctl" -D "$DIR/data" -m fast -w stop >/dev/null
 }
 
+# The port can stay busy for a moment after a stop: a few tries.
 up() {
-  server_start "$(cat "$DIR/port")" || { echo "pg-cluster: could not start PostgreSQL; see $DIR/server.log" >&2; exit 1; }
+  for _ in 1 2 3 4 5; do
+    server_start "$(cat "$DIR/port")" && return
+    sleep 1
+  done
+  echo "pg-cluster: could not start PostgreSQL; see $DIR/server.log" >&2
+  exit 1
 }
 
 stop() {

@@ -90,20 +90,20 @@ QByteArray compactText(const QJsonObject& object) {
 // parameters) and the result its success answers.
 std::optional<IdempotencyKey> keyRecord(const std::optional<QString>& key, const char* method,
                                         const QJsonArray& otherParams,
-                                        const QJsonObject& success) {
+                                        const QByteArray& success) {
     if (!key) return std::nullopt;
     const QByteArray params = QJsonDocument(otherParams).toJson(QJsonDocument::Compact);
     return IdempotencyKey{key->toUtf8(), QByteArray(method),
                           QCryptographicHash::hash(params, QCryptographicHash::Sha256).toHex(),
-                          compactText(success)};
+                          success};
 }
 
-// The answer of a keyed save: the recorded result of its first run, when it is a repeat.
-CallOutcome saveOutcome(const std::optional<StoreFailure>& failed, const QJsonObject& success,
+// The answer of a save, written as text: the recorded result of the first run when it is a
+// repeat.
+CallOutcome saveOutcome(const std::optional<StoreFailure>& failed, const QByteArray& success,
                         const QByteArray& replayed) {
-    if (!failed && !replayed.isEmpty()) return EncodedResult{replayed};
-    if (!failed) return success;
-    return CallResult::failure(failed->message).toJson();
+    if (failed) return CallResult::failure(failed->message).toJson();
+    return EncodedResult{replayed.isEmpty() ? success : replayed};
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
     if (reader.error()) return *reader.error();
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
-    const QJsonObject success = withRefs(CallResult::success(), range);
+    const QByteArray success = compactText(withRefs(CallResult::success(), range));
     QByteArray replayed;
     const std::optional<StoreFailure> failed = m_store.removeRange(
         range.code, range.first, range.last, stamp(),
@@ -204,7 +204,8 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
     std::variant<QList<DayChange>, QString> changes = ChangeLogReader::read(*log);
     if (const QString* refused = std::get_if<QString>(&changes))
         return CallResult::failure(*refused).toJson();
-    const QJsonObject success = CallResult::success().toJson();
+    // The same text answers every successful save: written once.
+    static const QByteArray success = compactText(CallResult::success().toJson());
     QByteArray replayed;
     const std::optional<StoreFailure> failed = m_store.apply(
         std::get<QList<DayChange>>(changes), stamp(),

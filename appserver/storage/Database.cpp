@@ -68,7 +68,7 @@ std::optional<StoreFailure> Database::run(const SqlStatement& statement,
                                           const RowVisitor& visit, qint64* changes) {
     const char* sql = m_backend == Backend::Postgres && statement.postgres ? statement.postgres
                                                                            : statement.sqlite;
-    if (!m_connection->inAutocommit()) return runOnce(sql, values, visit, changes);
+    if (m_inTransaction) return runOnce(sql, values, visit, changes);
     if (std::optional<StoreFailure> failed = connected()) return failed;
     std::optional<StoreFailure> failed = runOnce(sql, values, visit, changes);
     // A reading outside a transaction that found the connection gone is safe to repeat once
@@ -86,7 +86,7 @@ std::optional<StoreFailure> Database::runOnce(const char* sql, std::span<const S
 }
 
 std::optional<StoreFailure> Database::execute(const char* sql) {
-    if (m_connection->inAutocommit()) {
+    if (!m_inTransaction) {
         if (std::optional<StoreFailure> failed = connected()) return failed;
     }
     if (std::optional<SqlError> failed = m_connection->execute(sql)) return failure(*failed);
@@ -107,16 +107,27 @@ std::optional<StoreFailure> Database::executeScript(const QString& resourcePath)
     return std::nullopt;
 }
 
+// SQLite keeps BEGIN and COMMIT prepared like any statement; PostgreSQL prepares only queries.
 std::optional<StoreFailure> Database::begin() {
-    return execute(m_backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+    static const SqlStatement kBegin{"BEGIN IMMEDIATE", nullptr};
+    std::optional<StoreFailure> failed =
+        m_backend == Backend::Sqlite ? run(kBegin, {}) : execute("BEGIN");
+    m_inTransaction = !failed;
+    return failed;
 }
 
+// A failed COMMIT leaves the transaction to rollback().
 std::optional<StoreFailure> Database::commit() {
-    return execute("COMMIT");
+    static const SqlStatement kCommit{"COMMIT", nullptr};
+    std::optional<StoreFailure> failed =
+        m_backend == Backend::Sqlite ? run(kCommit, {}) : execute("COMMIT");
+    if (!failed) m_inTransaction = false;
+    return failed;
 }
 
 void Database::rollback() {
     if (!m_connection->inAutocommit()) m_connection->execute("ROLLBACK");
+    m_inTransaction = false;
 }
 
 std::optional<StoreFailure> Database::write(const WriteWork& work, bool oneStatement) {

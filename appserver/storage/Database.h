@@ -83,6 +83,9 @@ private:
     int m_lockWaitSeconds;
     std::unique_ptr<SqlConnection> m_connection;
     bool m_connected = false;
+    // Between begin() and commit() or rollback(): a lost connection is then never replaced,
+    // so no statement of a transaction can run outside it.
+    bool m_inTransaction = false;
     std::shared_ptr<SqliteWriteGroup> m_writeGroup;  // SQLite only
 };
 

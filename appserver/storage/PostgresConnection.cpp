@@ -170,8 +170,10 @@ std::optional<SqlError> PostgresConnection::execute(const char* sql) {
     return resultError(result.get());
 }
 
+// A lost connection holds no transaction any more.
 bool PostgresConnection::inAutocommit() {
-    return !m_conn || PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+    return !m_conn || PQstatus(m_conn) != CONNECTION_OK ||
+           PQtransactionStatus(m_conn) == PQTRANS_IDLE;
 }
 
 std::optional<SqlError> PostgresConnection::resultError(pg_result* result) const {

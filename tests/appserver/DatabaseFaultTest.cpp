@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "ServerTest.h"
 #include "TestRequests.h"
@@ -42,8 +43,11 @@ public:
         script.setProcessEnvironment(m_environment);
         script.start(QStringLiteral(KOV_PG_CLUSTER_SCRIPT), {verb});
         script.waitForFinished(60000);
-        if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+        if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+            ADD_FAILURE() << "pg-cluster.sh " << verb.toStdString() << ": "
+                          << script.readAllStandardError().toStdString();
             return std::nullopt;
+        }
         return script.readAllStandardOutput();
     }
 
@@ -57,21 +61,40 @@ QJsonObject fetch(RpcClient& client) {
     return client.call(qualified("GetFeriOper"), {kOperator1});
 }
 
-TEST(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavailable) {
-    if (qEnvironmentVariableIsEmpty("KOV_TEST_PG_URI")) GTEST_SKIP() << "no PostgreSQL here";
-    OwnCluster cluster;
-    ASSERT_FALSE(cluster.uri().isEmpty());
-    ServerProcess server({"--database", cluster.uri(), "--create-schema"});
+// One cluster for the suite: making one takes seconds. Its tests write nothing that stays.
+class PostgresFaultTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!qEnvironmentVariableIsEmpty("KOV_TEST_PG_URI")) s_cluster = new OwnCluster;
+    }
+    static void TearDownTestSuite() {
+        delete s_cluster;
+        s_cluster = nullptr;
+    }
+    void SetUp() override {
+        if (!s_cluster) GTEST_SKIP() << "no PostgreSQL here";
+        ASSERT_FALSE(s_cluster->uri().isEmpty());
+    }
+    OwnCluster& cluster() { return *s_cluster; }
+
+private:
+    static OwnCluster* s_cluster;
+};
+
+OwnCluster* PostgresFaultTest::s_cluster = nullptr;
+
+TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavailable) {
+    ServerProcess server({"--database", cluster().uri(), "--create-schema"});
     ASSERT_TRUE(server.isListening()) << server.log().toStdString();
     RpcClient open(server.port());
     ASSERT_TRUE(ok(fetch(open)));
 
-    ASSERT_TRUE(cluster.run("restart").has_value());
+    ASSERT_TRUE(cluster().run("restart").has_value());
     const QJsonObject afterRestart = fetch(open);
     EXPECT_TRUE(ok(afterRestart)) << text(afterRestart);
     EXPECT_TRUE(server.waitForLog("lost its database connection")) << server.log().toStdString();
 
-    ASSERT_TRUE(cluster.run("down").has_value());
+    ASSERT_TRUE(cluster().run("down").has_value());
     const QJsonObject whileDown = open.call(
         qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
     EXPECT_TRUE(statusMessage(whileDown).startsWith("Banco de dados indisponível")) << text(whileDown);
@@ -79,14 +102,41 @@ TEST(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavaila
     EXPECT_EQ(arriving.call("Open", {kModule}), QJsonObject({{"module", kModule}}));
     EXPECT_TRUE(statusMessage(fetch(arriving)).startsWith("Banco de dados indisponível"));
 
-    ASSERT_TRUE(cluster.run("up").has_value());
+    ASSERT_TRUE(cluster().run("up").has_value());
     EXPECT_TRUE(ok(fetch(open)));
     EXPECT_TRUE(ok(fetch(arriving)));
     const QJsonObject rows = fetch(arriving);
     EXPECT_TRUE(rows.value("packet").toObject().value("rows").toArray().isEmpty()) << text(rows);
 }
 
-TEST(PostgresFaultTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
+TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWritesNothing) {
+    ServerProcess server({"--database", cluster().uri(), "--create-schema"});
+    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    // Another session holds the table, so that the save waits inside the database.
+    QProcess locker;
+    locker.start("psql", {cluster().uri(), "-c",
+                          "BEGIN; LOCK TABLE ferioper IN EXCLUSIVE MODE; SELECT pg_sleep(60);"});
+    ASSERT_TRUE(locker.waitForStarted());
+    QThread::msleep(500);
+    RpcClient client(server.port());
+    client.send(requestLine(1, qualified("SetFeriOper"),
+                            {changeLog({insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
+                                        insertChange(kOperator1, ole(2025, 12, 25), "Natal")})}));
+    QThread::msleep(500);
+    ASSERT_TRUE(cluster().run("restart").has_value());
+    const std::optional<QJsonValue> reply = client.readReply();
+    ASSERT_TRUE(reply);
+    const QJsonObject result = reply->toObject().value("result").toObject();
+    EXPECT_TRUE(statusMessage(result).startsWith(
+        "Banco de dados indisponível: a conexão com o banco de dados caiu durante a chamada"))
+        << text(result);
+    locker.waitForFinished(10000);
+    const QJsonObject rows = fetch(client);
+    EXPECT_TRUE(ok(rows)) << text(rows);
+    EXPECT_TRUE(rows.value("packet").toObject().value("rows").toArray().isEmpty()) << text(rows);
+}
+
+TEST(PostgresPasswordTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
     const QString base = qEnvironmentVariable("KOV_TEST_PG_URI");
     if (base.isEmpty()) GTEST_SKIP() << "no PostgreSQL here";
     QString withPassword = base;
@@ -98,6 +148,17 @@ TEST(PostgresFaultTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
     const QString log = server.log();
     EXPECT_TRUE(log.contains("PGPASSFILE")) << log.toStdString();
     EXPECT_FALSE(log.contains("Segredo123")) << log.toStdString();
+}
+
+TEST(StorageOptionsTest, HelpNamesTheStorageOptionsAndThePasswordFile) {
+    QProcess help;
+    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    for (const char* expected : {"--lock-wait-ms", "--test-exit-after-commit", "PGPASSFILE",
+                                 "~/.pgpass", "PGPASSWORD"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    }
 }
 
 class SqliteFaultTest : public ServerTest {

@@ -1,0 +1,209 @@
+// Each cell runs its repetitions one after the other, server and plain database alternating, so
+// that both see the same phases of the machine; the ratio printed is the median of the
+// repetitions' ratios, with their range beside it.
+#include "ConcurrencyBench.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "BenchStore.h"
+#include "DirectDatabase.h"
+#include "GeneratedDays.h"
+#include "RpcLineClient.h"
+#include "wire/PacketField.h"
+#include "wire/Protocol.h"
+
+namespace kov::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace protocol = kov::wire::protocol;
+
+// Writers of this table start far from those of the other benchmarks.
+constexpr long long kFirstWriter = GeneratedDays::kFirstWriter + 100000000LL;
+
+QByteArray requestLine(const char* method, const QJsonArray& params) {
+    const QJsonObject request{{"jsonrpc", "2.0"},
+                              {"id", 1},
+                              {"method", QStringLiteral("%1.%2").arg(
+                                             QLatin1String(protocol::kCalendOperModule),
+                                             QLatin1String(method))},
+                              {"params", params}};
+    return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+}
+
+}  // namespace
+
+QByteArray ConcurrencyBench::fetchLine(const QString& code) {
+    return requestLine(protocol::kGetFeriOper, {code});
+}
+
+QByteArray ConcurrencyBench::saveLine(const QString& code, int day) {
+    const QJsonArray fields = wire::PacketField::listToJson(
+        {{QLatin1String(protocol::kCdOperador), wire::PacketField::Type::String,
+          protocol::kCdOperadorSize},
+         {QLatin1String(protocol::kDtFeriOper), wire::PacketField::Type::DateTime, 0},
+         {QLatin1String(protocol::kDsFeriOper), wire::PacketField::Type::String,
+          protocol::kDsFeriOperSize}});
+    const double oleDay = double(QDate(1899, 12, 30).daysTo(GeneratedDays::day(day)));
+    const QJsonObject change{
+        {"kind", "insert"},
+        {"new", QJsonArray{code, oleDay, GeneratedDays::description(day)}}};
+    return requestLine(protocol::kSetFeriOper,
+                       {QJsonObject{{"fields", fields}, {"changes", QJsonArray{change}}}});
+}
+
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+ConcurrencyBench::ConcurrencyBench(const BenchStore& store, int serverPort, QString fetchedCode,
+                                   const BenchConfig& config)
+    : m_store(store),
+      m_port(serverPort),
+      m_fetchedCode(std::move(fetchedCode)),
+      m_config(config),
+      m_nextWriter(kFirstWriter) {}
+
+ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker& makeCall) const {
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+    std::vector<std::string> errors(static_cast<size_t>(clients));
+    const auto duration = std::chrono::duration<double>(m_config.concurrencySeconds);
+    Clock::time_point end;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                const Call call = makeCall(i);
+                ++ready;
+                while (!go.load()) std::this_thread::yield();
+                std::vector<double>& mine = latencies[size_t(i)];
+                for (Clock::time_point start = Clock::now(); start < end; start = Clock::now()) {
+                    call();
+                    mine.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+                }
+            } catch (const std::exception& e) {
+                errors[size_t(i)] = e.what();
+                ++ready;
+            }
+        });
+    }
+    while (ready.load() < clients) std::this_thread::yield();
+    const Clock::time_point start = Clock::now();
+    end = start + std::chrono::duration_cast<Clock::duration>(duration);
+    go = true;
+    for (std::thread& thread : threads) thread.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    for (const std::string& error : errors)
+        if (!error.empty()) throw std::runtime_error(error);
+    std::vector<double> all;
+    for (const std::vector<double>& mine : latencies) all.insert(all.end(), mine.begin(), mine.end());
+    if (all.empty()) throw std::runtime_error("no call completed");
+    const size_t p99 = std::min(all.size() - 1, size_t(double(all.size()) * 0.99));
+    std::nth_element(all.begin(), all.begin() + std::ptrdiff_t(p99), all.end());
+    return {double(all.size()) / elapsed, all[p99]};
+}
+
+ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {
+    const QByteArray line = fetchLine(m_fetchedCode);
+    return [this, line](int) -> Call {
+        auto client = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
+        return [client, line] {
+            if (!client->call(line).contains("\"ok\":true"))
+                throw std::runtime_error("a concurrent fetch failed");
+        };
+    };
+}
+
+ConcurrencyBench::CallMaker ConcurrencyBench::plainFetch() const {
+    return [this](int) -> Call {
+        auto database = std::make_shared<DirectDatabase>(m_store);
+        return [database, code = m_fetchedCode] { database->selectDays(code); };
+    };
+}
+
+// Each client writes days of an operator of its own, one new day per save.
+ConcurrencyBench::CallMaker ConcurrencyBench::serverSave() {
+    return [this](int) -> Call {
+        auto connection = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
+        const QString code = nextWriter();
+        return [connection, code, day = 0]() mutable {
+            if (!connection->call(saveLine(code, day++)).contains("\"ok\":true"))
+                throw std::runtime_error("a concurrent save failed");
+        };
+    };
+}
+
+ConcurrencyBench::CallMaker ConcurrencyBench::plainSave() {
+    return [this](int) -> Call {
+        auto database = std::make_shared<DirectDatabase>(m_store);
+        const QString code = nextWriter();
+        return [database, code, day = 0]() mutable {
+            database->commitOneRow(code, GeneratedDays::day(day), GeneratedDays::description(day));
+            ++day;
+        };
+    };
+}
+
+void ConcurrencyBench::runCell(std::ostream& out, const char* kind, int clients,
+                               const CallMaker& server, const CallMaker& plain,
+                               double goal) const {
+    std::vector<double> serverRates, plainRates, ratios, serverP99, plainP99;
+    for (int repetition = 0; repetition < m_config.concurrencyRepetitions; ++repetition) {
+        const Sample bare = measure(clients, plain);
+        const Sample real = measure(clients, server);
+        serverRates.push_back(real.callsPerSecond);
+        plainRates.push_back(bare.callsPerSecond);
+        ratios.push_back(real.callsPerSecond / bare.callsPerSecond);
+        serverP99.push_back(real.p99Seconds);
+        plainP99.push_back(bare.p99Seconds);
+    }
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    char goalText[16] = "-";
+    if (goal > 0) std::snprintf(goalText, sizeof goalText, ">= %.2f", goal);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%-11s %-6s %7d %10.0f %10.0f %7.3f (%.3f-%.3f) %10.1f %10.1f  %s\n",
+                  m_store.name().toStdString().c_str(), kind, clients, median(serverRates),
+                  median(plainRates), median(ratios), *low, *high, median(serverP99) * 1e3,
+                  median(plainP99) * 1e3, goalText);
+    out << line << std::flush;
+}
+
+void ConcurrencyBench::run(std::ostream& out) {
+    out << "\nconcurrency: calls/s of N clients of the server against N threads on the plain "
+           "database; ratio = server / plain, median of "
+        << m_config.concurrencyRepetitions << " repetitions of " << m_config.concurrencySeconds
+        << " s (range in brackets); 99th percentile in ms\n";
+    char header[256];
+    std::snprintf(header, sizeof header, "%-11s %-6s %7s %10s %10s %21s %10s %10s  %s\n",
+                  "backend", "calls", "clients", "server/s", "plain/s", "ratio (range)",
+                  "server p99", "plain p99", "goal");
+    out << header;
+    const bool sqlite = m_store.backend() == BenchStore::Backend::SQLite;
+    for (int clients : m_config.concurrencyClients) {
+        const bool last = clients == m_config.concurrencyClients.back();
+        runCell(out, "fetch", clients, serverFetch(), plainFetch(),
+                last ? (sqlite ? 0.5 : 0.7) : 0);
+        runCell(out, "save", clients, serverSave(), plainSave(), last ? (sqlite ? 1.0 : 0.9) : 0);
+    }
+}
+
+}  // namespace kov::bench

@@ -1,0 +1,59 @@
+// Many clients at once: calls per second and the 99th percentile of a call's time, for N
+// clients of the real server against N threads calling the plain database (sqlite3, libpq)
+// directly, for fetches of the 3,000-row operator and for saves of distinct rows.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "BenchConfig.h"
+#include "GeneratedDays.h"
+
+namespace kov::bench {
+
+class BenchStore;
+
+class ConcurrencyBench {
+public:
+    ConcurrencyBench(const BenchStore& store, int serverPort, QString fetchedCode,
+                     const BenchConfig& config);
+
+    // Runs every cell and prints its table; throws std::runtime_error when a call fails.
+    void run(std::ostream& out);
+
+    // The request lines: a fetch of the operator's days, and a save of one day (day number n
+    // of the generated calendar) for the operator.
+    static QByteArray fetchLine(const QString& code);
+    static QByteArray saveLine(const QString& code, int day);
+
+private:
+    // One client's calls: made on the client's own thread, then called until the time is up.
+    using Call = std::function<void()>;
+    using CallMaker = std::function<Call(int client)>;
+    struct Sample {
+        double callsPerSecond;
+        double p99Seconds;
+    };
+
+    Sample measure(int clients, const CallMaker& makeCall) const;
+    CallMaker serverFetch() const;
+    CallMaker plainFetch() const;
+    CallMaker serverSave();
+    CallMaker plainSave();
+    QString nextWriter() { return GeneratedDays::operatorCode(m_nextWriter++); }
+    void runCell(std::ostream& out, const char* kind, int clients, const CallMaker& server,
+                 const CallMaker& plain, double goal) const;
+
+    const BenchStore& m_store;
+    int m_port;
+    QString m_fetchedCode;
+    BenchConfig m_config;
+    // The next operator code a saving client takes: every client of every cell writes its own.
+    std::atomic<long long> m_nextWriter;
+};
+
+}  // namespace kov::bench
