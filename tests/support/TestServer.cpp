@@ -27,9 +27,11 @@ TTestServer::TTestServer(Store store, const QStringList& extraArgs)
                                           : qEnvironmentVariable("KOV_TEST_PG_URI");
     if (databaseUri_.isEmpty()) Fatal("KOV_TEST_PG_URI is not set");
     if (store == Store::PostgreSQL) {
-        // A fresh start for every test: the tables of an earlier test go.
-        Exec("DROP TABLE IF EXISTS FERIOPER");
-        Exec("DROP TABLE IF EXISTS OPERADOR");
+        // A fresh start for every test: the tables of an earlier test go, with the schema's
+        // version, so that the server migrates the new tables from the start.
+        for (const char* table :
+             {"FERIOPER", "OPERADOR", "HISTFERIOPER", "IDEMPOTENCY_KEYS", "SCHEMA_VERSION"})
+            Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
     }
     QStringList args{"--port", "0", "--database", databaseUri_, "--create-schema"};
     args << extraArgs;
