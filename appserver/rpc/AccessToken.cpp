@@ -50,9 +50,8 @@ std::optional<AccessToken> AccessToken::fromFileText(const QString& text, QStrin
         if (words.isEmpty()) continue;
         const bool pair = words.size() == 2 && code.match(words.at(1)).hasMatch();
         const QByteArray tokenDigest = digest(words.first());
-        const bool repeated = std::any_of(entries.cbegin(), entries.cend(), [&](const Entry& e) {
-            return e.digest == tokenDigest;
-        });
+        const bool repeated = std::any_of(entries.cbegin(), entries.cend(),
+                                          [&](const Entry& e) { return e.digest == tokenDigest; });
         if ((words.size() != 1 && !pair) || repeated) {
             if (error)
                 *error = QStringLiteral(

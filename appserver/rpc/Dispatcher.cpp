@@ -140,8 +140,9 @@ CallOutcome Dispatcher::open(const QJsonArray& params) {
     const QString operatorCode = params.size() == 3 ? params.at(2).toString() : QString();
     if (!operatorCode.isEmpty()) {
         if (std::optional<QString> reason = InputRules::checkOperatorCode(operatorCode))
-            return RpcError(ErrorCode::InvalidParams,
-                            QStringLiteral("Parâmetro 3 (operador da sessão) de Open: %1").arg(*reason));
+            return RpcError(
+                ErrorCode::InvalidParams,
+                QStringLiteral("Parâmetro 3 (operador da sessão) de Open: %1").arg(*reason));
         if (!m_identity.provenByToken) m_identity.operatorCode = operatorCode;
     }
     const QString name = params.at(0).toString();
@@ -197,7 +198,8 @@ RpcError Dispatcher::deny() {
 RemoteDataModule* Dispatcher::module(const QString& name) {
     auto it = m_modules.find(name);
     if (it == m_modules.end()) {
-        std::unique_ptr<RemoteDataModule> created = m_context.modules.create(name, m_database, m_identity);
+        std::unique_ptr<RemoteDataModule> created =
+            m_context.modules.create(name, m_database, m_identity);
         if (!created) return nullptr;
         it = m_modules.emplace(name, std::move(created)).first;
     }

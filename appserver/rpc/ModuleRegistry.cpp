@@ -15,8 +15,7 @@ ModuleRegistry ModuleRegistry::standard() {
     return registry;
 }
 
-std::unique_ptr<RemoteDataModule> ModuleRegistry::create(const QString& name,
-                                                         Database& database,
+std::unique_ptr<RemoteDataModule> ModuleRegistry::create(const QString& name, Database& database,
                                                          const SessionIdentity& identity) const {
     const auto it = m_factories.constFind(name);
     return it == m_factories.cend() ? nullptr : (*it)(database, identity);

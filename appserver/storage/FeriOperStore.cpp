@@ -42,7 +42,7 @@ const SqlStatement kDelete{"DELETE FROM FERIOPER WHERE " KOV_MATCH_OLD, nullptr}
 const SqlStatement kExists{"SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?",
                            nullptr};
 // The removed days come back for their history rows.
-#define KOV_REMOVE_RANGE(day)                                                                   \
+#define KOV_REMOVE_RANGE(day)                                                                 \
     "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? RETURNING " day \
     ", DSFERIOPER"
 const SqlStatement kRemoveRange{KOV_REMOVE_RANGE("DTFERIOPER"),
@@ -214,8 +214,8 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
             badDay = true;
             return;
         }
-        visit(StoredDay{*day, row.isNull(1) ? std::nullopt
-                                            : std::optional<std::string_view>(row.text(1))});
+        visit(StoredDay{
+            *day, row.isNull(1) ? std::nullopt : std::optional<std::string_view>(row.text(1))});
     };
     const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
                                SqlValue::text(dayTexts[1].view())};
@@ -225,8 +225,8 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
     return failed;
 }
 
-std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first,
-                                                       QDate last, const HistoryStamp& stamp,
+std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first, QDate last,
+                                                       const HistoryStamp& stamp,
                                                        const std::optional<IdempotencyKey>& key,
                                                        QByteArray* replayed) {
     const QByteArray codeText = code.toUtf8();

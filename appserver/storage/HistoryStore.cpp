@@ -18,16 +18,17 @@ const SqlStatement kInsert{
     "DTALTERACAO, CDOPERSESSAO) VALUES (?, ?, ?, ?, ?, ?, ?)",
     nullptr};
 
-#define KOV_HISTORY_ROWS(day)                                                                 \
-    "SELECT CDOPERADOR, " day ", TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO " \
-    "FROM HISTFERIOPER WHERE (CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?) OR "             \
+#define KOV_HISTORY_ROWS(day)                                                     \
+    "SELECT CDOPERADOR, " day                                                     \
+    ", TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO "               \
+    "FROM HISTFERIOPER WHERE (CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?) OR " \
     "(TPALTERACAO = 'expurgo' AND CDOPERADOR IN (?, '')) ORDER BY SEQ"
 const SqlStatement kSelect{KOV_HISTORY_ROWS("DTFERIOPER"),
                            KOV_HISTORY_ROWS("DTFERIOPER - DATE '1899-12-30'")};
 #undef KOV_HISTORY_ROWS
 
-const SqlStatement kPurgeOne{
-    "DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ? AND CDOPERADOR = ?", nullptr};
+const SqlStatement kPurgeOne{"DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ? AND CDOPERADOR = ?",
+                             nullptr};
 const SqlStatement kPurgeAll{"DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ?", nullptr};
 
 SqlValue optionalText(const std::optional<QByteArray>& text) {
@@ -87,8 +88,8 @@ std::optional<StoreFailure> HistoryStore::record(Database& database, const Histo
                   stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)});
 }
 
-std::optional<StoreFailure> HistoryStore::read(Database& database, const QString& code,
-                                               QDate first, QDate last, const Visitor& visit) {
+std::optional<StoreFailure> HistoryStore::read(Database& database, const QString& code, QDate first,
+                                               QDate last, const Visitor& visit) {
     const QByteArray codeText = code.toUtf8();
     const DayText firstText = DayNumber::isoText(first);
     const DayText lastText = DayNumber::isoText(last);
@@ -126,10 +127,10 @@ StoreResult<qint64> HistoryStore::purge(Database& database, const QString& code,
                     : writer.run(kPurgeOne, {SqlValue::integer(cutoff), SqlValue::text(codeText)},
                                  nullptr, &erased);
             if (deleted) return deleted;
-            return record(writer,
-                          HistoryEntry{HistoryKind::Purged, code, before, std::nullopt,
-                                       purgeSummary(erased)},
-                          stamp);
+            return record(
+                writer,
+                HistoryEntry{HistoryKind::Purged, code, before, std::nullopt, purgeSummary(erased)},
+                stamp);
         },
         false);
     if (failed) return *failed;

@@ -8,12 +8,13 @@
 #include <QTimer>
 
 #include "RemoteCallError.h"
-#include "wire/MessageCodec.h"
-#include "wire/Protocol.h"
-#include "wire/RpcRequest.h"
-#include "wire/RpcResponse.h"
 #include "core/ClassRegistry.h"
 #include "core/Exceptions.h"
+#include "wire/MessageCodec.h"
+#include "wire/Protocol.h"
+#include "wire/RpcError.h"
+#include "wire/RpcRequest.h"
+#include "wire/RpcResponse.h"
 
 KOV_REGISTER_COMPONENT(TNetConnection)
 
@@ -47,7 +48,9 @@ constexpr qsizetype kMaxResponseBytes = 256LL * 1024 * 1024;
 }  // namespace
 
 void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
-void TNetConnection::SetSessionOperator(const QString& code) { SessionOperator() = code; }
+void TNetConnection::SetSessionOperator(const QString& code) {
+    SessionOperator() = code;
+}
 void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
 void TNetConnection::SetCallObserver(CallObserver observer) { Observer() = std::move(observer); }
@@ -101,11 +104,7 @@ void TNetConnection::Connect() {
             socket_.reset();
             throw ERemoteError(ConnectFailureText(reason));
         }
-        // Open(name [, token [, operator]]): an empty token stands in front of an operator.
-        QJsonArray params{serverName_};
-        if (!AccessToken().isEmpty() || !SessionOperator().isEmpty()) params.append(AccessToken());
-        if (!SessionOperator().isEmpty()) params.append(SessionOperator());
-        Call(QString::fromLatin1(protocol::kOpen), params);
+        OpenModule();
     } catch (const ERemoteError& e) {
         if (socket_) socket_->abort();
         socket_.reset();
@@ -113,6 +112,24 @@ void TNetConnection::Connect() {
                             ? e.Message()
                             : ConnectFailureText(e.Message());
         if (throwException_) throw ERemoteError(connectError_);
+    }
+}
+
+// Open(name [, token [, operator]]): an empty token stands in front of an operator. A server that
+// refuses the operator (one older than it, or a code that is not one) is opened without it.
+void TNetConnection::OpenModule() {
+    const QString open = QString::fromLatin1(protocol::kOpen);
+    QJsonArray params{serverName_};
+    if (!AccessToken().isEmpty() || !SessionOperator().isEmpty()) params.append(AccessToken());
+    if (SessionOperator().isEmpty()) {
+        Call(open, params);
+        return;
+    }
+    try {
+        Call(open, QJsonArray(params) << SessionOperator());
+    } catch (const ERemoteCallError& e) {
+        if (e.Code() != static_cast<int>(ErrorCode::InvalidParams)) throw;
+        Call(open, params);
     }
 }
 
@@ -182,8 +199,9 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method) {
                 FailConnection(QStringLiteral("Resposta inválida do servidor de aplicação: %1").arg(error));
             if (response->id().toInteger(-1) != id) continue;
             if (response->isError())
-                throw ERemoteCallError(static_cast<int>(response->error()->code()),
-                                       QStringLiteral("%1: %2").arg(method, response->error()->message()));
+                throw ERemoteCallError(
+                    static_cast<int>(response->error()->code()),
+                    QStringLiteral("%1: %2").arg(method, response->error()->message()));
             return response->result();
         }
         if (socket_->state() != QAbstractSocket::ConnectedState)

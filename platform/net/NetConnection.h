@@ -76,6 +76,7 @@ private:
     // Waits until the socket has more to read, is closed, or the time is up; false on time-out.
     bool WaitForSocket(int milliseconds);
     void Connect();
+    void OpenModule();
     void Disconnect();
     [[noreturn]] void FailConnection(const QString& reason);
     QString ConnectFailureText(const QString& reason) const;

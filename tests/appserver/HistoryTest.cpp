@@ -29,7 +29,7 @@ bool ok(const QJsonObject& result) {
 QString rowText(const QJsonArray& row) {
     const QDate day = QDate(1899, 12, 30).addDays(qint64(row.at(1).toDouble()));
     return QStringList{row.at(0).toString(), day.toString(Qt::ISODate), row.at(2).toString(),
-                       row.at(3).toString(), row.at(4).toString(), row.at(6).toString()}
+                       row.at(3).toString(), row.at(4).toString(),      row.at(6).toString()}
         .join(u'|');
 }
 
@@ -50,12 +50,11 @@ protected:
         return client.call("SetFeriOper", {changeLog(changes)});
     }
 
-    static QJsonArray historyRows(RpcClient& client, const QString& code, QDate first = {2000, 1, 1},
-                                  QDate last = {2099, 12, 31}) {
+    static QJsonArray historyRows(RpcClient& client, const QString& code,
+                                  QDate first = {2000, 1, 1}, QDate last = {2099, 12, 31}) {
         const QJsonObject result = client.call(
-            "GetHistFeriOper",
-            {code, date(ole(first.year(), first.month(), first.day())),
-             date(ole(last.year(), last.month(), last.day()))});
+            "GetHistFeriOper", {code, date(ole(first.year(), first.month(), first.day())),
+                                date(ole(last.year(), last.month(), last.day()))});
         EXPECT_TRUE(ok(result)) << text(result);
         return result.value("packet").toObject().value("rows").toArray();
     }
@@ -97,13 +96,13 @@ TEST_P(HistoryTest, EachKindOfChangeIsOneRowPerDayNamingTheSessionsOperator) {
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     ASSERT_TRUE(ok(saveOn(*client, {insertChange(kOperator1, ole(2020, 12, 24), "Véspera"),
                                     insertChange(kOperator1, ole(2020, 12, 25), QJsonValue())})));
-    ASSERT_TRUE(ok(saveOn(*client, {modifyChange(dayValues(kOperator1, ole(2020, 12, 25), ""),
-                                                 dayValues(kOperator1, ole(2020, 12, 25),
-                                                           "Natal"))})));
+    ASSERT_TRUE(
+        ok(saveOn(*client, {modifyChange(dayValues(kOperator1, ole(2020, 12, 25), ""),
+                                         dayValues(kOperator1, ole(2020, 12, 25), "Natal"))})));
     // Moved to another day: the old day is removed, the new one included.
-    ASSERT_TRUE(ok(saveOn(*client, {modifyChange(dayValues(kOperator1, ole(2020, 12, 24), "Véspera"),
-                                                 dayValues(kOperator1, ole(2020, 12, 31),
-                                                           "Réveillon"))})));
+    ASSERT_TRUE(
+        ok(saveOn(*client, {modifyChange(dayValues(kOperator1, ole(2020, 12, 24), "Véspera"),
+                                         dayValues(kOperator1, ole(2020, 12, 31), "Réveillon"))})));
     ASSERT_TRUE(ok(saveOn(*client, {deleteChange(kOperator1, ole(2020, 12, 25), "Natal")})));
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
@@ -137,8 +136,8 @@ TEST_P(HistoryTest, ARangeRemovalWritesARowPerRemovedDayAndAFailedSaveWritesNone
           insertChange(kOperator1, ole(2020, 8, 1), "Depois"),
           insertChange(kOperator2, ole(2020, 7, 2), "Outro operador")});
     auto client = session("", kOperator3);
-    const QJsonObject removed =
-        client->call("SetDtFeriOper", {kOperator1, dateRef(ole(2020, 7, 1)), dateRef(ole(2020, 7, 31))});
+    const QJsonObject removed = client->call(
+        "SetDtFeriOper", {kOperator1, dateRef(ole(2020, 7, 1)), dateRef(ole(2020, 7, 31))});
     ASSERT_TRUE(ok(removed)) << text(removed);
     // The second change fails: the first one's row and its history go with it.
     EXPECT_FALSE(ok(saveOn(*client, {insertChange(kOperator1, ole(2020, 9, 1), "Um"),
@@ -165,8 +164,8 @@ TEST_P(TokenHistoryTest, TheTokensOperatorWinsOverTheOneTheClientNames) {
     // Authenticate alone ties the session too; the client names nobody.
     RpcClient authenticated(port());
     ASSERT_EQ(authenticated.call("Authenticate", {kTiedToken}).value("authenticated"), true);
-    ASSERT_TRUE(ok(authenticated.call(qualified("SetFeriOper"),
-                                      {changeLog({insertChange(kOperator1, ole(2020, 1, 3), "")})})));
+    ASSERT_TRUE(ok(authenticated.call(
+        qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2020, 1, 3), "")})})));
     EXPECT_EQ(history(*tied, kOperator1),
               QStringList({"000000000001|2020-01-01|inclusão||Ano Novo|000000000005",
                            "000000000001|2020-01-02|inclusão||Dia 2|000000000003",
@@ -197,13 +196,15 @@ TEST_P(TokenHistoryTest, APurgeErasesWhatWasWrittenBeforeTheDayAndRecordsItself)
                                    insertChange(kOperator1, ole(2020, 1, 2), "Recente"),
                                    insertChange(kOperator2, ole(2020, 1, 1), "Antigo do 2")})));
     // Rows written in 1999, as a test may age them (the protocol never changes a row).
-    database().exec("UPDATE HISTFERIOPER SET DTALTERACAO = 915148800000 WHERE DSNOVA LIKE 'Antigo%'");
+    database().exec(
+        "UPDATE HISTFERIOPER SET DTALTERACAO = 915148800000 WHERE DSNOVA LIKE 'Antigo%'");
     const QJsonObject purged = purge(*admin, kOperator1, {2000, 1, 1});
     ASSERT_TRUE(ok(purged)) << text(purged);
     EXPECT_EQ(purged.value("purged").toInt(), 1);
-    EXPECT_EQ(history(*admin, kOperator1),
-              QStringList({"000000000001|2020-01-02|inclusão||Recente|000000000005",
-                           "000000000001|2000-01-01|expurgo||1 registro(s) expurgado(s)|000000000005"}));
+    EXPECT_EQ(
+        history(*admin, kOperator1),
+        QStringList({"000000000001|2020-01-02|inclusão||Recente|000000000005",
+                     "000000000001|2000-01-01|expurgo||1 registro(s) expurgado(s)|000000000005"}));
     EXPECT_EQ(history(*admin, kOperator2),
               QStringList({"000000000002|2020-01-01|inclusão||Antigo do 2|000000000005"}));
     // Every operator's: the purge is seen in each one's history.
@@ -212,8 +213,9 @@ TEST_P(TokenHistoryTest, APurgeErasesWhatWasWrittenBeforeTheDayAndRecordsItself)
     EXPECT_EQ(all.value("purged").toInt(), 1);
     EXPECT_EQ(history(*admin, kOperator2),
               QStringList({"|2000-01-01|expurgo||1 registro(s) expurgado(s)|000000000005"}));
-    EXPECT_TRUE(server().waitForLog("history purged by operator 000000000005: 1 row(s) of every "
-                                    "operator written before 2000-01-01"))
+    EXPECT_TRUE(
+        server().waitForLog("history purged by operator 000000000005: 1 row(s) of every "
+                            "operator written before 2000-01-01"))
         << server().log().toStdString();
 }
 

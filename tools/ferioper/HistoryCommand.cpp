@@ -15,14 +15,16 @@ namespace {
 
 int Purge(const TCommandArguments& args, TToolContext& context) {
     if (args.IsSet("de") || args.IsSet("ate"))
-        throw EUsage(QStringLiteral("historico: --expurgar-antes não se combina com --de nem --ate."));
+        throw EUsage(
+            QStringLiteral("historico: --expurgar-antes não se combina com --de nem --ate."));
     const QString code = args.Positional().isEmpty()
                              ? QString()
                              : OperatorCode::Stored(args.Command(), args.Positional().first());
     const QDate before = args.Day("expurgar-antes");
     const qint64 erased = context.Calendar().PurgeHistory(code, before);
-    context.Console().out << QStringLiteral("Histórico expurgado (%1): %2 registro(s) anteriores a "
-                                            "%3; o expurgo ficou registrado no histórico.\n")
+    context.Console().out << QStringLiteral(
+                                 "Histórico expurgado (%1): %2 registro(s) anteriores a "
+                                 "%3; o expurgo ficou registrado no histórico.\n")
                                  .arg(code.isEmpty() ? QStringLiteral("todos os operadores")
                                                      : QStringLiteral("operador %1").arg(code))
                                  .arg(erased)

@@ -122,9 +122,9 @@ DataPacket TRemoteCalendar::History(const QString& code, QDate first, QDate last
 
 qint64 TRemoteCalendar::PurgeHistory(const QString& code, QDate before) {
     const QJsonValue result = HistoryCall([&] {
-        return connection_.AppServer().Call(QString::fromLatin1(protocol::kPurgeHistFeriOper),
-                                            {TRemoteArg::Text(code),
-                                             TRemoteArg::Date(DateFromQDate(before))});
+        return connection_.AppServer().Call(
+            QString::fromLatin1(protocol::kPurgeHistFeriOper),
+            {TRemoteArg::Text(code), TRemoteArg::Date(DateFromQDate(before))});
     });
     Consiste::CheckResultServ(result, true, 0);
     return result.toObject().value(QStringLiteral("purged")).toInteger();

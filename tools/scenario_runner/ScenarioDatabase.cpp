@@ -88,11 +88,11 @@ QStringList TScenarioDatabase::AllDays() {
 
 QStringList TScenarioDatabase::HistoryOf(const QString& code) {
     QStringList lines;
-    for (const QStringList& row : Query(
-             QStringLiteral("SELECT DTFERIOPER, TPALTERACAO, COALESCE(DSANTERIOR, ''), "
-                            "COALESCE(DSNOVA, ''), COALESCE(CDOPERSESSAO, '') FROM HISTFERIOPER "
-                            "WHERE CDOPERADOR = ? ORDER BY SEQ"),
-             {code}))
+    for (const QStringList& row :
+         Query(QStringLiteral("SELECT DTFERIOPER, TPALTERACAO, COALESCE(DSANTERIOR, ''), "
+                              "COALESCE(DSNOVA, ''), COALESCE(CDOPERSESSAO, '') FROM HISTFERIOPER "
+                              "WHERE CDOPERADOR = ? ORDER BY SEQ"),
+               {code}))
         lines << row.join(QStringLiteral(" | "));
     return lines;
 }

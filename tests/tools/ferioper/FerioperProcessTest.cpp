@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "DayOff.h"
@@ -329,8 +329,8 @@ TEST_F(FerioperProcessTest, HistoryShowsEachChangeWithTheSessionsOperator) {
               "CDOPERADOR DTFERIOPER TPALTERACAO DSANTERIOR DSNOVA DTALTERACAO CDOPERSESSAO");
     // The moment is today's, in UTC, with its time of day.
     const QString today = QDateTime::currentDateTimeUtc().date().toString("dd/MM/yyyy");
-    EXPECT_TRUE(lines.at(1).simplified().startsWith(kBruno + " 25/12/2020 inclusão Recesso " +
-                                                    today + " "))
+    EXPECT_TRUE(
+        lines.at(1).simplified().startsWith(kBruno + " 25/12/2020 inclusão Recesso " + today + " "))
         << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(1).endsWith(kCarla)) << lines.at(1).toStdString();
 }
@@ -338,7 +338,8 @@ TEST_F(FerioperProcessTest, HistoryShowsEachChangeWithTheSessionsOperator) {
 // A server whose token file ties the administrator's token to Ana and leaves the stations' bare.
 class FerioperPurgeTest : public ::testing::Test {
 protected:
-    static QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    static QString WriteFile(const QTemporaryDir& dir, const QString& name,
+                             const QByteArray& bytes) {
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -350,8 +351,7 @@ protected:
         QProcess process;
         process.start(QStringLiteral(KOV_FERIOPER_BIN),
                       QStringList{"--porta", QString::number(server.Port()), "--banco",
-                                  "sqlite:" + server.DatabasePath(), "--token-file",
-                                  clientToken} +
+                                  "sqlite:" + server.DatabasePath(), "--token-file", clientToken} +
                           args);
         process.waitForFinished(60000);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -378,9 +378,11 @@ TEST_F(FerioperPurgeTest, OnlyTheTiedTokenPurgesAndThePurgeIsRecorded) {
                   .exitCode,
               0);
     const TRun history = Tool(anaToken, {"historico", kBruno});
-    EXPECT_TRUE(history.out.contains(QRegularExpression("01/03/2020 +inclusão +Dia um .* " + kCarla)))
+    EXPECT_TRUE(
+        history.out.contains(QRegularExpression("01/03/2020 +inclusão +Dia um .* " + kCarla)))
         << history.out.toStdString();
-    EXPECT_TRUE(history.out.contains(QRegularExpression("02/03/2020 +inclusão +Dia dois .* " + kAna)))
+    EXPECT_TRUE(
+        history.out.contains(QRegularExpression("02/03/2020 +inclusão +Dia dois .* " + kAna)))
         << history.out.toStdString();
 
     const QString tomorrow =
@@ -391,13 +393,14 @@ TEST_F(FerioperPurgeTest, OnlyTheTiedTokenPurgesAndThePurgeIsRecorded) {
 
     const TRun purged = Tool(anaToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
     ASSERT_EQ(purged.exitCode, 0) << purged.err.toStdString();
-    EXPECT_EQ(purged.out, "Histórico expurgado (operador " + kBruno + "): 2 registro(s) anteriores a " +
-                              tomorrow + "; o expurgo ficou registrado no histórico.\n");
+    EXPECT_EQ(purged.out, "Histórico expurgado (operador " + kBruno +
+                              "): 2 registro(s) anteriores a " + tomorrow +
+                              "; o expurgo ficou registrado no histórico.\n");
     const TRun after = Tool(anaToken, {"historico", kBruno});
     const QStringList lines = after.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << after.out.toStdString();
-    EXPECT_TRUE(lines.at(1).contains(QRegularExpression(
-        tomorrow + " +expurgo +2 registro\\(s\\) expurgado\\(s\\) .* " + kAna)))
+    EXPECT_TRUE(lines.at(1).contains(
+        QRegularExpression(tomorrow + " +expurgo +2 registro\\(s\\) expurgado\\(s\\) .* " + kAna)))
         << lines.at(1).toStdString();
 }
 
