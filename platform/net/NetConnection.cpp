@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include "RemoteCallError.h"
-#include "core/ClassRegistry.h"
-#include "core/Exceptions.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
 #include "wire/RpcError.h"
 #include "wire/RpcRequest.h"
 #include "wire/RpcResponse.h"
+#include "core/ClassRegistry.h"
+#include "core/Exceptions.h"
 
 KOV_REGISTER_COMPONENT(TNetConnection)
 
@@ -48,9 +48,7 @@ constexpr qsizetype kMaxResponseBytes = 256LL * 1024 * 1024;
 }  // namespace
 
 void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
-void TNetConnection::SetSessionOperator(const QString& code) {
-    SessionOperator() = code;
-}
+void TNetConnection::SetSessionOperator(const QString& code) { SessionOperator() = code; }
 void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
 void TNetConnection::SetCallObserver(CallObserver observer) { Observer() = std::move(observer); }
@@ -199,9 +197,8 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method) {
                 FailConnection(QStringLiteral("Resposta inválida do servidor de aplicação: %1").arg(error));
             if (response->id().toInteger(-1) != id) continue;
             if (response->isError())
-                throw ERemoteCallError(
-                    static_cast<int>(response->error()->code()),
-                    QStringLiteral("%1: %2").arg(method, response->error()->message()));
+                throw ERemoteCallError(static_cast<int>(response->error()->code()),
+                                       QStringLiteral("%1: %2").arg(method, response->error()->message()));
             return response->result();
         }
         if (socket_->state() != QAbstractSocket::ConnectedState)
