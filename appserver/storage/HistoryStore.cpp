@@ -18,13 +18,22 @@ const SqlStatement kInsert{
     "DTALTERACAO, CDOPERSESSAO) VALUES (?, ?, ?, ?, ?, ?, ?)",
     nullptr};
 
-#define KOV_HISTORY_ROWS(day)                                                     \
-    "SELECT CDOPERADOR, " day                                                     \
-    ", TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO "               \
-    "FROM HISTFERIOPER WHERE (CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?) OR " \
-    "(TPALTERACAO = 'expurgo' AND CDOPERADOR IN (?, '')) ORDER BY SEQ"
+// Two branches, so that each finds its rows through the index on (CDOPERADOR, DTFERIOPER); SEQ
+// is selected only to order the union.
+#define KOV_HISTORY_COLUMNS(day) \
+    "SELECT CDOPERADOR, " day ", TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO, SEQ "
+#define KOV_CHANGED_DAYS                                                                        \
+    "FROM HISTFERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? AND TPALTERACAO <> " \
+    "'expurgo'"
+#define KOV_PURGES "FROM HISTFERIOPER WHERE CDOPERADOR IN (?, '') AND TPALTERACAO = 'expurgo'"
+#define KOV_HISTORY_ROWS(day) \
+    KOV_HISTORY_COLUMNS(day)  \
+    KOV_CHANGED_DAYS " UNION ALL " KOV_HISTORY_COLUMNS(day) KOV_PURGES " ORDER BY 8"
 const SqlStatement kSelect{KOV_HISTORY_ROWS("DTFERIOPER"),
                            KOV_HISTORY_ROWS("DTFERIOPER - DATE '1899-12-30'")};
+#undef KOV_HISTORY_COLUMNS
+#undef KOV_CHANGED_DAYS
+#undef KOV_PURGES
 #undef KOV_HISTORY_ROWS
 
 const SqlStatement kPurgeOne{"DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ? AND CDOPERADOR = ?",
