@@ -2,6 +2,7 @@
 #include "calendar/RdmCalendOper.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include "rpc/ChangeLogReader.h"
@@ -30,7 +31,7 @@ constexpr int kFirstRef = 1;
 constexpr int kLastRef = 2;
 
 // The columns of a packet and how one row fills them, in field order; `code` is the operator's
-// code in UTF-8, the same for every row of a reading.
+// code as a JSON string, the same for every row of a reading.
 struct PacketShape {
     QList<PacketField> fields;
     void (*write)(PacketWriter& writer, const QByteArray& code, const StoredDay& row);
@@ -39,7 +40,7 @@ struct PacketShape {
 // A NULL description travels as empty text.
 void writeFullRow(PacketWriter& writer, const QByteArray& code, const StoredDay& row) {
     writer.beginRow();
-    writer.utf8(std::string_view(code.constData(), size_t(code.size())));
+    writer.json(code);
     writer.integer(row.oleDay);
     writer.utf8(row.description.value_or(std::string_view()));
     writer.endRow();
@@ -61,6 +62,11 @@ const PacketShape& dayShape() {
     return shape;
 }
 
+QByteArray jsonString(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
 // A reading of the store that hands its rows to the visitor.
 using Reading = std::function<std::optional<StoreFailure>(const FeriOperStore::DayVisitor&)>;
 
@@ -73,7 +79,7 @@ std::optional<StoreFailure> noRows(const FeriOperStore::DayVisitor&) {
 CallOutcome packetResult(const PacketShape& shape, const QString& code, const Reading& read,
                          const QMap<int, QJsonValue>& refs = {}) {
     PacketWriter writer(shape.fields);
-    const QByteArray codeText = code.toUtf8();
+    const QByteArray codeText = jsonString(code);
     const std::optional<StoreFailure> failed =
         read([&](const StoredDay& row) { shape.write(writer, codeText, row); });
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();

@@ -120,6 +120,11 @@ void PacketWriter::utf8(std::string_view bytes) {
     m_text += '"';
 }
 
+void PacketWriter::json(const QByteArray& value) {
+    separate(m_firstValue);
+    m_text += value;
+}
+
 void PacketWriter::integer(qint64 value) {
     separate(m_firstValue);
     char digits[24];

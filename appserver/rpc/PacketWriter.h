@@ -28,6 +28,8 @@ public:
     // so the answer is valid JSON whatever the database holds.
     void utf8(std::string_view bytes);
     void integer(qint64 value);
+    // A value already written as JSON text (the same code on every row is escaped once).
+    void json(const QByteArray& value);
     // A number in its shortest exact form (a whole day number has no fraction).
     void number(double value);
     void endRow();

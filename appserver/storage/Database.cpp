@@ -72,7 +72,8 @@ std::optional<StoreFailure> Database::run(const SqlStatement& statement,
     if (std::optional<StoreFailure> failed = connected()) return failed;
     std::optional<StoreFailure> failed = runOnce(sql, values, visit, changes);
     // A reading outside a transaction that found the connection gone is safe to repeat once
-    // on a new one; a write is not, since it may have committed before the loss.
+    // on a new one (libpq hands rows over only once the whole result has arrived, so the
+    // failed run visited none); a write is not, since it may have committed before the loss.
     if (failed && !m_connected && visit && !connected())
         failed = runOnce(sql, values, visit, changes);
     return failed;
@@ -130,8 +131,9 @@ void Database::rollback() {
     m_inTransaction = false;
 }
 
+// The connection is checked by the first statement (or BEGIN) of the work, on the Database that
+// runs it.
 std::optional<StoreFailure> Database::write(const WriteWork& work, bool oneStatement) {
-    if (std::optional<StoreFailure> failed = connected()) return failed;
     if (m_writeGroup) return m_writeGroup->submit(*this, work);
     if (!oneStatement) return writeTransaction(work);
     std::optional<StoreFailure> failed = work(*this);

@@ -178,6 +178,18 @@ std::optional<StoreFailure> recordAll(Database& database, const QList<HistoryEnt
     return std::nullopt;
 }
 
+// A row the range removal returned (its day and description) as its history entry; null when the
+// stored day is not one.
+std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, bool textDays) {
+    const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
+    if (!day) return std::nullopt;
+    std::optional<QString> description;
+    if (const std::optional<std::string_view> bytes = row.nullableText(1))
+        description = QString::fromUtf8(bytes->data(), qsizetype(bytes->size()));
+    return HistoryEntry{HistoryKind::Removed, code, DayNumber::toDate(*day), description,
+                        std::nullopt};
+}
+
 StoreFailure badStoredDay() {
     return StoreFailure{QStringLiteral("Erro no banco de dados: um dia armazenado é inválido.")};
 }
@@ -214,8 +226,7 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
             badDay = true;
             return;
         }
-        visit(StoredDay{
-            *day, row.isNull(1) ? std::nullopt : std::optional<std::string_view>(row.text(1))});
+        visit(StoredDay{*day, row.nullableText(1)});
     };
     const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
                                SqlValue::text(dayTexts[1].view())};
@@ -242,17 +253,11 @@ std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDat
                     {SqlValue::text(codeText), SqlValue::text(firstText.view()),
                      SqlValue::text(lastText.view())},
                     [&](const SqlRow& row) {
-                        const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
-                        if (!day) {
+                        std::optional<HistoryEntry> entry = removedDay(row, code, textDays);
+                        if (entry)
+                            removed.append(std::move(*entry));
+                        else
                             badDay = true;
-                            return;
-                        }
-                        removed.append(HistoryEntry{
-                            HistoryKind::Removed, code, DayNumber::toDate(*day),
-                            row.isNull(1) ? std::nullopt
-                                          : std::optional<QString>(QString::fromUtf8(
-                                                row.text(1).data(), qsizetype(row.text(1).size()))),
-                            std::nullopt});
                     })) {
                 return failed;
             }

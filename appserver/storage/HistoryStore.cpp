@@ -49,11 +49,6 @@ std::optional<QByteArray> utf8(const std::optional<QString>& text) {
     return text->toUtf8();
 }
 
-std::optional<std::string_view> optionalColumn(const SqlRow& row, int column) {
-    if (row.isNull(column)) return std::nullopt;
-    return row.text(column);
-}
-
 qint64 startOfDayUtc(QDate day) {
     return QDateTime(day, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
 }
@@ -114,8 +109,8 @@ std::optional<StoreFailure> HistoryStore::read(Database& database, const QString
                 badDay = true;
                 return;
             }
-            visit(StoredHistory{row.text(0), *day, row.text(2), optionalColumn(row, 3),
-                                optionalColumn(row, 4), row.integer(5), optionalColumn(row, 6)});
+            visit(StoredHistory{row.text(0), *day, row.text(2), row.nullableText(3),
+                                row.nullableText(4), row.integer(5), row.nullableText(6)});
         });
     if (!failed && badDay)
         failed = StoreFailure{

@@ -28,6 +28,10 @@ public:
         return std::string_view(PQgetvalue(m_result, m_row, column),
                                 size_t(PQgetlength(m_result, m_row, column)));
     }
+    std::optional<std::string_view> nullableText(int column) const override {
+        if (PQgetisnull(m_result, m_row, column)) return std::nullopt;
+        return text(column);
+    }
     // Binary integers arrive in network order, as int2, int4 or int8.
     qint64 integer(int column) const override {
         const char* bytes = PQgetvalue(m_result, m_row, column);

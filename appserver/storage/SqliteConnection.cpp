@@ -39,6 +39,12 @@ public:
         return bytes ? std::string_view(bytes, size_t(sqlite3_column_bytes(m_statement, column)))
                      : std::string_view();
     }
+    // SQLite gives a null pointer for NULL and only for NULL (an empty text is "").
+    std::optional<std::string_view> nullableText(int column) const override {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        if (!bytes) return std::nullopt;
+        return std::string_view(bytes, size_t(sqlite3_column_bytes(m_statement, column)));
+    }
     qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
 
 private:

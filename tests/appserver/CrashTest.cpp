@@ -16,6 +16,7 @@ namespace {
 
 class CrashTest : public ServerTest, public testing::WithParamInterface<TestBackend> {};
 
+#ifdef KOV_TEST_HOOKS
 TEST_P(CrashTest, AnIdempotentSaveRepeatedAfterTheServerDiedIsAppliedOnce) {
     startServer(GetParam(), {"--test-exit-after-commit", "1"});
     if (IsSkipped() || HasFatalFailure()) return;
@@ -40,6 +41,7 @@ TEST_P(CrashTest, AnIdempotentSaveRepeatedAfterTheServerDiedIsAppliedOnce) {
               QJsonObject({{"status", QJsonObject{{"ok", true}}}}));
     EXPECT_EQ(database().rows(), committed);
 }
+#endif
 
 // Each client saves change logs of two days (its own operator, consecutive days) and notes
 // every one acknowledged.

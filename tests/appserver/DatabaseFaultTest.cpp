@@ -155,10 +155,14 @@ TEST(StorageOptionsTest, HelpNamesTheStorageOptionsAndThePasswordFile) {
     help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
     ASSERT_TRUE(help.waitForFinished(10000));
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
-    for (const char* expected : {"--lock-wait-ms", "--test-exit-after-commit", "PGPASSFILE",
-                                 "~/.pgpass", "PGPASSWORD"}) {
+    for (const char* expected : {"--lock-wait-ms", "PGPASSFILE", "~/.pgpass", "PGPASSWORD"}) {
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
     }
+#ifdef KOV_TEST_HOOKS
+    EXPECT_TRUE(text.contains("--test-exit-after-commit"));
+#else
+    EXPECT_FALSE(text.contains("--test-exit-after-commit"));
+#endif
 }
 
 class SqliteFaultTest : public ServerTest {
