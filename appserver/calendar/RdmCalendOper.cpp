@@ -85,7 +85,7 @@ CallOutcome packetResult(const PacketShape& shape, const QString& code, const Re
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
     for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
     if (failed) return status.toJson();
-    return EncodedResult{PacketWriter::resultWithPacket(status.toJson(), writer.finish())};
+    return EncodedResult{writer.finishResult(status.toJson())};
 }
 
 QByteArray compactText(const QJsonObject& object) {

@@ -80,8 +80,7 @@ CallOutcome RdmCalendOper::getHistFeriOper(const QJsonArray& params) {
                                    [&](const StoredHistory& row) { writeHistoryRow(writer, row); }))
             return CallResult::failure(failed->message).toJson();
     }
-    return EncodedResult{
-        PacketWriter::resultWithPacket(CallResult::success().toJson(), writer.finish())};
+    return EncodedResult{writer.finishResult(CallResult::success().toJson())};
 }
 
 CallOutcome RdmCalendOper::purgeHistFeriOper(const QJsonArray& params) {

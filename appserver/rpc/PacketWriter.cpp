@@ -48,8 +48,18 @@ void appendEscape(QByteArray& out, char32_t code) {
 
 }  // namespace
 
+namespace {
+
+const QByteArray kResultKey = QByteArrayLiteral("{\"packet\":");
+// The size of this thread's last packet: the next one of the same client is usually as large,
+// and a buffer of that size from the start is never copied as it grows.
+thread_local qsizetype t_lastSize = 4096;
+
+}  // namespace
+
 PacketWriter::PacketWriter(const QList<wire::PacketField>& fields) {
-    m_text.reserve(4096);
+    m_text.reserve(qMax<qsizetype>(4096, t_lastSize + 256));
+    m_text += kResultKey;
     m_text += "{\"fields\":";
     m_text += compact(wire::PacketField::listToJson(fields));
     m_text += ",\"rows\":[";
@@ -141,22 +151,18 @@ void PacketWriter::number(double value) {
 
 QByteArray PacketWriter::finish() {
     m_text += "]}";
+    t_lastSize = m_text.size();
+    m_text.remove(0, kResultKey.size());
     return std::move(m_text);
 }
 
-QByteArray PacketWriter::resultWithPacket(const QJsonObject& result, const QByteArray& packet) {
+QByteArray PacketWriter::finishResult(const QJsonObject& result) {
     Q_ASSERT(!result.isEmpty());
     const QByteArray members = QJsonDocument(result).toJson(QJsonDocument::Compact);
-    static const QByteArray kKey = QByteArrayLiteral("{\"packet\":");
-    // Written once into a buffer of its final size, with room for the answer's envelope, since
-    // the packet is most of the answer.
-    QByteArray text;
-    text.reserve(kKey.size() + packet.size() + members.size() + 64);
-    text += kKey;
-    text += packet;
-    text += ',';
-    text.append(members.constData() + 1, members.size() - 1);
-    return text;
+    m_text += "]},";
+    m_text.append(members.constData() + 1, members.size() - 1);
+    t_lastSize = m_text.size();
+    return std::move(m_text);
 }
 
 }  // namespace kov::appserver

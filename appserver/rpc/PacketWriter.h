@@ -36,10 +36,10 @@ public:
 
     // The packet's text. The writer is spent afterwards.
     QByteArray finish();
-
-    // The compact text of `result` with "packet": `packet` as its first member. A result
-    // always has its status, so the object is never empty.
-    static QByteArray resultWithPacket(const QJsonObject& result, const QByteArray& packet);
+    // The compact text of `result` with the packet as its first member, "packet", written in
+    // the same buffer (the packet is most of the answer). A result always has its status, so
+    // the object is never empty. The writer is spent afterwards.
+    QByteArray finishResult(const QJsonObject& result);
 
 private:
     // A comma before every value and row but the first of each.

@@ -43,6 +43,27 @@ TEST_P(CrashTest, AnIdempotentSaveRepeatedAfterTheServerDiedIsAppliedOnce) {
 }
 #endif
 
+TEST_P(CrashTest, AKeyedSaveRepeatedAfterASigkillAndRestartIsNotAppliedAgain) {
+    startServer(GetParam());
+    if (IsSkipped() || HasFatalFailure()) return;
+    const QJsonArray params{changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")}),
+                            QString("0f8fad5b-d9cb-469f-a165-70867728950e")};
+    {
+        RpcClient client(port());
+        ASSERT_EQ(client.call(qualified("SetFeriOper"), params),
+                  QJsonObject({{"status", QJsonObject{{"ok", true}}}}));
+    }
+    server().kill();
+    int exitCode = -1;
+    server().waitForExit(&exitCode);
+    ServerProcess restarted({"--database", database().uri()});
+    ASSERT_TRUE(restarted.isListening()) << restarted.log().toStdString();
+    RpcClient client(restarted.port());
+    EXPECT_EQ(client.call(qualified("SetFeriOper"), params),
+              QJsonObject({{"status", QJsonObject{{"ok", true}}}}));
+    EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-25|Natal"}));
+}
+
 // Each client saves change logs of two days (its own operator, consecutive days) and notes
 // every one acknowledged.
 struct SavingClient {
@@ -113,6 +134,10 @@ TEST_P(CrashTest, KilledWhile64ClientsSaveKeepsEveryAcknowledgedRowAndNoHalfLog)
     }
     if (GetParam() == TestBackend::Sqlite) {
         EXPECT_EQ(database().value("PRAGMA integrity_check").toString(), "ok");
+    } else {
+        // amcheck: the primary key's index agrees with the table, row for row.
+        database().exec("CREATE EXTENSION IF NOT EXISTS amcheck SCHEMA public");
+        database().exec("SELECT public.bt_index_check('ferioper_pkey'::regclass, true)");
     }
 }
 

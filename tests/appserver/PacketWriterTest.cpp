@@ -88,9 +88,13 @@ TEST(PacketWriterTest, RowsAreSeparatedAndAnEmptyPacketHasItsFields) {
 }
 
 TEST(PacketWriterTest, TheResultTakesThePacketAsItsFirstMember) {
-    const QByteArray text = PacketWriter::resultWithPacket(
-        QJsonObject{{"status", QJsonObject{{"ok", true}}}}, R"({"fields":[],"rows":[]})");
-    EXPECT_EQ(text, QByteArray(R"({"packet":{"fields":[],"rows":[]},"status":{"ok":true}})"));
+    PacketWriter writer({kDay});
+    writer.beginRow();
+    writer.integer(46016);
+    writer.endRow();
+    const QByteArray text = writer.finishResult(QJsonObject{{"status", QJsonObject{{"ok", true}}}});
+    EXPECT_EQ(text, QByteArray(R"({"packet":{"fields":[{"name":"DTFERIOPER","type":"datetime"}],)"
+                               R"("rows":[[46016]]},"status":{"ok":true}})"));
 }
 
 }  // namespace
