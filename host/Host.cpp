@@ -35,6 +35,7 @@ int THost::Run() {
     TNetConnection::SetAccessToken(session_.AccessToken());
     TNetConnection::SetReconnect(options_.reconexao);
     TNetConnection::SetTls(options_.tls, session_.TlsAuthorities());
+    TNetConnection::SetSessionOperator(Consiste::Ajusta(session_.Operador(), 12));
     package_.Initialize();
     Application().CreateForm(mainForm_);
     Application().SetMainForm(mainForm_);
@@ -48,6 +49,7 @@ int THost::Run() {
     TNetConnection::SetAccessToken(QString());
     TNetConnection::SetReconnect(true);
     TNetConnection::SetTls(false);
+    TNetConnection::SetSessionOperator(QString());
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
     return code;

@@ -121,6 +121,8 @@ const QHash<QString, RdmCalendOper::Method>& RdmCalendOper::methods() {
         {QLatin1String(protocol::kGetDtFeriOper), &RdmCalendOper::getDtFeriOper},
         {QLatin1String(protocol::kSetDtFeriOper), &RdmCalendOper::setDtFeriOper},
         {QLatin1String(protocol::kSetFeriOper), &RdmCalendOper::setFeriOper},
+        {QLatin1String(protocol::kGetHistFeriOper), &RdmCalendOper::getHistFeriOper},
+        {QLatin1String(protocol::kPurgeHistFeriOper), &RdmCalendOper::purgeHistFeriOper},
     };
     return table;
 }
@@ -190,7 +192,7 @@ CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
     const QByteArray success = compactText(withRefs(CallResult::success(), range));
     QByteArray replayed;
     const std::optional<StoreFailure> failed = m_store.removeRange(
-        range.code, range.first, range.last,
+        range.code, range.first, range.last, stamp(),
         keyRecord(key, protocol::kSetDtFeriOper, reader.paramsWithoutKey(), success), &replayed);
     if (failed) return withRefs(CallResult::failure(failed->message), range);
     return saveOutcome(failed, success, replayed);
@@ -212,7 +214,7 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
     static const QByteArray success = compactText(CallResult::success().toJson());
     QByteArray replayed;
     const std::optional<StoreFailure> failed = m_store.apply(
-        std::get<QList<DayChange>>(changes),
+        std::get<QList<DayChange>>(changes), stamp(),
         keyRecord(key, protocol::kSetFeriOper, reader.paramsWithoutKey(), success), &replayed);
     return saveOutcome(failed, success, replayed);
 }

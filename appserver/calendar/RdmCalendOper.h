@@ -4,8 +4,9 @@
 #include <QHash>
 #include <QMap>
 
-#include "storage/FeriOperStore.h"
 #include "rpc/RemoteDataModule.h"
+#include "rpc/SessionIdentity.h"
+#include "storage/FeriOperStore.h"
 #include "wire/CallResult.h"
 
 namespace kov::appserver {
@@ -19,6 +20,10 @@ class ParamReader;
 //   SetDtFeriOper(text code, dateRef first, dateRef last [, text key]) -> removes the days in
 //                                                        the range
 //   SetFeriOper(change log [, text key])                  -> applies the log, all or nothing
+//   GetHistFeriOper(text code, date first, date last)     -> packet of the history rows
+//   PurgeHistFeriOper(text code, date before)             -> erases history written before the
+//                                                        day, of one operator or ("") of all
+// Every save records its changed days in the history, naming the session's operator.
 // A save with an idempotency key that was already committed under the same key and
 // parameters answers the result of that first run without applying anything again.
 // The reading methods answer an empty code with an empty packet (the client asks with it while
@@ -26,7 +31,8 @@ class ParamReader;
 // by-reference dates come back unchanged in "refs", whatever the status.
 class RdmCalendOper : public RemoteDataModule {
 public:
-    explicit RdmCalendOper(Database& database) : m_store(database) {}
+    RdmCalendOper(Database& database, const SessionIdentity& identity)
+        : m_database(database), m_identity(identity), m_store(database) {}
 
     CallOutcome call(const QString& method, const QJsonArray& params) override;
 
@@ -39,6 +45,10 @@ private:
     CallOutcome getDtFeriOper(const QJsonArray& params);
     CallOutcome setDtFeriOper(const QJsonArray& params);
     CallOutcome setFeriOper(const QJsonArray& params);
+    // In RdmCalendOperHistory.cpp.
+    CallOutcome getHistFeriOper(const QJsonArray& params);
+    CallOutcome purgeHistFeriOper(const QJsonArray& params);
+    HistoryStamp stamp() const;
 
     // The three parameters of the range methods. `refusal` is set when a value is refused; the
     // raw by-reference values are kept to be echoed in "refs".
@@ -55,6 +65,8 @@ private:
     static QMap<int, QJsonValue> refsOf(const Range& range);
     static QJsonObject withRefs(wire::CallResult result, const Range& range);
 
+    Database& m_database;
+    const SessionIdentity& m_identity;
     FeriOperStore m_store;
 };
 

@@ -3,8 +3,23 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace kov::appserver {
+
+namespace {
+
+constexpr int kCodeDigits = 12;
+
+bool sameDigest(const QByteArray& a, const QByteArray& b) {
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0;
+}
+
+}  // namespace
 
 std::optional<AccessToken> AccessToken::fromFile(const QString& path, QString* error) {
     QFile file(path);
@@ -24,25 +39,61 @@ std::optional<AccessToken> AccessToken::fromFile(const QString& path, QString* e
         if (error) *error = QStringLiteral("Não foi possível ler o arquivo de token %1.").arg(path);
         return std::nullopt;
     }
-    const QString token = QString::fromUtf8(file.readAll()).trimmed();
-    if (token.isEmpty()) {
-        if (error) *error = QStringLiteral("O arquivo de token %1 está vazio.").arg(path);
+    QString reason;
+    std::optional<AccessToken> token = fromFileText(QString::fromUtf8(file.readAll()), &reason);
+    if (!token && error) *error = QStringLiteral("O arquivo de token %1 %2").arg(path, reason);
+    return token;
+}
+
+// A file of one line that is not a pair is one bare token, blanks inside included, as files
+// were read before tokens named operators.
+std::optional<AccessToken> AccessToken::fromFileText(const QString& text, QString* error) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression code(QStringLiteral("^[0-9]{1,12}$"));
+    const QStringList lines = text.trimmed().split(u'\n');
+    if (lines.size() == 1 && !lines.first().isEmpty()) {
+        const QStringList words = lines.first().split(blanks, Qt::SkipEmptyParts);
+        if (words.size() != 2 || !code.match(words.at(1)).hasMatch())
+            return fromText(lines.first());
+    }
+    QList<Entry> entries;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList words = lines.at(i).split(blanks, Qt::SkipEmptyParts);
+        if (words.isEmpty()) continue;
+        const bool pair = words.size() == 2 && code.match(words.at(1)).hasMatch();
+        const QByteArray tokenDigest = digest(words.first());
+        const bool repeated = std::any_of(entries.cbegin(), entries.cend(),
+                                          [&](const Entry& e) { return e.digest == tokenDigest; });
+        if ((words.size() != 1 && !pair) || repeated) {
+            if (error)
+                *error = QStringLiteral(
+                             "tem na linha %1 algo que não é \"token\" nem \"token "
+                             "código-do-operador\" (código de até 12 dígitos), ou um token "
+                             "repetido.")
+                             .arg(i + 1);
+            return std::nullopt;
+        }
+        entries.append(
+            {tokenDigest, pair ? words.at(1).rightJustified(kCodeDigits, u'0') : QString()});
+    }
+    if (entries.isEmpty()) {
+        if (error) *error = QStringLiteral("está vazio.");
         return std::nullopt;
     }
-    return fromText(token);
+    return AccessToken(std::move(entries));
 }
 
 AccessToken AccessToken::fromText(const QString& token) {
-    return AccessToken(digest(token));
+    return AccessToken(QList<Entry>{{digest(token), QString()}});
 }
 
-bool AccessToken::matches(const QString& candidate) const {
+std::optional<QString> AccessToken::operatorOf(const QString& candidate) const {
     const QByteArray other = digest(candidate);
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < m_digest.size(); ++i) {
-        difference |= static_cast<unsigned char>(m_digest.at(i) ^ other.at(i));
+    std::optional<QString> found;
+    for (const Entry& entry : m_entries) {
+        if (sameDigest(entry.digest, other)) found = entry.operatorCode;
     }
-    return difference == 0;
+    return found;
 }
 
 QByteArray AccessToken::digest(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <algorithm>
 
+#include "rpc/InputRules.h"
 #include "rpc/ServerContext.h"
 #include "rpc/ServerFeatures.h"
 #include "wire/MessageCodec.h"
@@ -174,22 +175,29 @@ CallOutcome Dispatcher::invoke(const wire::RpcRequest& request) {
     return callModule(m_openModule, method, request.params());
 }
 
-// Open(name) or Open(name, token).
+// Open(name), Open(name, token) or Open(name, token, operator); the token may be empty when the
+// server asks for none, and the operator empty when the client knows none.
 CallOutcome Dispatcher::open(const QJsonArray& params) {
-    const bool shapeOk = (params.size() == 1 || params.size() == 2) &&
+    const bool shapeOk = params.size() >= 1 && params.size() <= 3 &&
                          std::all_of(params.cbegin(), params.cend(),
                                      [](const QJsonValue& v) { return v.isString(); });
     if (!shapeOk) {
-        return RpcError(
-            ErrorCode::InvalidParams,
-            QStringLiteral(
-                "Open espera o nome do módulo e, opcionalmente, o token de acesso (textos)."));
+        return RpcError(ErrorCode::InvalidParams,
+                        QStringLiteral("Open espera o nome do módulo e, opcionalmente, o token de "
+                                       "acesso e o código do operador da sessão (textos)."));
     }
-    if (params.size() == 2 && tokenRequired()) {
-        if (!m_context.token->matches(params.at(1).toString())) return deny(Refusal::TokenWrong);
-        m_authenticated = true;
+    if (params.size() >= 2 && tokenRequired()) {
+        if (!acceptToken(params.at(1).toString())) return deny(Refusal::TokenWrong);
     }
     if (tokenRequired() && !m_authenticated) return deny(Refusal::TokenMissing);
+    const QString operatorCode = params.size() == 3 ? params.at(2).toString() : QString();
+    if (!operatorCode.isEmpty()) {
+        if (std::optional<QString> reason = InputRules::checkOperatorCode(operatorCode))
+            return RpcError(
+                ErrorCode::InvalidParams,
+                QStringLiteral("Parâmetro 3 (operador da sessão) de Open: %1").arg(*reason));
+        if (!m_identity.provenByToken) m_identity.operatorCode = operatorCode;
+    }
     const QString name = params.at(0).toString();
     if (!m_context.modules.contains(name)) {
         return RpcError(ErrorCode::UnknownModule,
@@ -205,10 +213,17 @@ CallOutcome Dispatcher::authenticate(const QJsonArray& params) {
         return RpcError(ErrorCode::InvalidParams,
                         QStringLiteral("Authenticate espera o token de acesso (texto)."));
     }
-    if (tokenRequired() && !m_context.token->matches(params.at(0).toString()))
-        return deny(Refusal::TokenWrong);
+    if (tokenRequired() && !acceptToken(params.at(0).toString())) return deny(Refusal::TokenWrong);
     m_authenticated = true;
     return QJsonObject{{"authenticated", true}};
+}
+
+bool Dispatcher::acceptToken(const QString& token) {
+    const std::optional<QString> tiedTo = m_context.token->operatorOf(token);
+    if (!tiedTo) return false;
+    m_authenticated = true;
+    if (!tiedTo->isEmpty()) m_identity = SessionIdentity{*tiedTo, true};
+    return true;
 }
 
 CallOutcome Dispatcher::callModule(const QString& moduleName, const QString& method,
@@ -236,7 +251,8 @@ RpcError Dispatcher::deny(Refusal why) {
 RemoteDataModule* Dispatcher::module(const QString& name) {
     auto it = m_modules.find(name);
     if (it == m_modules.end()) {
-        std::unique_ptr<RemoteDataModule> created = m_context.modules.create(name, m_database);
+        std::unique_ptr<RemoteDataModule> created =
+            m_context.modules.create(name, m_database, m_identity);
         if (!created) return nullptr;
         it = m_modules.emplace(name, std::move(created)).first;
     }

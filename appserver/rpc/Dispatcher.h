@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "rpc/RemoteDataModule.h"
+#include "rpc/SessionIdentity.h"
 #include "wire/RpcRequest.h"
 
 namespace kov::appserver {
@@ -30,6 +31,9 @@ struct ServerContext;
 // Bounds (ServerContext::limits): a batch of more than maxBatchRequests is one InvalidRequest and
 // nothing of it runs; once a batch's answers reach maxBatchAnswerBytes, its remaining requests
 // are not run and each is answered BatchAnswersTooLong.
+//
+// The session's operator (who the history names) is the one the shown token is tied to in the
+// token file; failing that, the one the client names as Open's third parameter.
 class Dispatcher {
 public:
     enum class Refusal { None, TokenMissing, TokenWrong };
@@ -78,11 +82,14 @@ private:
     CallOutcome callModule(const QString& moduleName, const QString& method,
                            const QJsonArray& params);
     bool tokenRequired() const;
+    // Checks a token the client showed; false when it is wrong.
+    bool acceptToken(const QString& token);
     wire::RpcError deny(Refusal why);
     RemoteDataModule* module(const QString& name);
 
     const ServerContext& m_context;
     Database& m_database;
+    SessionIdentity m_identity;  // the modules keep a reference to it
     std::map<QString, std::unique_ptr<RemoteDataModule>> m_modules;
     QString m_openModule;
     bool m_authenticated = false;

@@ -9,14 +9,16 @@ namespace kov::appserver {
 ModuleRegistry ModuleRegistry::standard() {
     ModuleRegistry registry;
     registry.add(QLatin1String(wire::protocol::kCalendOperModule),
-                 [](Database& database) { return std::make_unique<RdmCalendOper>(database); });
+                 [](Database& database, const SessionIdentity& identity) {
+                     return std::make_unique<RdmCalendOper>(database, identity);
+                 });
     return registry;
 }
 
-std::unique_ptr<RemoteDataModule> ModuleRegistry::create(const QString& name,
-                                                         Database& database) const {
+std::unique_ptr<RemoteDataModule> ModuleRegistry::create(const QString& name, Database& database,
+                                                         const SessionIdentity& identity) const {
     const auto it = m_factories.constFind(name);
-    return it == m_factories.cend() ? nullptr : (*it)(database);
+    return it == m_factories.cend() ? nullptr : (*it)(database, identity);
 }
 
 }  // namespace kov::appserver

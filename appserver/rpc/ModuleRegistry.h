@@ -11,18 +11,22 @@
 namespace kov::appserver {
 
 class Database;
+struct SessionIdentity;
 
 class ModuleRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<RemoteDataModule>(Database&)>;
+    // `identity` is the session's, owned by the connection, and outlives the module.
+    using Factory =
+        std::function<std::unique_ptr<RemoteDataModule>(Database&, const SessionIdentity&)>;
 
     // The modules of this server: "KOV13000.rdmCalendOper".
     static ModuleRegistry standard();
 
     void add(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
     bool contains(const QString& name) const { return m_factories.contains(name); }
-    // A fresh instance working on `database`; null for an unknown name.
-    std::unique_ptr<RemoteDataModule> create(const QString& name, Database& database) const;
+    // A fresh instance working on `database` for the session; null for an unknown name.
+    std::unique_ptr<RemoteDataModule> create(const QString& name, Database& database,
+                                             const SessionIdentity& identity) const;
 
 private:
     QHash<QString, Factory> m_factories;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "storage/SqlRow.h"
+
 namespace kov::appserver {
 
 // 'YYYY-MM-DD' and its terminating NUL, ready to be bound (see SqlValue).
@@ -20,6 +22,13 @@ public:
     static std::optional<int> fromIsoText(std::string_view text);
     // Years 0 to 9999 (the wire allows 100 to 9999).
     static DayText isoText(QDate day);
+    static QDate toDate(int oleDay) { return QDate(1899, 12, 30).addDays(oleDay); }
+    // A day column as the statements read it: 'YYYY-MM-DD' text on SQLite (`isoTextColumn`),
+    // the day number PostgreSQL computed otherwise. Null for text that names no day.
+    static std::optional<int> fromColumn(const SqlRow& row, int column, bool isoTextColumn) {
+        if (isoTextColumn) return fromIsoText(row.text(column));
+        return int(row.integer(column));
+    }
 };
 
 }  // namespace kov::appserver

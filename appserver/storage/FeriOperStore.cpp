@@ -5,6 +5,7 @@
 
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
+#include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
 
 namespace kov::appserver {
@@ -40,8 +41,13 @@ const SqlStatement kDelete{"DELETE FROM FERIOPER WHERE " KOV_MATCH_OLD, nullptr}
 #undef KOV_MATCH_OLD
 const SqlStatement kExists{"SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?",
                            nullptr};
-const SqlStatement kRemoveRange{
-    "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ?", nullptr};
+// The removed days come back for their history rows.
+#define KOV_REMOVE_RANGE(day)                                                                 \
+    "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? RETURNING " day \
+    ", DSFERIOPER"
+const SqlStatement kRemoveRange{KOV_REMOVE_RANGE("DTFERIOPER"),
+                                KOV_REMOVE_RANGE("DTFERIOPER - DATE '1899-12-30'")};
+#undef KOV_REMOVE_RANGE
 
 // A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
 struct BoundRow {
@@ -107,11 +113,6 @@ std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizet
                         changedByOthers(row, number));
 }
 
-// A modify that moves a row to another key first checks that the key is free: two statements.
-bool madeByOneStatement(const DayChange& change) {
-    return change.kind != wire::ChangeLog::Kind::Modify || change.newRow.sameKey(change.oldRow);
-}
-
 std::optional<StoreFailure> modify(Database& database, const DayChange& change,
                                    qsizetype number) {
     const BoundRow next(change.newRow);
@@ -146,6 +147,49 @@ std::optional<StoreFailure> applyOne(Database& database, const DayChange& change
     Q_UNREACHABLE();
 }
 
+// What a change did to each day it touched: a modify that keeps its key changed one day, one
+// that moves the row removed a day and included another.
+QList<HistoryEntry> historyOf(const DayChange& change) {
+    const DayRow& before = change.oldRow;
+    const DayRow& after = change.newRow;
+    const HistoryEntry removed{HistoryKind::Removed, before.code, before.day, before.description,
+                               std::nullopt};
+    const HistoryEntry included{HistoryKind::Included, after.code, after.day, std::nullopt,
+                                after.description};
+    switch (change.kind) {
+        case wire::ChangeLog::Kind::Insert:
+            return {included};
+        case wire::ChangeLog::Kind::Delete:
+            return {removed};
+        case wire::ChangeLog::Kind::Modify:
+            if (!after.sameKey(before)) return {removed, included};
+            return {HistoryEntry{HistoryKind::Changed, after.code, after.day, before.description,
+                                 after.description}};
+    }
+    Q_UNREACHABLE();
+}
+
+std::optional<StoreFailure> recordAll(Database& database, const QList<HistoryEntry>& entries,
+                                      const HistoryStamp& stamp) {
+    for (const HistoryEntry& entry : entries) {
+        if (std::optional<StoreFailure> failed = HistoryStore::record(database, entry, stamp))
+            return failed;
+    }
+    return std::nullopt;
+}
+
+// A row the range removal returned (its day and description) as its history entry; null when the
+// stored day is not one.
+std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, bool textDays) {
+    const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
+    if (!day) return std::nullopt;
+    std::optional<QString> description;
+    if (const std::optional<std::string_view> bytes = row.nullableText(1))
+        description = QString::fromUtf8(bytes->data(), qsizetype(bytes->size()));
+    return HistoryEntry{HistoryKind::Removed, code, DayNumber::toDate(*day), description,
+                        std::nullopt};
+}
+
 StoreFailure badStoredDay() {
     return StoreFailure{QStringLiteral("Erro no banco de dados: um dia armazenado é inválido.")};
 }
@@ -177,8 +221,7 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
     const bool textDays = m_database.backend() == Backend::Sqlite;
     bool badDay = false;
     const RowVisitor readRow = [&](const SqlRow& row) {
-        std::optional<int> day = textDays ? DayNumber::fromIsoText(row.text(0))
-                                          : std::optional<int>(int(row.integer(0)));
+        const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
         if (!day) {
             badDay = true;
             return;
@@ -193,23 +236,39 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
     return failed;
 }
 
-std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first,
-                                                       QDate last,
+std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDate first, QDate last,
+                                                       const HistoryStamp& stamp,
                                                        const std::optional<IdempotencyKey>& key,
                                                        QByteArray* replayed) {
     const QByteArray codeText = code.toUtf8();
     const DayText firstText = DayNumber::isoText(first);
     const DayText lastText = DayNumber::isoText(last);
+    const bool textDays = m_database.backend() == Backend::Sqlite;
     return write(
-        [&](Database& database) {
-            return database.run(kRemoveRange,
-                                {SqlValue::text(codeText), SqlValue::text(firstText.view()),
-                                 SqlValue::text(lastText.view())});
+        [&](Database& database) -> std::optional<StoreFailure> {
+            QList<HistoryEntry> removed;
+            bool badDay = false;
+            if (std::optional<StoreFailure> failed = database.run(
+                    kRemoveRange,
+                    {SqlValue::text(codeText), SqlValue::text(firstText.view()),
+                     SqlValue::text(lastText.view())},
+                    [&](const SqlRow& row) {
+                        std::optional<HistoryEntry> entry = removedDay(row, code, textDays);
+                        if (entry)
+                            removed.append(std::move(*entry));
+                        else
+                            badDay = true;
+                    })) {
+                return failed;
+            }
+            if (badDay) return badStoredDay();
+            return recordAll(database, removed, stamp);
         },
-        true, key, replayed);
+        key, replayed);
 }
 
 std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes,
+                                                 const HistoryStamp& stamp,
                                                  const std::optional<IdempotencyKey>& key,
                                                  QByteArray* replayed) {
     if (changes.isEmpty() && !key) return std::nullopt;
@@ -218,14 +277,17 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
             for (qsizetype i = 0; i < changes.size(); ++i) {
                 if (std::optional<StoreFailure> failed = applyOne(database, changes.at(i), i + 1))
                     return failed;
+                if (std::optional<StoreFailure> failed =
+                        recordAll(database, historyOf(changes.at(i)), stamp))
+                    return failed;
             }
             return std::nullopt;
         },
-        changes.size() == 1 && madeByOneStatement(changes.first()), key, replayed);
+        key, replayed);
 }
 
-// A keyed write is never one statement: the key's row goes with the change.
-std::optional<StoreFailure> FeriOperStore::write(const Change& change, bool oneStatement,
+// A write is never one statement: its history rows, and the key's row, go with the change.
+std::optional<StoreFailure> FeriOperStore::write(const Change& change,
                                                  const std::optional<IdempotencyKey>& key,
                                                  QByteArray* replayed) {
     return m_database.write(
@@ -243,7 +305,7 @@ std::optional<StoreFailure> FeriOperStore::write(const Change& change, bool oneS
             }
             return change(database);
         },
-        oneStatement && !key);
+        false);
 }
 
 }  // namespace kov::appserver

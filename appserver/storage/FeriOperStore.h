@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "storage/DayChange.h"
+#include "storage/HistoryEntry.h"
 #include "storage/IdempotencyKey.h"
 #include "storage/StoreFailure.h"
 #include "storage/StoredDay.h"
@@ -22,7 +23,8 @@ class Database;
 // already validated (twelve-digit codes, whole days, short descriptions).
 //
 // A write may carry an idempotency key: when the same call was already committed under it,
-// nothing runs and `replayed` receives the result recorded then.
+// nothing runs and `replayed` receives the result recorded then. Every write records one
+// history row per changed day, under `stamp`, in its own transaction (HistoryStore).
 class FeriOperStore {
 public:
     using DayVisitor = std::function<void(const StoredDay&)>;
@@ -36,18 +38,20 @@ public:
                                             const DayVisitor& visit);
     // Committed when it returns; a range without rows is no failure.
     std::optional<StoreFailure> removeRange(const QString& code, QDate first, QDate last,
+                                            const HistoryStamp& stamp,
                                             const std::optional<IdempotencyKey>& key = {},
                                             QByteArray* replayed = nullptr);
     // All changes in one transaction, committed before it returns, or none of them. A modify or
     // delete matches the stored row on all three columns (a NULL description matches an empty
     // one, since packets send NULL as empty text); no match means another user got there first.
-    std::optional<StoreFailure> apply(const QList<DayChange>& changes,
+    // A modify that moves a row to another day or operator is a removal and an inclusion.
+    std::optional<StoreFailure> apply(const QList<DayChange>& changes, const HistoryStamp& stamp,
                                       const std::optional<IdempotencyKey>& key = {},
                                       QByteArray* replayed = nullptr);
 
 private:
     using Change = std::function<std::optional<StoreFailure>(Database&)>;
-    std::optional<StoreFailure> write(const Change& change, bool oneStatement,
+    std::optional<StoreFailure> write(const Change& change,
                                       const std::optional<IdempotencyKey>& key,
                                       QByteArray* replayed);
     std::optional<StoreFailure> select(int statement, const QString& code,

@@ -77,6 +77,28 @@ std::optional<StoreFailure> createIdempotencyKeys(Database& database) {
               "RESULT text NOT NULL, CREATED_AT bigint NOT NULL)");
 }
 
+// One row per changed day, written in the change's own transaction (HistoryStore). SEQ gives
+// the order of writing; DTALTERACAO is milliseconds since 1970 UTC.
+std::optional<StoreFailure> createHistory(Database& database) {
+    const bool sqlite = database.backend() == Backend::Sqlite;
+    const char* statements[] = {
+        sqlite ? "CREATE TABLE HISTFERIOPER (SEQ INTEGER PRIMARY KEY, CDOPERADOR varchar(12) NOT "
+                 "NULL, DTFERIOPER date NOT NULL, TPALTERACAO varchar(10) NOT NULL, DSANTERIOR "
+                 "varchar(40), DSNOVA varchar(40), DTALTERACAO integer NOT NULL, CDOPERSESSAO "
+                 "varchar(12))"
+               : "CREATE TABLE HISTFERIOPER (SEQ bigserial PRIMARY KEY, CDOPERADOR varchar(12) NOT "
+                 "NULL, DTFERIOPER date NOT NULL, TPALTERACAO varchar(10) NOT NULL, DSANTERIOR "
+                 "varchar(40), DSNOVA varchar(40), DTALTERACAO bigint NOT NULL, CDOPERSESSAO "
+                 "varchar(12))",
+        "CREATE INDEX HISTFERIOPER_DIA ON HISTFERIOPER (CDOPERADOR, DTFERIOPER)",
+        "CREATE INDEX HISTFERIOPER_MOMENTO ON HISTFERIOPER (DTALTERACAO)",
+    };
+    for (const char* statement : statements) {
+        if (std::optional<StoreFailure> failed = database.execute(statement)) return failed;
+    }
+    return std::nullopt;
+}
+
 struct Step {
     const char* what;  // for the log
     std::optional<StoreFailure> (*apply)(Database&);
@@ -87,6 +109,7 @@ struct Step {
 const Step kSteps[] = {
     {"invalid UTF-8 in descriptions replaced", repairInvalidText},
     {"idempotency keys", createIdempotencyKeys},
+    {"history of the days", createHistory},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "core/UserServices.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
+#include "wire/RpcError.h"
 #include "wire/RpcRequest.h"
 #include "wire/RpcResponse.h"
 
@@ -35,6 +36,11 @@ namespace {
 QString& AccessToken() {
     static QString token;
     return token;
+}
+
+QString& SessionOperator() {
+    static QString code;
+    return code;
 }
 
 TNetConnection::CallObserver& Observer() {
@@ -132,6 +138,7 @@ int Remaining(const QDeadlineTimer& deadline) {
 }  // namespace
 
 void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
+void TNetConnection::SetSessionOperator(const QString& code) { SessionOperator() = code; }
 void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
 int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
 void TNetConnection::SetReconnect(bool enabled) {
@@ -228,11 +235,26 @@ void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTi
         WaitForSocket(Remaining(deadline));
     if (!SessionReady())
         throw ERemoteError(ConnectFailureText(server_, ConnectFailureReason(server.host)));
+    idempotent_ = OpenModule(deadline)
+                      .toObject()
+                      .value(QStringLiteral("features"))
+                      .toArray()
+                      .contains(kIdempotencyFeature);
+}
+
+// Open(name [, token [, operator]]): an empty token stands in front of an operator. A server that
+// refuses the operator (one older than it, or a code that is not one) is opened without it.
+QJsonValue TNetConnection::OpenModule(const QDeadlineTimer& deadline) {
+    const QString open = QString::fromLatin1(protocol::kOpen);
     QJsonArray params{serverName_};
-    if (!AccessToken().isEmpty()) params.append(AccessToken());
-    const QJsonValue opened = Exchange(QString::fromLatin1(protocol::kOpen), params, deadline);
-    idempotent_ =
-        opened.toObject().value(QStringLiteral("features")).toArray().contains(kIdempotencyFeature);
+    if (!AccessToken().isEmpty() || !SessionOperator().isEmpty()) params.append(AccessToken());
+    if (SessionOperator().isEmpty()) return Exchange(open, params, deadline);
+    try {
+        return Exchange(open, QJsonArray(params) << SessionOperator(), deadline);
+    } catch (const ERemoteCallError& e) {
+        if (e.Code() != static_cast<int>(ErrorCode::InvalidParams)) throw;
+        return Exchange(open, params, deadline);
+    }
 }
 
 void TNetConnection::Disconnect() {

@@ -77,6 +77,10 @@ public:
     // Set by the host from its session: the access token presented when the server asks for one,
     // and how long a call may wait for its answer before the connection is given up.
     static void SetAccessToken(const QString& token);
+    // The session's operator, which the server's history names as who made each change; sent
+    // when the module is opened, empty for none (the server then names the token's operator or
+    // nobody).
+    static void SetSessionOperator(const QString& code);
     static void SetCallTimeoutMs(int milliseconds);
     static int CallTimeoutMs();
     // Off (the host's --sem-reconexao): a lost connection stays lost until the next SetConnected,
@@ -113,6 +117,9 @@ private:
     void ConnectWithin(const QDeadlineTimer& deadline);
     // Connects to one server and opens the module there; raises ERemoteError on failure.
     void OpenSession(const TServerAddress& server, const QDeadlineTimer& deadline);
+    // Opens the module on the connected socket, naming the session's operator when there is one;
+    // the result of Open.
+    QJsonValue OpenModule(const QDeadlineTimer& deadline);
     void Disconnect();
     [[noreturn]] void FailConnection(const QString& reason);
     [[noreturn]] void LoseConnection(const QString& reason);

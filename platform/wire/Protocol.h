@@ -14,6 +14,9 @@ inline constexpr char kGetPesqOper[] = "GetPesqOper";
 inline constexpr char kGetDtFeriOper[] = "GetDtFeriOper";
 inline constexpr char kSetDtFeriOper[] = "SetDtFeriOper";
 inline constexpr char kSetFeriOper[] = "SetFeriOper";
+// The history of the days, and its purge by the administrator.
+inline constexpr char kGetHistFeriOper[] = "GetHistFeriOper";
+inline constexpr char kPurgeHistFeriOper[] = "PurgeHistFeriOper";
 
 // Columns of FERIOPER as they travel in packets and change logs.
 inline constexpr char kCdOperador[] = "CDOPERADOR";

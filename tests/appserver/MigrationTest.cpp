@@ -15,7 +15,7 @@
 namespace kov::appserver::test {
 namespace {
 
-constexpr int kLatestVersion = 2;
+constexpr int kLatestVersion = 3;
 
 QString migratedLines(const QString& log) {
     QStringList lines;
@@ -66,7 +66,8 @@ TEST_F(LegacyFileTest, IsMigratedOnceKeepsEveryRowAndLoadsTheOperatorWithInvalid
         const QString log = server.log();
         EXPECT_TRUE(log.contains("schema migration 1: operator 000000000008: 1 description(s)"))
             << log.toStdString();
-        EXPECT_TRUE(log.contains("schema migrated to version 2")) << log.toStdString();
+        EXPECT_TRUE(log.contains("schema migrated to version 3: history of the days"))
+            << log.toStdString();
         EXPECT_FALSE(log.contains("fim")) << log.toStdString();
         int exitCode = -1;
         ASSERT_TRUE(server.terminate(&exitCode));
@@ -96,7 +97,7 @@ TEST_F(LegacyFileTest, ASchemaNewerThanTheServerIsRefused) {
     int exitCode = -1;
     ASSERT_TRUE(server.waitForExit(&exitCode));
     EXPECT_EQ(exitCode, 1);
-    EXPECT_TRUE(server.log().contains("versão 99 do esquema, mais nova que a deste servidor (2)"))
+    EXPECT_TRUE(server.log().contains("versão 99 do esquema, mais nova que a deste servidor (3)"))
         << server.log().toStdString();
 }
 

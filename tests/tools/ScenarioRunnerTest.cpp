@@ -51,6 +51,9 @@ const TCase kCases[] = {
      "9: expected every message checked, saw \"Operador não cadastrado.\" shown and not checked"},
     {"unknown_name.scenario", 1, "3: expected a component named sbtNaoExiste, saw none"},
     {"no_screen.scenario", 1, "2: expected the screen to be open, saw no screen"},
+    {"wrong_history.scenario", 1,
+     "12: expected history of 000000000001 \"2019-12-25 | inclusão |  | Natal | 000000000009\", "
+     "saw \"2019-12-25 | inclusão |  | Natal | 000000000001\""},
     {"malformed.scenario", 2,
      "3: malformed scenario: today: expected a date (YYYY-MM-DD), saw 2019-02-30"},
     {"restart_without_reconnect.scenario", 1, "12: expected enabled sbtExcluir true, saw false"},

@@ -14,7 +14,10 @@ const std::vector<TCommand>& All() {
         {"importar", "importar ARQUIVO [--formato ical|csv] (--para CODIGOS | --todos) [--simular]",
          &Import},
         {"copiar", "copiar CODIGO ANO (--para CODIGOS | --todos) [--simular]", &Copy},
-        {"historico", "historico CODIGO [--de DATA] [--ate DATA]", &History},
+        {"historico",
+         "historico CODIGO [--de DATA] [--ate DATA]\n"
+         "          historico [CODIGO] --expurgar-antes DATA",
+         &History},
     };
     return commands;
 }

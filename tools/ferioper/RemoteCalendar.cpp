@@ -19,8 +19,6 @@ using namespace kov::wire;
 
 namespace {
 
-// The history method is newer than the protocol's list of names.
-constexpr char kGetHistFeriOper[] = "GetHistFeriOper";
 constexpr int kMethodNotFound = static_cast<int>(ErrorCode::MethodNotFound);
 
 QList<PacketField> DayFields() {
@@ -98,16 +96,38 @@ TDayOffList TRemoteCalendar::Days(const QString& code) {
     return DaysOf(Packet(QString::fromLatin1(protocol::kGetFeriOper), {TRemoteArg::Text(code)}));
 }
 
-DataPacket TRemoteCalendar::History(const QString& code, QDate first, QDate last) {
+namespace {
+
+// Runs a history call; a server that lacks the method is said so plainly.
+template <class Call>
+auto HistoryCall(const Call& call) {
     try {
-        return Packet(QString::fromLatin1(kGetHistFeriOper),
-                      {TRemoteArg::Text(code), TRemoteArg::Date(DateFromQDate(first)),
-                       TRemoteArg::Date(DateFromQDate(last))});
+        return call();
     } catch (const ERemoteCallError& e) {
         if (e.Code() != kMethodNotFound) throw;
         throw ERemoteError(QStringLiteral("O servidor não oferece histórico (%1).")
-                               .arg(QLatin1String(kGetHistFeriOper)));
+                               .arg(QLatin1String(protocol::kGetHistFeriOper)));
     }
+}
+
+}  // namespace
+
+DataPacket TRemoteCalendar::History(const QString& code, QDate first, QDate last) {
+    return HistoryCall([&] {
+        return Packet(QString::fromLatin1(protocol::kGetHistFeriOper),
+                      {TRemoteArg::Text(code), TRemoteArg::Date(DateFromQDate(first)),
+                       TRemoteArg::Date(DateFromQDate(last))});
+    });
+}
+
+qint64 TRemoteCalendar::PurgeHistory(const QString& code, QDate before) {
+    const QJsonValue result = HistoryCall([&] {
+        return connection_.AppServer().Call(
+            QString::fromLatin1(protocol::kPurgeHistFeriOper),
+            {TRemoteArg::Text(code), TRemoteArg::Date(DateFromQDate(before))});
+    });
+    Consiste::CheckResultServ(result, true, 0);
+    return result.toObject().value(QStringLiteral("purged")).toInteger();
 }
 
 std::optional<QString> TRemoteCalendar::Include(const QString& code, const TDayOffList& days) {

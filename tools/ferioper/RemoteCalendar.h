@@ -29,6 +29,10 @@ public:
     // The operator's history rows from first to last, as the server's packet has them. Raises
     // ERemoteError, saying so plainly when the server has no history method.
     kov::wire::DataPacket History(const QString& code, QDate first, QDate last);
+    // Erases the history the server wrote before that day, of the operator or (empty code) of
+    // every operator; gives the count of rows erased. Raises ERemoteError with the server's
+    // message when it refuses (the connection's token must be tied to an operator).
+    qint64 PurgeHistory(const QString& code, QDate before);
 
     // Whether Open listed the "idempotency" feature; known once connected.
     bool TakesIdempotencyKeys() const { return takesKeys_; }

@@ -4,6 +4,7 @@
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
 #include "net/NetConnection.h"
+#include "services/Consiste.h"
 #include "services/Orvalo.h"
 
 TToolContext::TToolContext(const THostOptions& options, TConsole& console)
@@ -13,11 +14,13 @@ TToolContext::TToolContext(const THostOptions& options, TConsole& console)
         throw Exception(error);
     Orvalo::SetSession(&session_);
     TNetConnection::SetAccessToken(session_.AccessToken());
+    TNetConnection::SetSessionOperator(Consiste::Ajusta(session_.Operador(), 12));
 }
 
 TToolContext::~TToolContext() {
     calendar_.reset();
     TNetConnection::SetAccessToken(QString());
+    TNetConnection::SetSessionOperator(QString());
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
 }

@@ -1,5 +1,6 @@
 // Expectations on what lies behind the screen: the package's module variables, the remote calls,
-// busy animations and cache refreshes since the marker, the rows stored, and the forms alive.
+// busy animations and cache refreshes since the marker, the rows stored and their history, and the
+// forms alive.
 #include <QStringList>
 
 #include "ScenarioContext.h"
@@ -77,6 +78,15 @@ void ExpectRows(TScenarioContext& c, const TScenarioStatement& s) {
             QuotedList(rows));
 }
 
+void ExpectHistory(TScenarioContext& c, const TScenarioStatement& s) {
+    const QString code = s.args[0].toString();
+    const QStringList rows = c.Database().HistoryOf(code);
+    const QStringList expected = Words(s.args[1]);
+    if (rows != expected)
+        throw EScenarioFailure(QStringLiteral("history of %1 %2").arg(code, QuotedList(expected)),
+                               QuotedList(rows));
+}
+
 void ExpectForms(TScenarioContext&, const TScenarioStatement& s) {
     const QString name = s.args[0].toString();
     int count = 0;
@@ -105,6 +115,7 @@ void AddInnerExpectations(TScenarioStepTable& table) {
     table["expect refreshes"] = ExpectRefreshes;
     table["expect reconnects"] = ExpectReconnects;
     table["expect rows"] = ExpectRows;
+    table["expect history"] = ExpectHistory;
     table["expect forms"] = ExpectForms;
     table["expect instance"] = ExpectInstance;
 }

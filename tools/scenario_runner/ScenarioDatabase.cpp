@@ -85,3 +85,14 @@ QStringList TScenarioDatabase::AllDays() {
         lines << Line(row);
     return lines;
 }
+
+QStringList TScenarioDatabase::HistoryOf(const QString& code) {
+    QStringList lines;
+    for (const QStringList& row :
+         Query(QStringLiteral("SELECT DTFERIOPER, TPALTERACAO, COALESCE(DSANTERIOR, ''), "
+                              "COALESCE(DSNOVA, ''), COALESCE(CDOPERSESSAO, '') FROM HISTFERIOPER "
+                              "WHERE CDOPERADOR = ? ORDER BY SEQ"),
+               {code}))
+        lines << row.join(QStringLiteral(" | "));
+    return lines;
+}

@@ -26,6 +26,9 @@ public:
     QStringList DaysOf(const QString& code);
     // Every day of every operator as "code date description" lines, by code and date.
     QStringList AllDays();
+    // The operator's history rows, in the order the server wrote them, as
+    // "date | kind | old description | new description | who" lines (empty parts for none).
+    QStringList HistoryOf(const QString& code);
 
 private:
     QList<QStringList> Query(const QString& sql, const QVariantList& params);

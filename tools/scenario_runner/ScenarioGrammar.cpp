@@ -71,6 +71,7 @@ const TTableRow kTable[] = {
     {"expect reconnects", "int"},
     {"expect refreshes", "word+"},
     {"expect rows", "text string+"},
+    {"expect history", "text string+"},
     {"expect forms", "name int"},
     {"expect instance", "int"},
 };

@@ -63,7 +63,10 @@ int TScenarioServer::PortForConnect() {
         --connectsBeforeExit_;
     } else if (connectsBeforeExit_ == 0) {
         connectsBeforeExit_ = -1;
-        if (process_.waitForFinished(kStopMs)) Launch(port_);
+        // The exit may already have been seen while the client waited for its answer, and then
+        // waitForFinished() has nothing left to wait for.
+        process_.waitForFinished(kStopMs);
+        if (!Running()) Launch(port_);
     }
     return port_;
 }

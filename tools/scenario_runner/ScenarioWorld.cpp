@@ -53,6 +53,7 @@ void TScenarioWorld::TearDown() {
     package_.reset();
     robot_.reset();
     Orvalo::SetSession(nullptr);
+    TNetConnection::SetSessionOperator(QString());
     dtmDBGeral::Close();
     database_.reset();
     server_.reset();

@@ -33,8 +33,10 @@ void RunSql(TScenarioContext& c, const TScenarioStatement& s) {
     c.Database().Exec(Text(s, 0));
 }
 
+// The code also goes to the server when the screen opens the module, as the host sends it.
 void SetSession(TScenarioContext& c, const TScenarioStatement& s) {
     c.Session().SetOperator(Text(s, 0), Text(s, 1));
+    TNetConnection::SetSessionOperator(Text(s, 0));
 }
 
 void SetToday(TScenarioContext&, const TScenarioStatement& s) {

@@ -2,8 +2,10 @@
 // general database (as the host uses it by default).
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "DayOff.h"
@@ -288,10 +290,15 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
          1,
          "O operador 000000000077 não está cadastrado"},
         {"server_not_there", {"--porta", "1", "exportar", "1"}, 1, "Não foi possível conectar"},
-        {"server_without_history",
-         {"historico", "1"},
+        {"history_without_code", {"historico"}, 2, "informe o código do operador"},
+        {"purge_with_range",
+         {"historico", "1", "--expurgar-antes", "01/01/2020", "--de", "01/01/2019"},
+         2,
+         "não se combina"},
+        {"purge_without_tied_token",
+         {"historico", "--expurgar-antes", "01/01/2020"},
          1,
-         "O servidor não oferece histórico (GetHistFeriOper)."},
+         "Expurgo do histórico recusado"},
     };
     for (const RefusedLine& c : cases) {
         const TRun run = Tool(c.args);
@@ -300,6 +307,101 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
             << c.name << ": " << run.err.toStdString();
     }
     EXPECT_EQ(AllStored(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FerioperProcessTest, HistoryShowsEachChangeWithTheSessionsOperator) {
+    const TRun none = Tool({"historico", kBruno, "--de", "01/12/2020", "--ate", "31/12/2020"});
+    ASSERT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_EQ(none.out, "Nenhuma alteração registrada de 01/12/2020 a 31/12/2020.\n");
+    const TRun applied = Tool({"--operador", "3", "aplicar", "--de", "24/12/2020", "--ate",
+                               "25/12/2020", "--descricao", "Recesso", "--para", kBruno});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+
+    const TRun run = Tool({"historico", kBruno, "--de", "25/12/2020"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_EQ(lines.at(0).simplified(),
+              "CDOPERADOR DTFERIOPER TPALTERACAO DSANTERIOR DSNOVA DTALTERACAO CDOPERSESSAO");
+    // The moment is today's, in UTC, with its time of day.
+    const QString today = QDateTime::currentDateTimeUtc().date().toString("dd/MM/yyyy");
+    EXPECT_TRUE(
+        lines.at(1).simplified().startsWith(kBruno + " 25/12/2020 inclusão Recesso " + today + " "))
+        << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(kCarla)) << lines.at(1).toStdString();
+}
+
+// A server whose token file ties the administrator's token to Ana and leaves the stations' bare.
+class FerioperPurgeTest : public ::testing::Test {
+protected:
+    static QString WriteFile(const QTemporaryDir& dir, const QString& name,
+                             const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return file.fileName();
+    }
+
+    TRun Tool(const QString& clientToken, const QStringList& args) {
+        QProcess process;
+        process.start(QStringLiteral(KOV_FERIOPER_BIN),
+                      QStringList{"--porta", QString::number(server.Port()), "--banco",
+                                  "sqlite:" + server.DatabasePath(), "--token-file", clientToken} +
+                          args);
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QTemporaryDir dir;
+    const QString serverTokens =
+        WriteFile(dir, "server-tokens", "token-da-ana 1\ntoken-da-estacao\n");
+    const QString anaToken = WriteFile(dir, "ana", "token-da-ana\n");
+    const QString stationToken = WriteFile(dir, "estacao", "token-da-estacao\n");
+    TTestServer server{TTestServer::Store::SQLite, {QStringLiteral("--token-file"), serverTokens}};
+};
+
+TEST_F(FerioperPurgeTest, OnlyTheTiedTokenPurgesAndThePurgeIsRecorded) {
+    server.AddOperator(kBruno, QStringLiteral("Bruno"));
+    // The station's session says it is Carla; the tied token's session is Ana whatever it says.
+    ASSERT_EQ(Tool(stationToken, {"--operador", "3", "aplicar", "--de", "01/03/2020", "--ate",
+                                  "01/03/2020", "--descricao", "Dia um", "--para", kBruno})
+                  .exitCode,
+              0);
+    ASSERT_EQ(Tool(anaToken, {"--operador", "3", "aplicar", "--de", "02/03/2020", "--ate",
+                              "02/03/2020", "--descricao", "Dia dois", "--para", kBruno})
+                  .exitCode,
+              0);
+    const TRun history = Tool(anaToken, {"historico", kBruno});
+    EXPECT_TRUE(
+        history.out.contains(QRegularExpression("01/03/2020 +inclusão +Dia um .* " + kCarla)))
+        << history.out.toStdString();
+    EXPECT_TRUE(
+        history.out.contains(QRegularExpression("02/03/2020 +inclusão +Dia dois .* " + kAna)))
+        << history.out.toStdString();
+
+    const QString tomorrow =
+        QDateTime::currentDateTimeUtc().date().addDays(1).toString("dd/MM/yyyy");
+    const TRun refused = Tool(stationToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Expurgo do histórico recusado")) << refused.err.toStdString();
+
+    const TRun purged = Tool(anaToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
+    ASSERT_EQ(purged.exitCode, 0) << purged.err.toStdString();
+    EXPECT_EQ(purged.out, "Histórico expurgado (operador " + kBruno +
+                              "): 2 registro(s) anteriores a " + tomorrow +
+                              "; o expurgo ficou registrado no histórico.\n");
+    const TRun after = Tool(anaToken, {"historico", kBruno});
+    const QStringList lines = after.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << after.out.toStdString();
+    EXPECT_TRUE(lines.at(1).contains(
+        QRegularExpression(tomorrow + " +expurgo +2 registro\\(s\\) expurgado\\(s\\) .* " + kAna)))
+        << lines.at(1).toStdString();
 }
 
 }  // namespace
