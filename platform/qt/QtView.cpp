@@ -1,6 +1,7 @@
 #include "QtView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -397,6 +398,14 @@ int TQtView::PickRow(const QString& title, const QStringList& columns,
     TPickRowDialog dialog(title, columns, rows, DialogParent());
     RunDialog(dialog);
     return dialog.PickedRow();
+}
+
+QString TQtView::ClipboardText() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+void TQtView::SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void TQtView::BusyStarted(TForm*, int kind) {

@@ -71,6 +71,9 @@ public:
     void BusyStarted(TForm* over, int kind) override;
     void BusyStopped() override;
     void ShowHelp(const QString& helpFile, int topic) override;
+    // The desktop's clipboard.
+    QString ClipboardText() const override;
+    void SetClipboardText(const QString& text) override;
 
     // ---- for the input filter
     TControlWidget* BindingOfWidget(const QObject* widget) const;
