@@ -70,9 +70,16 @@ void TFormWindow::BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea) {
     }
 }
 
+// An MDI child's menus join the main window's bar, as MDI programs merge them, so that one set
+// of accelerators reaches every menu.
 void TFormWindow::BindMenu(QWidget& container) {
     TMainMenu* menu = MainMenuOf(form_);
     if (!menu) return;
+    if (kind_ == TKind::MdiChild && mainWindow_) {
+        menuBar_ = std::make_unique<TMenuBarBinding>(*menu, form_, *mainWindow_->menuBar(),
+                                                     TMenuBarBinding::TBarUse::Merged);
+        return;
+    }
     menuBarWidget_ = new QMenuBar(&container);
     menuBarWidget_->setNativeMenuBar(false);
     container.layout()->setMenuBar(menuBarWidget_);

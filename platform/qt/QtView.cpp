@@ -77,8 +77,10 @@ TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
       filter_(std::make_unique<TInputFilter>(*this)),
       busy_(new TBusyOverlay(mainWindow)) {
     qApp->installEventFilter(filter_.get());
-    connect(&mdiArea, &QMdiArea::subWindowActivated, this,
-            [this] { QTimer::singleShot(0, this, [this] { FollowQtActivation(); }); });
+    connect(&mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        ShowMenusOf(sub);
+        QTimer::singleShot(0, this, [this] { FollowQtActivation(); });
+    });
     Application().SetView(this);
     Application().SetServices(this);
     Application().SetModalRunner([this](TForm& form) { RunModal(form); });
@@ -351,6 +353,12 @@ void TQtView::FollowQtActivation() {
     if (!form->Visible() || !Application().AcceptsInput(*form)) return;
     Application().RunInput([form] { Application().ActivateForm(form); });
     SyncFocus();
+}
+
+void TQtView::ShowMenusOf(const QMdiSubWindow* sub) {
+    for (const auto& [form, window] : windows_)
+        if (window->Kind() == TFormWindow::TKind::MdiChild && window->MenuBar())
+            window->MenuBar()->SetShown(sub && window->Frame() == sub);
 }
 
 void TQtView::RunModal(TForm& form) {

@@ -23,6 +23,7 @@ class QAction;
 class QDialog;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 class TBusyOverlay;
 class TControlWidget;
@@ -104,6 +105,8 @@ private:
     void Retire(std::unique_ptr<TControlWidget> binding);
     // Qt activated a subwindow by itself: the layer may follow (see the definition).
     void FollowQtActivation();
+    // The merged menus of the active subwindow show in the main window's bar, no others.
+    void ShowMenusOf(const QMdiSubWindow* sub);
     void RunModal(TForm& form);
     int RunDialog(QDialog& dialog);
     QWidget* DialogParent() const;
