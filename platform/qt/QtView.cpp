@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -64,6 +65,22 @@ Qt::CursorShape ShapeOf(int cursor) {
             return Qt::ArrowCursor;
     }
 }
+
+// A question that Escape closes without an answer, whatever its buttons are (a message box
+// closes only through an escape button of its own).
+class TQuestionBox : public QMessageBox {
+public:
+    TQuestionBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(icon, title, text, NoButton, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel))
+            reject();
+        else
+            QMessageBox::keyPressEvent(event);
+    }
+};
 
 QString Title() {
     return QGuiApplication::applicationDisplayName();
@@ -390,7 +407,7 @@ void TQtView::ShowMessage(TMsgKind kind, const QString& text) {
 }
 
 int TQtView::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
-    QMessageBox box(IconOf(type), Title(), text, QMessageBox::NoButton, DialogParent());
+    TQuestionBox box(IconOf(type), Title(), text, DialogParent());
     std::vector<QAbstractButton*> added;
     for (const QString& caption : buttons)
         added.push_back(box.addButton(caption, QMessageBox::ActionRole));

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "ViewFixture.h"
@@ -26,23 +27,27 @@ class AskTest : public ViewFixture, public ::testing::WithParamInterface<AnswerC
 
 TEST_P(AskTest, ReturnsTheButtonsPosition) {
     const QString button = GetParam().button;
-    view.SetDialogHook([button](QDialog& dialog) {
-        QTimer::singleShot(0, &dialog, [&dialog, button] {
+    bool openAfterEscape = false;
+    view.SetDialogHook([button, &openAfterEscape](QDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, button, &openAfterEscape] {
             auto& box = static_cast<QMessageBox&>(dialog);
             for (QAbstractButton* b : box.buttons())
                 if (b->text() == button) return b->click();
-            box.done(0);
+            QTest::keyClick(&box, Qt::Key_Escape);
+            openAfterEscape = box.isVisible();
+            if (openAfterEscape) box.done(0);
         });
     });
     EXPECT_EQ(view.Ask(QStringLiteral("Deseja excluir o dia não útil do operador?"),
                        TMsgDlgType::Confirmation, {QStringLiteral("&Sim"), QStringLiteral("&Não")}),
               GetParam().expected);
+    EXPECT_FALSE(openAfterEscape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AskTest,
                          ::testing::Values(AnswerCase{"First", QStringLiteral("&Sim"), 1},
                                            AnswerCase{"Second", QStringLiteral("&Não"), 2},
-                                           AnswerCase{"Closed", QString(), 0}),
+                                           AnswerCase{"ClosedWithEscape", QString(), 0}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) {
                              return std::string(info.param.name);
                          });
