@@ -1,7 +1,7 @@
 // The services the layer asks of the view: questions, the picker, the busy animation.
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QTableWidget>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -52,18 +52,48 @@ INSTANTIATE_TEST_SUITE_P(Answers, AskTest,
                              return std::string(info.param.name);
                          });
 
-TEST_F(ServicesTest, PickRowReturnsTheChosenRowOrNone) {
-    const QList<QStringList> rows{{"000000000001", "Ana"}, {"000000000002", "Bruno"}};
-    for (const auto& [accept, expected] : {std::pair{true, 1}, std::pair{false, -1}}) {
-        view.SetDialogHook([accept = accept](QDialog& dialog) {
-            QTimer::singleShot(0, &dialog, [&dialog, accept] {
-                dialog.findChild<QTableWidget*>()->selectRow(1);
-                accept ? dialog.accept() : dialog.reject();
-            });
-        });
-        EXPECT_EQ(view.PickRow(QStringLiteral("Operadores"), {"Código", "Nome"}, rows), expected);
-    }
+struct PickCase {
+    const char* name;
+    // Keys sent to the picker, as a person types them; then Enter or Escape.
+    QString filter;
+    int downs;
+    Qt::Key last;
+    int expected;
+};
+
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class PickTest : public ViewFixture, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickTest, TheKeyboardFiltersAndPicks) {
+    const PickCase& c = GetParam();
+    const QList<QStringList> rows{
+        {"000000000001", "Ana Lima"}, {"000000000002", "Bruno Costa"}, {"000000000012", "Carla Lima"}};
+    view.SetDialogHook([&c](QDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, &c] {
+            QWidget* typed = dialog.focusWidget();
+            ASSERT_NE(typed, nullptr);
+            EXPECT_EQ(typed->objectName(), "filter");
+            QTest::keyClicks(typed, c.filter);
+            for (int i = 0; i < c.downs; ++i) QTest::keyClick(typed, Qt::Key_Down);
+            QTest::keyClick(typed, c.last);
+            if (dialog.isVisible()) dialog.done(QDialog::Rejected);
+        });
+    });
+    EXPECT_EQ(view.PickRow(QStringLiteral("Operador"), {"Código", "Nome"}, rows), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picker, PickTest,
+    ::testing::Values(PickCase{"EnterPicksTheFirstRow", "", 0, Qt::Key_Return, 0},
+                      PickCase{"DownMovesToTheNextRow", "", 1, Qt::Key_Return, 1},
+                      PickCase{"ANameNarrowsTheList", "lima", 1, Qt::Key_Return, 2},
+                      PickCase{"ACodeNarrowsTheList", "12", 0, Qt::Key_Enter, 2},
+                      PickCase{"NothingMatchesPicksNone", "zzz", 0, Qt::Key_Return, -1},
+                      PickCase{"EscapePicksNone", "", 1, Qt::Key_Escape, -1}),
+    [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, BusyAnimationShowsTheInnermostKind) {
     Showavi::ActiveShowAvi(nullptr, TShowAvi::Connecting);
