@@ -46,6 +46,15 @@ int TCalendarWidget::DayAt(const QPoint& point) const {
 void TCalendarWidget::Paint(QPainter& painter, const QRect& rect) const {
     const QPalette& palette = Widget()->palette();
     painter.fillRect(rect, palette.color(QPalette::Window));
+    // Drawn larger than designed (a maximised screen), the numbers grow with the cells.
+    const double scale =
+        calendar_.Height() > 0 ? qMax(1.0, double(Widget()->height()) / calendar_.Height()) : 1.0;
+    QFont font = Widget()->font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * scale));
+    else
+        font.setPointSizeF(font.pointSizeF() * scale);
+    painter.setFont(font);
     PaintHeader(painter);
     for (int day = 1; day <= calendar_.DaysInMonth(); ++day) PaintDay(painter, day);
     if (calendar_.Focused() && calendar_.Day() >= 1) {

@@ -180,6 +180,7 @@ TFormWindow& TQtView::EnsureWindow(TForm& form) {
         kind = TFormWindow::TKind::Dialog;
     auto window = std::make_unique<TFormWindow>(form, kind, *mainWindow_, *mdiArea_);
     TFormWindow& result = *window;
+    result.SetOnResized([this, &result] { Arrange(result); });
     windows_[&form] = std::move(window);
     Register(result);
     result.RefreshAll();
