@@ -12,7 +12,7 @@ struct TOptionSpec {
     const char* description;
 };
 
-constexpr std::array<TOptionSpec, 8> kOptions{{
+constexpr std::array<TOptionSpec, 9> kOptions{{
     {"operador", "CODIGO", "Código do operador da sessão (seu nome vem do banco de dados geral)."},
     {"servidor", "ENDERECO", "Endereço do servidor de aplicação (padrão 127.0.0.1)."},
     {"porta", "PORTA", "Porta do servidor de aplicação (padrão 8731)."},
@@ -23,6 +23,7 @@ constexpr std::array<TOptionSpec, 8> kOptions{{
     {"headless", "", "Sem interface gráfica (para ferramentas e testes)."},
     {"open", "", "Abre o Calendário de Dias não Úteis por Operador ao iniciar."},
     {"h,help", "", "Mostra esta ajuda."},
+    {"v,version", "", "Mostra a versão."},
 }};
 
 QStringList NamesOf(const TOptionSpec& option) {
@@ -80,6 +81,7 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
         return false;
     }
     help = parser.isSet(QStringLiteral("help"));
+    version = parser.isSet(QStringLiteral("version"));
     headless = parser.isSet(QStringLiteral("headless"));
     open = parser.isSet(QStringLiteral("open"));
     operador = parser.value(QStringLiteral("operador")).trimmed();

@@ -5,15 +5,16 @@
 
 #include "Host.h"
 #include "HostOptions.h"
+#include "HostVersion.h"
 #include "HostSession.h"
+#include "qt/Translations.h"
 
 namespace {
 
 std::unique_ptr<QCoreApplication> MakeApplication(bool headless, int& argc, char** argv) {
     if (headless) return std::make_unique<QCoreApplication>(argc, argv);
     auto app = std::make_unique<QApplication>(argc, argv);
-    QGuiApplication::setApplicationDisplayName(
-        QStringLiteral("Sistema de Pessoal e Folha de Pagamento"));
+    QtTranslations::Install();
     return app;
 }
 
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         QTextStream(stdout) << THostOptions::HelpText();
+        return 0;
+    }
+    if (options.version) {
+        QTextStream(stdout) << "kov_host " << HostVersion() << '\n';
         return 0;
     }
     std::unique_ptr<QCoreApplication> app = MakeApplication(options.headless, argc, argv);

@@ -82,10 +82,6 @@ protected:
     }
 };
 
-QString Title() {
-    return QGuiApplication::applicationDisplayName();
-}
-
 }  // namespace
 
 TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
@@ -388,6 +384,12 @@ void TQtView::RunModal(TForm& form) {
 
 // ---- services
 
+// The host's name, as its main window shows it.
+QString TQtView::MessageTitle() const {
+    if (mainWindow_ && !mainWindow_->windowTitle().isEmpty()) return mainWindow_->windowTitle();
+    return QGuiApplication::applicationDisplayName();
+}
+
 QWidget* TQtView::DialogParent() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (TForm* form = Application().ActiveForm())
@@ -403,12 +405,12 @@ int TQtView::RunDialog(QDialog& dialog) {
 
 void TQtView::ShowMessage(TMsgKind kind, const QString& text) {
     shown_.push_back({kind, text});
-    QMessageBox box(IconOf(kind), Title(), text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(IconOf(kind), MessageTitle(), text, QMessageBox::Ok, DialogParent());
     RunDialog(box);
 }
 
 int TQtView::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
-    TQuestionBox box(IconOf(type), Title(), text, DialogParent());
+    TQuestionBox box(IconOf(type), MessageTitle(), text, DialogParent());
     std::vector<QAbstractButton*> added;
     for (const QString& caption : buttons)
         added.push_back(box.addButton(caption, QMessageBox::ActionRole));
@@ -452,6 +454,6 @@ void TQtView::ShowHelp(const QString& helpFile, int topic) {
     const QString text =
         QStringLiteral("Ajuda: tópico %1 do arquivo \"%2\".").arg(topic).arg(helpFile);
     shown_.push_back({TMsgKind::Information, text});
-    QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::Information, MessageTitle(), text, QMessageBox::Ok, DialogParent());
     RunDialog(box);
 }

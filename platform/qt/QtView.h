@@ -110,6 +110,7 @@ private:
     void RunModal(TForm& form);
     int RunDialog(QDialog& dialog);
     QWidget* DialogParent() const;
+    QString MessageTitle() const;
 
     QPointer<QMainWindow> mainWindow_;
     QPointer<QMdiArea> mdiArea_;
