@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kConnectionPollMs = 500;
+constexpr int kFrameAllowance = 48;
 const char kGeometryKey[] = "janela/geometria";
 
 }  // namespace
@@ -99,7 +100,13 @@ void THostWindow::RestoreGeometry() {
     if (!screen) return;
     const QRect room = screen->availableGeometry();
     if (isMaximized()) return;
-    resize(size().boundedTo(room.size()));
+    // A window that does not fit, with room left for a window manager's frame, opens maximised.
+    if (size().width() + kFrameAllowance > room.width() ||
+        size().height() + kFrameAllowance > room.height()) {
+        resize(size().boundedTo(room.size() - QSize(kFrameAllowance, kFrameAllowance)));
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
     QRect frame = geometry();
     if (!room.contains(frame)) {
         frame.moveLeft(qMax(room.left(), qMin(frame.left(), room.right() + 1 - frame.width())));

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QToolButton>
 #include <array>
 #include <utility>
@@ -34,10 +36,18 @@ constexpr std::array<std::pair<const char*, const char*>, 13> kGlyphIcons{{
 
 constexpr int kIconSizes[] = {16, 22, 32};
 
+// Some platforms (offscreen, a bare X server) name no theme and no folder of themes: the system's
+// icon folders are searched then, for Breeze.
 void UseIconThemeWithGlyphs() {
     static const bool done = [] {
-        if (!QIcon::hasThemeIcon(QStringLiteral("dialog-ok-apply")))
-            QIcon::setThemeName(QStringLiteral("breeze"));
+        if (QIcon::hasThemeIcon(QStringLiteral("dialog-ok-apply"))) return true;
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir : QStandardPaths::locateAll(
+                 QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                 QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir)) paths << dir;
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("breeze"));
         return true;
     }();
     (void)done;

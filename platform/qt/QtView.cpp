@@ -90,8 +90,10 @@ TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
       filter_(std::make_unique<TInputFilter>(*this)),
       busy_(new TBusyOverlay(mainWindow)) {
     qApp->installEventFilter(filter_.get());
-    connect(&mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        ShowMenusOf(sub);
+    // The menus follow the current subwindow, which stays while the main window is inactive (a
+    // dialog is open), whereas the active one is then none.
+    connect(&mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        ShowMenusOf(mdiArea_->currentSubWindow());
         QTimer::singleShot(0, this, [this] { FollowQtActivation(); });
     });
     Application().SetView(this);
@@ -348,8 +350,9 @@ void TQtView::SyncFocus() {
     TWinControl* control = form->ActiveControl();
     TControlWidget* binding = control ? BindingOf(*control) : WindowOf(*form);
     QWidget* target = binding ? binding->FocusTarget() : nullptr;
-    if (!target || target == focused_) return;
-    if (focused_) focused_->update();
+    // Qt's focus may have gone elsewhere meanwhile (into a dialog) without the layer's moving.
+    if (!target || (target == focused_ && target->hasFocus())) return;
+    if (focused_ && focused_ != target) focused_->update();
     focused_ = target;
     target->setFocus(Qt::OtherFocusReason);
     target->update();
@@ -398,9 +401,16 @@ QWidget* TQtView::DialogParent() const {
     return mainWindow_;
 }
 
+// The window the dialog came from takes the keyboard back when it closes, as a window manager
+// would give it back, so that the layer's focus and Qt's agree again.
 int TQtView::RunDialog(QDialog& dialog) {
     if (dialogHook_) dialogHook_(dialog);
-    return dialog.exec();
+    const QPointer<QWidget> from = QApplication::activeWindow() ? QApplication::activeWindow()
+                                                                : dialog.parentWidget();
+    const int result = dialog.exec();
+    if (from && from->isVisible()) from->window()->activateWindow();
+    SyncFocus();
+    return result;
 }
 
 void TQtView::ShowMessage(TMsgKind kind, const QString& text) {

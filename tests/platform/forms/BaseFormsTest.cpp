@@ -71,14 +71,14 @@ TEST_F(BaseFormsTest, TheScreenInheritsTheBaseComponentsAndSettings) {
     EXPECT_EQ(screen->dbtNome->DataSource(), screen->dtsPadrao);
     EXPECT_EQ(screen->mnuIncluir->Parent(), screen->mnuManutencao);
     EXPECT_EQ(screen->mnuSair->Parent(), screen->mnuOperacao);
-    // The command bar, left to right, 33 pixels apart.
+    // The command bar, left to right, 25 pixels apart.
     const QStringList bar{"sbtConfirmar", "sbtCancelar",  "sbtIncluir",  "sbtAlterar",
                           "sbtExcluir",   "sbtVerificar", "sbtProcurar", "sbtOrdenar",
                           "sbtImprimir",  "sbtAjuda",     "sbtFechar"};
     for (int i = 0; i < bar.size(); ++i) {
         const TButtonFlat& button = Button(bar[i]);
         EXPECT_EQ(button.Parent(), screen->panMenu) << bar[i];
-        EXPECT_EQ(button.Left(), 4 + 33 * i) << bar[i];
+        EXPECT_EQ(button.Left(), 4 + 25 * i) << bar[i];
     }
 }
 
