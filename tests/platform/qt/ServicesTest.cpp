@@ -1,5 +1,7 @@
 // The services the layer asks of the view: questions, the picker, the busy animation.
 #include <QAbstractButton>
+#include <QEventLoop>
+#include <QImage>
 #include <QMessageBox>
 #include <QApplication>
 #include <QTest>
@@ -110,3 +112,30 @@ TEST_F(ServicesTest, BusyAnimationShowsTheInnermostKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the busy animation shows now.
+QImage BusyPicture(const TBusyOverlay& busy) {
+    return const_cast<TBusyOverlay&>(busy).grab().toImage();
+}
+
+// Waits as a blocked call does: a local loop that takes no user input.
+void WaitAsACall(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+TEST_F(ServicesTest, TheBusyAnimationMovesWhileACallWaits) {
+    Showavi::ActiveShowAvi(nullptr, TShowAvi::Fetching);
+    WaitAsACall(50);
+    const QImage first = BusyPicture(view.Busy());
+    WaitAsACall(400);
+    const QImage second = BusyPicture(view.Busy());
+    Showavi::DeactiveShowAvi();
+    EXPECT_FALSE(first.isNull());
+    EXPECT_NE(first, second);
+}
