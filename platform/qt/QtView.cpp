@@ -17,6 +17,7 @@
 #include "BusyOverlay.h"
 #include "ControlWidget.h"
 #include "FormWindow.h"
+#include "HelpWindow.h"
 #include "InputFilter.h"
 #include "MenuBarBinding.h"
 #include "PickRowDialog.h"
@@ -454,9 +455,15 @@ void TQtView::BusyStopped() {
     busy_->Pop();
 }
 
-// There is no help viewer for the host's help files: the topic is named in a message, unless the
-// file exists and the desktop can open it.
+// A topic that the package ships is shown in the help window; for any other the help file is
+// opened when the desktop can, or else the topic is named in a message.
 void TQtView::ShowHelp(const QString& helpFile, int topic) {
+    if (THelpWindow::HasTopic(topic)) {
+        if (!help_) help_ = new THelpWindow(mainWindow_);
+        help_->ShowTopic(topic);
+        shown_.push_back({TMsgKind::Information, help_->windowTitle()});
+        return;
+    }
     const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(helpFile);
     if (!helpFile.isEmpty() && QFileInfo(path).isFile() &&
         QDesktopServices::openUrl(QUrl::fromLocalFile(path)))

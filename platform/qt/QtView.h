@@ -28,6 +28,7 @@ class QWidget;
 class TBusyOverlay;
 class TControlWidget;
 class TFormWindow;
+class THelpWindow;
 class TInputFilter;
 class TMenuItem;
 class TWinControl;
@@ -123,6 +124,7 @@ private:
     std::vector<std::unique_ptr<TControlWidget>> retired_;
     std::set<const TComponent*> modalForms_;
     QPointer<QWidget> focused_;
+    QPointer<THelpWindow> help_;
     std::vector<TShownMessage> shown_;
     std::function<void(QDialog&)> dialogHook_;
     bool overrideCursor_ = false;

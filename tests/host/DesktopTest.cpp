@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include "GuiSteps.h"
@@ -230,6 +232,32 @@ TEST_F(DesktopTest, TheScreenMaximisedSpreadsItsCalendarsAndRestoredGoesBack) {
     EXPECT_GT(maximised.width(), normal.width());
     EXPECT_GT(maximised.height(), normal.height());
     EXPECT_EQ(restored, normal);
+}
+
+TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {
+    options.operador = kAna;
+    options.open = true;
+    QStringList titles;
+    QString text;
+    const auto help = [] { return TGuiSteps::Window(QStringLiteral("helpWindow")); };
+    steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_F1); });
+    steps.Then("help from F1", help, [&] {
+        titles << help()->windowTitle();
+        text = help()->findChild<QTextBrowser*>()->toPlainText();
+        TGuiSteps::Key(Qt::Key_Escape);
+    });
+    steps.Then("help closed", [&] { return !help(); },
+               [] { QTest::mouseClick(Named(QStringLiteral("sbtAjuda")), Qt::LeftButton); });
+    steps.Then("help from the button", help, [&] {
+        titles << help()->windowTitle();
+        help()->close();
+    });
+    CloseHost();
+    EXPECT_EQ(RunHost(), 0);
+    const QString title = QStringLiteral("Ajuda - Calendário de Dias não Úteis por Operador");
+    EXPECT_EQ(titles, QStringList({title, title}));
+    for (const char* part : {"Cadastramento Automático", "Incluir", "Excluir", "F2", "Ano"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 }
 
 // ---- texts within their controls
