@@ -234,6 +234,29 @@ TEST_F(DesktopTest, TheScreenMaximisedSpreadsItsCalendarsAndRestoredGoesBack) {
     EXPECT_EQ(restored, normal);
 }
 
+// The year range is the screen's, 1990 to 2020, unless the example module that widens it is
+// installed beside the package (it is not here).
+TEST_F(DesktopTest, The2021YearIsRefusedWithTheScreensRange) {
+    options.operador = kAna;
+    options.open = true;
+    QString shown;
+    steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_Tab); });
+    steps.Then("in the year", [] { return Focused(QStringLiteral("spcAno")); }, [] {
+        TGuiSteps::Type(QStringLiteral("2021"));
+        TGuiSteps::Key(Qt::Key_Tab);
+    });
+    steps.Then("message", [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+               [&shown] {
+                   shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
+                   TGuiSteps::Key(Qt::Key_Return);
+               });
+    steps.Then("back in the year", [] { return NoModal() && Focused(QStringLiteral("spcAno")); },
+               [] {});
+    CloseHost();
+    EXPECT_EQ(RunHost(), 0);
+    EXPECT_EQ(shown, "Ano deve estar entre 1990 e 2020.");
+}
+
 TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {
     options.operador = kAna;
     options.open = true;
