@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures (docs/tela.png, docs/descricao.png, docs/cadastramento.png) of the
 # screen and its dialogs under a virtual X display, against a throwaway demo server. For manual
-# use after a release build; needs xvfb, xdotool and imagemagick (scripts/setup.sh installs them).
+# use after a release build; needs xvfb, twm, xdotool and imagemagick (scripts/setup.sh installs
+# them).
 # Usage: scripts/screenshots.sh [SCALE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +29,11 @@ sqlite3 "$work/kov.sqlite" "INSERT OR IGNORE INTO FERIOPER (CDOPERADOR, DTFERIOP
 export DISPLAY=:97
 Xvfb "$DISPLAY" -screen 0 1280x800x24 >/dev/null 2>&1 &
 sleep 1
+# A window manager, so that windows have their titles and take the focus; windows go where the
+# program puts them.
+printf 'UsePPosition "on"\nDecorateTransients\nRandomPlacement\nNoGrabServer\nTitleFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nResizeFont "fixed"\nIconManagerFont "fixed"\n' >"$work/twmrc"
+twm -f "$work/twmrc" >/dev/null 2>&1 &
+sleep 0.5
 QT_SCALE_FACTOR="$scale" "$bin/kov_host" --open --operador 000000000001 --porta "$port" \
   --banco "sqlite:$work/kov.sqlite" >"$work/host.out" 2>&1 &
 sleep 3

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
-# and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, xdotool and imagemagick serve
+# and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
 # scripts/screenshots.sh only.
 # Usage: scripts/setup.sh [release|sanitize]
 set -euo pipefail
@@ -13,7 +13,7 @@ packages=(cmake ninja-build g++ pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           postgresql-15 postgresql-client-15
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n
-          xvfb xdotool imagemagick)
+          xvfb twm xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
