@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -206,6 +207,55 @@ TEST_F(DesktopTest, EscapeClosesEachDialogAndTheQuestionWithoutAChange) {
     const QList<QVariantList> days = DaysOf(kAna);
     ASSERT_EQ(days.size(), 1);
     EXPECT_EQ(days[0][1].toString(), "Aniversário da cidade");
+}
+
+int PurplePixels(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(128, 0, 128)) ++count;
+    return count;
+}
+
+// In January, on Ana's marked 17th, which has the focus and the selection: the mark stays
+// purple; the screen's menus open by their accelerators, Left and Right move between them, and
+// none of it moves the screen's day or focus.
+TEST_F(DesktopTest, TheMenusTakeTheirKeysAndTheFocusedMarkStaysVisible) {
+    options.operador = kAna;
+    options.open = true;
+    int purple = 0;
+    QStringList menus;
+    const auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    EnterJanuary();
+    steps.Then("in January", [] { return Focused(QStringLiteral("dbc1")); }, [&] {
+        purple = PurplePixels(*Named(QStringLiteral("dbc1")));
+        TGuiSteps::Key(Qt::Key_O, Qt::AltModifier);
+    });
+    steps.Then("Operação open", popup, [&] {
+        menus << popup()->title();
+        TGuiSteps::Key(Qt::Key_Right);
+    });
+    steps.Then("Manutenção open", [&] { return popup() && popup()->title() != menus.last(); }, [&] {
+        menus << popup()->title();
+        TGuiSteps::Key(Qt::Key_Left);
+    });
+    steps.Then("Operação again", [&] { return popup() && popup()->title() == menus.first(); },
+               [&] {
+                   menus << popup()->title();
+                   TGuiSteps::Key(Qt::Key_Escape);
+                   TGuiSteps::Key(Qt::Key_Escape);
+               });
+    // The day stays the 17th: the description of Ana's day still shows.
+    QString description;
+    steps.Then("menus closed", [&] { return NoModal() && Focused(QStringLiteral("dbc1")); }, [&] {
+        description = qobject_cast<QLabel*>(Named(QStringLiteral("dbtNome")))->text();
+    });
+    CloseHost();
+    EXPECT_EQ(RunHost(), 0);
+    EXPECT_GT(purple, 20);
+    EXPECT_EQ(menus, QStringList({"&Operação", "&Manutenção", "&Operação"}));
+    EXPECT_EQ(description, "Aniversário da cidade");
 }
 
 TEST_F(DesktopTest, TheScreenMaximisedSpreadsItsCalendarsAndRestoredGoesBack) {
