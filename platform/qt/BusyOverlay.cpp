@@ -3,16 +3,15 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QProgressBar>
+
+#include "BusyBar.h"
 
 TBusyOverlay::TBusyOverlay(QWidget& over) : QWidget(&over), label_(new QLabel(this)) {
     setObjectName(QStringLiteral("busyOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    auto* bar = new QProgressBar(this);
-    bar->setRange(0, 0);  // a busy indicator, not a measure
-    bar->setTextVisible(false);
+    auto* bar = new TBusyBar(this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_);
     column->addWidget(bar);
