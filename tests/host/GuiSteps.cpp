@@ -32,7 +32,7 @@ void TGuiSteps::Tick() {
         return;
     }
     TStep& step = steps_[next_];
-    if (!step.ready()) {
+    if (CallRunning() || !step.ready()) {
         waitedMs_ += kTickMs;
         if (waitedMs_ > timeoutMs_) Fail(QStringLiteral("timed out waiting for: ") + step.name);
         return;
@@ -48,6 +48,15 @@ void TGuiSteps::Tick() {
             Fail(name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     });
+}
+
+// A server call waits in a local loop that takes no input from the window system; keys that a
+// test sends straight to the widgets would still get in, so no step acts until it is over.
+bool TGuiSteps::CallRunning() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (QWidget* busy = window->findChild<QWidget*>(QStringLiteral("busyOverlay")))
+            if (busy->isVisible()) return true;
+    return false;
 }
 
 void TGuiSteps::Fail(const QString& why) {

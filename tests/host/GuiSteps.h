@@ -1,5 +1,5 @@
-// A person at the host, as a list of steps: each waits until its condition holds, then acts with
-// real key and mouse events on whatever has Qt's focus. The steps run from a timer, so that they
+// A person at the host, as a list of steps: each waits until its condition holds and no server
+// call is running, then acts with real key and mouse events on whatever has Qt's focus. The steps run from a timer, so that they
 // go on inside the modal loops that the actions open (a dialog opened by one step is answered by
 // the next). A step that waits too long fails the run and closes the windows so that the host
 // ends.
@@ -32,6 +32,8 @@ public:
     // The visible top-level window with that object name, or a modal dialog with that title.
     static QWidget* Window(const QString& objectName);
     static QWidget* ModalTitled(const QString& title);
+    // Whether the busy animation shows, that is, a server call is waiting for its answer.
+    static bool CallRunning();
 
 private:
     struct TStep {
