@@ -5,8 +5,8 @@
 
 #include "Host.h"
 #include "HostOptions.h"
-#include "HostVersion.h"
 #include "HostSession.h"
+#include "HostVersion.h"
 #include "qt/Translations.h"
 
 namespace {

@@ -149,7 +149,8 @@ void TEdit::HandleKey(Word key, TShiftState shift) {
 }
 
 bool TEdit::HandleCommandKey(Word key, TShiftState shift) {
-    const TShiftState modifiers = shift & (TShiftFlag::ssShift | TShiftFlag::ssCtrl | TShiftFlag::ssAlt);
+    const TShiftState modifiers =
+        shift & (TShiftFlag::ssShift | TShiftFlag::ssCtrl | TShiftFlag::ssAlt);
     if (key == vk::Insert && modifiers == TShiftState(TShiftFlag::ssCtrl)) {
         CopyToClipboard();
         return true;

@@ -1,8 +1,9 @@
 // The base of the module's modal dialogs: the screen-code label, the group box that holds the
 // dialog's own controls, the button panel with confirm and cancel, and the message catalogue.
 // Enter clicks the confirm button and Escape the cancel button, while each is enabled, through
-// the same click handlers the buttons run. Handlers are replaced by name: a derived dialog registers its own handler under the same name in
-// its constructor and calls the one here explicitly (TfrmRotiGeral::FormClose(Sender, Action)).
+// the same click handlers the buttons run. Handlers are replaced by name: a derived dialog
+// registers its own handler under the same name in its constructor and calls the one here
+// explicitly (TfrmRotiGeral::FormClose(Sender, Action)).
 #pragma once
 
 #include "core/Form.h"

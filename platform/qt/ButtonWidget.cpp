@@ -42,9 +42,9 @@ void UseIconThemeWithGlyphs() {
     static const bool done = [] {
         if (QIcon::hasThemeIcon(QStringLiteral("dialog-ok-apply"))) return true;
         QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& dir : QStandardPaths::locateAll(
-                 QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                 QStandardPaths::LocateDirectory))
+        for (const QString& dir :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory))
             if (!paths.contains(dir)) paths << dir;
         QIcon::setThemeSearchPaths(paths);
         QIcon::setThemeName(QStringLiteral("breeze"));

@@ -132,15 +132,14 @@ void TFormWindow::FitToForm() {
     if (kind_ == TKind::Dialog) {
         Widget()->setFixedSize(ClientSize());
         frame_->adjustSize();
-        if (mainWindow_)
-            frame_->move(mainWindow_->geometry().center() - frame_->rect().center());
+        if (mainWindow_) frame_->move(mainWindow_->geometry().center() - frame_->rect().center());
         return;
     }
     Widget()->setMinimumSize(ClientSize());
     QWidget* frame = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : frame_.data();
     frame->resize(frame->sizeHint().expandedTo(frame->minimumSizeHint()));
-    QRect room = subWindow_ && subWindow_->mdiArea() ? subWindow_->mdiArea()->viewport()->rect()
-                                                     : QRect();
+    QRect room =
+        subWindow_ && subWindow_->mdiArea() ? subWindow_->mdiArea()->viewport()->rect() : QRect();
     if (!subWindow_ && frame->screen()) room = frame->screen()->availableGeometry();
     QPoint at(form_.Left(), form_.Top());
     // A window that would stand partly outside the room moves in, as far as its size allows.

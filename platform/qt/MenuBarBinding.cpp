@@ -2,8 +2,8 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/MainMenu.h"
 #include "controls/MenuItem.h"

@@ -5,11 +5,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -406,8 +406,8 @@ QWidget* TQtView::DialogParent() const {
 // would give it back, so that the layer's focus and Qt's agree again.
 int TQtView::RunDialog(QDialog& dialog) {
     if (dialogHook_) dialogHook_(dialog);
-    const QPointer<QWidget> from = QApplication::activeWindow() ? QApplication::activeWindow()
-                                                                : dialog.parentWidget();
+    const QPointer<QWidget> from =
+        QApplication::activeWindow() ? QApplication::activeWindow() : dialog.parentWidget();
     const int result = dialog.exec();
     if (from && from->isVisible()) from->window()->activateWindow();
     SyncFocus();
@@ -471,6 +471,7 @@ void TQtView::ShowHelp(const QString& helpFile, int topic) {
     const QString text =
         QStringLiteral("Ajuda: tópico %1 do arquivo \"%2\".").arg(topic).arg(helpFile);
     shown_.push_back({TMsgKind::Information, text});
-    QMessageBox box(QMessageBox::Information, MessageTitle(), text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::Information, MessageTitle(), text, QMessageBox::Ok,
+                    DialogParent());
     RunDialog(box);
 }

@@ -39,8 +39,8 @@ std::vector<AlignLayout::TPlacement> TScrollBoxWidget::PlaceChildren() const {
     for (AlignLayout::TPlacement& p : placements) {
         if (p.control->Align() != TAlign::alNone) continue;
         const QRect r = p.rect;
-        p.rect = QRect(qRound(r.left() * scale), qRound(r.top() * scale),
-                       qRound(r.width() * scale), qRound(r.height() * scale));
+        p.rect = QRect(qRound(r.left() * scale), qRound(r.top() * scale), qRound(r.width() * scale),
+                       qRound(r.height() * scale));
     }
     return placements;
 }

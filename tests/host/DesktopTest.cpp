@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -79,14 +79,15 @@ protected:
         return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     }
     void CloseHost() {
-        steps.Then("host closes", [] { return HostWindow() != nullptr; },
-                   [] { HostWindow()->close(); });
+        steps.Then(
+            "host closes", [] { return HostWindow() != nullptr; }, [] { HostWindow()->close(); });
     }
     // From the code field to January's calendar, as a person tabs there.
     void EnterJanuary() {
         steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_Tab); });
-        steps.Then("in the year", [] { return Focused(QStringLiteral("spcAno")); },
-                   [] { TGuiSteps::Key(Qt::Key_Tab); });
+        steps.Then(
+            "in the year", [] { return Focused(QStringLiteral("spcAno")); },
+            [] { TGuiSteps::Key(Qt::Key_Tab); });
     }
     // Opens a menu of the screen by its accelerator and chooses an item by its own.
     void Menu(const char* name, int menuKey, int itemKey, TGuiSteps::TCondition ready) {
@@ -109,12 +110,13 @@ protected:
 TEST_F(DesktopTest, AStartUpErrorIsShownInAMessageBoxAsWell) {
     options.operador = QStringLiteral("77");
     QString shown;
-    steps.Then("message box", [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-               [&shown] {
-                   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                   shown = box->text();
-                   TGuiSteps::Key(Qt::Key_Return);
-               });
+    steps.Then(
+        "message box", [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+        [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            shown = box->text();
+            TGuiSteps::Key(Qt::Key_Return);
+        });
     EXPECT_EQ(RunHost(), 1);
     EXPECT_TRUE(shown.startsWith("O operador 000000000077 não está cadastrado como ativo"))
         << shown.toStdString();
@@ -123,17 +125,21 @@ TEST_F(DesktopTest, AStartUpErrorIsShownInAMessageBoxAsWell) {
 TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheSession) {
     QStringList listed;
     QString statusOperator;
-    steps.Then("sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
-               [&listed] {
-                   auto* list = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QListWidget*>();
-                   for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
-                   TGuiSteps::Key(Qt::Key_Down);
-                   TGuiSteps::Key(Qt::Key_Return);
-               });
-    steps.Then("status bar", [] { return HostWindow() != nullptr; }, [&statusOperator] {
-        statusOperator = HostWindow()->findChild<QLabel*>(QStringLiteral("statusOperador"))->text();
-        HostWindow()->close();
-    });
+    steps.Then(
+        "sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
+        [&listed] {
+            auto* list = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+            TGuiSteps::Key(Qt::Key_Down);
+            TGuiSteps::Key(Qt::Key_Return);
+        });
+    steps.Then(
+        "status bar", [] { return HostWindow() != nullptr; },
+        [&statusOperator] {
+            statusOperator =
+                HostWindow()->findChild<QLabel*>(QStringLiteral("statusOperador"))->text();
+            HostWindow()->close();
+        });
     EXPECT_EQ(RunHost(), 0);
     EXPECT_EQ(listed, QStringList({"000000000001 - Ana Lúcia", "000000000003 - Carla Souza"}));
     EXPECT_EQ(statusOperator, "Operador: 000000000003 - Carla Souza");
@@ -145,27 +151,33 @@ TEST_F(DesktopTest, AKeyboardOnlyJourneyStoresADayOnTheServer) {
     options.operador = kAna;
     options.open = true;
     steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_F2); });
-    steps.Then("search list", [] { return TGuiSteps::ModalTitled(QStringLiteral("Operador")); },
-               [] {
-                   TGuiSteps::Type(QStringLiteral("carla"));
-                   TGuiSteps::Key(Qt::Key_Return);
-               });
-    steps.Then("Carla picked",
-               [] {
-                   auto* code = qobject_cast<QLineEdit*>(Named(QStringLiteral("medCdOperador")));
-                   return NoModal() && code && code->text() == kCarla;
-               },
-               [] { TGuiSteps::Key(Qt::Key_Tab); });
-    steps.Then("in the year", [] { return Focused(QStringLiteral("spcAno")); },
-               [] { TGuiSteps::Key(Qt::Key_Tab); });
-    steps.Then("in January", [] { return Focused(QStringLiteral("dbc1")); },
-               [] { TGuiSteps::Key(Qt::Key_Right); });
-    Menu("Manutenção, Incluir", Qt::Key_M, Qt::Key_I, [] { return Focused(QStringLiteral("dbc1")); });
-    steps.Then("description dialog", [] { return TGuiSteps::ModalTitled(QStringLiteral("Descrição")); },
-               [] {
-                   TGuiSteps::Type(QStringLiteral("Consulta médica"));
-                   TGuiSteps::Key(Qt::Key_Return);
-               });
+    steps.Then(
+        "search list", [] { return TGuiSteps::ModalTitled(QStringLiteral("Operador")); },
+        [] {
+            TGuiSteps::Type(QStringLiteral("carla"));
+            TGuiSteps::Key(Qt::Key_Return);
+        });
+    steps.Then(
+        "Carla picked",
+        [] {
+            auto* code = qobject_cast<QLineEdit*>(Named(QStringLiteral("medCdOperador")));
+            return NoModal() && code && code->text() == kCarla;
+        },
+        [] { TGuiSteps::Key(Qt::Key_Tab); });
+    steps.Then(
+        "in the year", [] { return Focused(QStringLiteral("spcAno")); },
+        [] { TGuiSteps::Key(Qt::Key_Tab); });
+    steps.Then(
+        "in January", [] { return Focused(QStringLiteral("dbc1")); },
+        [] { TGuiSteps::Key(Qt::Key_Right); });
+    Menu("Manutenção, Incluir", Qt::Key_M, Qt::Key_I,
+         [] { return Focused(QStringLiteral("dbc1")); });
+    steps.Then(
+        "description dialog", [] { return TGuiSteps::ModalTitled(QStringLiteral("Descrição")); },
+        [] {
+            TGuiSteps::Type(QStringLiteral("Consulta médica"));
+            TGuiSteps::Key(Qt::Key_Return);
+        });
     steps.Then("dialog closed", NoModal, [] {});
     CloseHost();
     EXPECT_EQ(RunHost(), 0);
@@ -188,18 +200,21 @@ TEST_F(DesktopTest, EscapeClosesEachDialogAndTheQuestionWithoutAChange) {
         };
     };
     EnterJanuary();
-    Menu("Manutenção, Alterar", Qt::Key_M, Qt::Key_A, [] { return Focused(QStringLiteral("dbc1")); });
-    steps.Then("description", [] { return TGuiSteps::ModalTitled(QStringLiteral("Descrição")); },
-               escape(QStringLiteral("Descrição")));
+    Menu("Manutenção, Alterar", Qt::Key_M, Qt::Key_A,
+         [] { return Focused(QStringLiteral("dbc1")); });
+    steps.Then(
+        "description", [] { return TGuiSteps::ModalTitled(QStringLiteral("Descrição")); },
+        escape(QStringLiteral("Descrição")));
     Menu("Manutenção, Excluir", Qt::Key_M, Qt::Key_E, NoModal);
-    steps.Then("question",
-               [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-               escape(QStringLiteral("pergunta")));
+    steps.Then(
+        "question", [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+        escape(QStringLiteral("pergunta")));
     steps.Then("question closed", NoModal,
                [] { TGuiSteps::Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); });
-    steps.Then("automatic registration",
-               [] { return TGuiSteps::ModalTitled(QStringLiteral("Cadastramento Automático")); },
-               escape(QStringLiteral("Cadastramento Automático")));
+    steps.Then(
+        "automatic registration",
+        [] { return TGuiSteps::ModalTitled(QStringLiteral("Cadastramento Automático")); },
+        escape(QStringLiteral("Cadastramento Automático")));
     steps.Then("all closed", NoModal, [] {});
     CloseHost();
     EXPECT_EQ(RunHost(), 0);
@@ -228,29 +243,34 @@ TEST_F(DesktopTest, TheMenusTakeTheirKeysAndTheFocusedMarkStaysVisible) {
     QStringList menus;
     const auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
     EnterJanuary();
-    steps.Then("in January", [] { return Focused(QStringLiteral("dbc1")); }, [&] {
-        purple = PurplePixels(*Named(QStringLiteral("dbc1")));
-        TGuiSteps::Key(Qt::Key_O, Qt::AltModifier);
-    });
+    steps.Then(
+        "in January", [] { return Focused(QStringLiteral("dbc1")); },
+        [&] {
+            purple = PurplePixels(*Named(QStringLiteral("dbc1")));
+            TGuiSteps::Key(Qt::Key_O, Qt::AltModifier);
+        });
     steps.Then("Operação open", popup, [&] {
         menus << popup()->title();
         TGuiSteps::Key(Qt::Key_Right);
     });
-    steps.Then("Manutenção open", [&] { return popup() && popup()->title() != menus.last(); }, [&] {
-        menus << popup()->title();
-        TGuiSteps::Key(Qt::Key_Left);
-    });
-    steps.Then("Operação again", [&] { return popup() && popup()->title() == menus.first(); },
-               [&] {
-                   menus << popup()->title();
-                   TGuiSteps::Key(Qt::Key_Escape);
-                   TGuiSteps::Key(Qt::Key_Escape);
-               });
+    steps.Then(
+        "Manutenção open", [&] { return popup() && popup()->title() != menus.last(); },
+        [&] {
+            menus << popup()->title();
+            TGuiSteps::Key(Qt::Key_Left);
+        });
+    steps.Then(
+        "Operação again", [&] { return popup() && popup()->title() == menus.first(); },
+        [&] {
+            menus << popup()->title();
+            TGuiSteps::Key(Qt::Key_Escape);
+            TGuiSteps::Key(Qt::Key_Escape);
+        });
     // The day stays the 17th: the description of Ana's day still shows.
     QString description;
-    steps.Then("menus closed", [&] { return NoModal() && Focused(QStringLiteral("dbc1")); }, [&] {
-        description = qobject_cast<QLabel*>(Named(QStringLiteral("dbtNome")))->text();
-    });
+    steps.Then(
+        "menus closed", [&] { return NoModal() && Focused(QStringLiteral("dbc1")); },
+        [&] { description = qobject_cast<QLabel*>(Named(QStringLiteral("dbtNome")))->text(); });
     CloseHost();
     EXPECT_EQ(RunHost(), 0);
     EXPECT_GT(purple, 20);
@@ -269,13 +289,15 @@ TEST_F(DesktopTest, TheScreenMaximisedSpreadsItsCalendarsAndRestoredGoesBack) {
         HostWindow()->resize(1200, 900);
         sub->showMaximized();
     });
-    steps.Then("maximised", [&] { return sub->isMaximized() && Named("dbc1")->width() > normal.width(); },
-               [&] {
-                   maximised = Named(QStringLiteral("dbc1"))->size();
-                   sub->showNormal();
-               });
-    steps.Then("restored", [&] { return !sub->isMaximized() && Named("dbc1")->size() == normal; },
-               [&] { restored = Named(QStringLiteral("dbc1"))->size(); });
+    steps.Then(
+        "maximised", [&] { return sub->isMaximized() && Named("dbc1")->width() > normal.width(); },
+        [&] {
+            maximised = Named(QStringLiteral("dbc1"))->size();
+            sub->showNormal();
+        });
+    steps.Then(
+        "restored", [&] { return !sub->isMaximized() && Named("dbc1")->size() == normal; },
+        [&] { restored = Named(QStringLiteral("dbc1"))->size(); });
     CloseHost();
     EXPECT_EQ(RunHost(), 0);
     EXPECT_EQ(normal, QSize(148, 78));
@@ -291,17 +313,20 @@ TEST_F(DesktopTest, The2021YearIsRefusedWithTheScreensRange) {
     options.open = true;
     QString shown;
     steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_Tab); });
-    steps.Then("in the year", [] { return Focused(QStringLiteral("spcAno")); }, [] {
-        TGuiSteps::Type(QStringLiteral("2021"));
-        TGuiSteps::Key(Qt::Key_Tab);
-    });
-    steps.Then("message", [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-               [&shown] {
-                   shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
-                   TGuiSteps::Key(Qt::Key_Return);
-               });
-    steps.Then("back in the year", [] { return NoModal() && Focused(QStringLiteral("spcAno")); },
-               [] {});
+    steps.Then(
+        "in the year", [] { return Focused(QStringLiteral("spcAno")); },
+        [] {
+            TGuiSteps::Type(QStringLiteral("2021"));
+            TGuiSteps::Key(Qt::Key_Tab);
+        });
+    steps.Then(
+        "message", [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+        [&shown] {
+            shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
+            TGuiSteps::Key(Qt::Key_Return);
+        });
+    steps.Then(
+        "back in the year", [] { return NoModal() && Focused(QStringLiteral("spcAno")); }, [] {});
     CloseHost();
     EXPECT_EQ(RunHost(), 0);
     EXPECT_EQ(shown, "Ano deve estar entre 1990 e 2020.");
@@ -319,8 +344,9 @@ TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {
         text = help()->findChild<QTextBrowser*>()->toPlainText();
         TGuiSteps::Key(Qt::Key_Escape);
     });
-    steps.Then("help closed", [&] { return !help(); },
-               [] { QTest::mouseClick(Named(QStringLiteral("sbtAjuda")), Qt::LeftButton); });
+    steps.Then(
+        "help closed", [&] { return !help(); },
+        [] { QTest::mouseClick(Named(QStringLiteral("sbtAjuda")), Qt::LeftButton); });
     steps.Then("help from the button", help, [&] {
         titles << help()->windowTitle();
         help()->close();
@@ -372,14 +398,18 @@ void CheckTexts(QWidget& window, std::vector<TClipped>& clipped) {
         if (edit->window() != &window) continue;
         QStyleOptionFrame option;
         option.initFrom(edit);
-        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-        const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(
+                                                  QStyle::PM_DefaultFrameWidth, &option, edit)
+                                            : 0;
+        const QRect area = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
                                .marginsRemoved(edit->textMargins());
         // A line edit keeps two pixels on each side of its text.
         check(*edit, edit->text(), area.width() - 4, area.height());
     }
     for (QToolButton* button : window.findChildren<QToolButton*>()) {
-        if (button->window() != &window || button->toolButtonStyle() != Qt::ToolButtonTextOnly) continue;
+        if (button->window() != &window || button->toolButtonStyle() != Qt::ToolButtonTextOnly)
+            continue;
         if (button->objectName().isEmpty()) continue;
         check(*button, button->text(), button->width() - 4, button->height() - 2);
     }
@@ -387,8 +417,9 @@ void CheckTexts(QWidget& window, std::vector<TClipped>& clipped) {
         if (radio->window() != &window) continue;
         QStyleOptionButton option;
         option.initFrom(radio);
-        const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, radio) +
-                              radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, radio);
+        const int indicator =
+            radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, radio) +
+            radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, radio);
         check(*radio, radio->text(), radio->width() - indicator, radio->height());
     }
     for (QGroupBox* box : window.findChildren<QGroupBox*>()) {
@@ -411,19 +442,21 @@ TEST_F(DesktopTest, EveryFormShowsItsTextsWhole) {
         CheckTexts(*HostWindow(), clipped);
         return true;
     });
-    steps.Then("description", [] { return TGuiSteps::ModalTitled(QStringLiteral("Descrição")); },
-               [&] {
-                   CheckTexts(*QApplication::activeModalWidget(), clipped);
-                   TGuiSteps::Key(Qt::Key_Escape);
-               });
+    steps.Then(
+        "description", [] { return TGuiSteps::ModalTitled(QStringLiteral("Descrição")); },
+        [&] {
+            CheckTexts(*QApplication::activeModalWidget(), clipped);
+            TGuiSteps::Key(Qt::Key_Escape);
+        });
     steps.Then("description closed", NoModal,
                [] { TGuiSteps::Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); });
-    steps.Then("automatic registration",
-               [] { return TGuiSteps::ModalTitled(QStringLiteral("Cadastramento Automático")); },
-               [&] {
-                   CheckTexts(*QApplication::activeModalWidget(), clipped);
-                   TGuiSteps::Key(Qt::Key_Escape);
-               });
+    steps.Then(
+        "automatic registration",
+        [] { return TGuiSteps::ModalTitled(QStringLiteral("Cadastramento Automático")); },
+        [&] {
+            CheckTexts(*QApplication::activeModalWidget(), clipped);
+            TGuiSteps::Key(Qt::Key_Escape);
+        });
     steps.Then("all closed", NoModal, [] {});
     CloseHost();
     EXPECT_EQ(RunHost(), 0);

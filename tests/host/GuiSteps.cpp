@@ -61,13 +61,15 @@ bool TGuiSteps::CallRunning() {
 
 void TGuiSteps::Fail(const QString& why) {
     const auto describe = [](const QWidget* w) {
-        return w ? QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle())
+        return w ? QStringLiteral("%1 %2 \"%3\"")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                            w->windowTitle())
                  : QStringLiteral("none");
     };
-    failure_ = QStringLiteral("%1 (active window %2, focus %3, modal %4)")
-                   .arg(why, describe(QApplication::activeWindow()),
-                        describe(QApplication::focusWidget()),
-                        describe(QApplication::activeModalWidget()));
+    failure_ =
+        QStringLiteral("%1 (active window %2, focus %3, modal %4)")
+            .arg(why, describe(QApplication::activeWindow()), describe(QApplication::focusWidget()),
+                 describe(QApplication::activeModalWidget()));
     if (QWidget* host = Window(QStringLiteral("hostWindow")))
         if (auto* bar = host->findChild<QMenuBar*>()) {
             QStringList menus;

@@ -1,8 +1,8 @@
 // A person at the host, as a list of steps: each waits until its condition holds and no server
-// call is running, then acts with real key and mouse events on whatever has Qt's focus. The steps run from a timer, so that they
-// go on inside the modal loops that the actions open (a dialog opened by one step is answered by
-// the next). A step that waits too long fails the run and closes the windows so that the host
-// ends.
+// call is running, then acts with real key and mouse events on whatever has Qt's focus. The steps
+// run from a timer, so that they go on inside the modal loops that the actions open (a dialog
+// opened by one step is answered by the next). A step that waits too long fails the run and closes
+// the windows so that the host ends.
 #pragma once
 
 #include <QObject>

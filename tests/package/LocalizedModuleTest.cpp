@@ -8,8 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QResource>
 #include <QProcess>
+#include <QResource>
 #include <QTemporaryDir>
 
 inline std::ostream& operator<<(std::ostream& os, const QString& text) {
@@ -113,9 +113,9 @@ TEST(WiderYearsExampleTest, ChangesOnlyTheYearFieldsTopAndItsMessage) {
     EXPECT_TRUE(widened.contains("Ano_Inv|Ano deve estar entre 1990 e 2035."));
 
     ASSERT_TRUE(SetProperty(example, "spcAno", "MaxValue", 2020));
-    const QString restored = QString::fromUtf8(QJsonDocument(example).toJson())
-                                 .replace("Ano deve estar entre 1990 e 2035.",
-                                          "Ano deve estar entre 1990 e 2020.");
+    const QString restored =
+        QString::fromUtf8(QJsonDocument(example).toJson())
+            .replace("Ano deve estar entre 1990 e 2035.", "Ano deve estar entre 1990 e 2020.");
     EXPECT_TRUE(restored == QString::fromUtf8(QJsonDocument(form).toJson()));
 }
 

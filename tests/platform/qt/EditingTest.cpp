@@ -28,10 +28,18 @@ void PrintTo(const EditingCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-TEdit& Nome(TQtTestForm& f) { return *f.edtNome; }
-TEdit& Codigo(TQtTestForm& f) { return *f.medCodigo; }
-TEdit& Ano(TQtTestForm& f) { return *f.spcAno; }
-TEdit& Data(TQtTestForm& f) { return *f.depData; }
+TEdit& Nome(TQtTestForm& f) {
+    return *f.edtNome;
+}
+TEdit& Codigo(TQtTestForm& f) {
+    return *f.medCodigo;
+}
+TEdit& Ano(TQtTestForm& f) {
+    return *f.spcAno;
+}
+TEdit& Data(TQtTestForm& f) {
+    return *f.depData;
+}
 
 void Press(QLineEdit& line, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
            int times = 1) {
@@ -59,73 +67,144 @@ TEST_P(EditingTest, EditsAsALineEditAndTheLayerSeesEachChangeOnce) {
 }
 
 const EditingCase kEditingCases[] = {
-    {"CtrlASelectsAllSoTypingReplaces", Nome, "Ana Lúcia", "",
+    {"CtrlASelectsAllSoTypingReplaces",
+     Nome,
+     "Ana Lúcia",
+     "",
      [](ViewFixture&, QLineEdit& l) {
          Press(l, Qt::Key_A, Qt::ControlModifier);
          QTest::keyClicks(&l, "x");
      },
-     "x", "", {"change edtNome x"}},
-    {"ShiftHomeSelectsToTheStartAndCtrlCCopies", Nome, "Ana Lúcia", "",
+     "x",
+     "",
+     {"change edtNome x"}},
+    {"ShiftHomeSelectsToTheStartAndCtrlCCopies",
+     Nome,
+     "Ana Lúcia",
+     "",
      [](ViewFixture&, QLineEdit& l) {
          Press(l, Qt::Key_Home, Qt::ShiftModifier);
          Press(l, Qt::Key_C, Qt::ControlModifier);
      },
-     "Ana Lúcia", "Ana Lúcia", {}},
-    {"ShiftLeftSelectsAndCtrlXCuts", Nome, "Ana Lúcia", "",
+     "Ana Lúcia",
+     "Ana Lúcia",
+     {}},
+    {"ShiftLeftSelectsAndCtrlXCuts",
+     Nome,
+     "Ana Lúcia",
+     "",
      [](ViewFixture&, QLineEdit& l) {
          Press(l, Qt::Key_Left, Qt::ShiftModifier, 3);
          Press(l, Qt::Key_X, Qt::ControlModifier);
      },
-     "Ana Lú", "cia", {"change edtNome Ana Lú"}},
-    {"ShiftRightAfterHomeAndShiftDeleteCuts", Nome, "Ana Lúcia", "",
+     "Ana Lú",
+     "cia",
+     {"change edtNome Ana Lú"}},
+    {"ShiftRightAfterHomeAndShiftDeleteCuts",
+     Nome,
+     "Ana Lúcia",
+     "",
      [](ViewFixture&, QLineEdit& l) {
          Press(l, Qt::Key_Home);
          Press(l, Qt::Key_Right, Qt::ShiftModifier, 4);
          Press(l, Qt::Key_Delete, Qt::ShiftModifier);
      },
-     "Lúcia", "Ana ", {"change edtNome Lúcia"}},
-    {"CtrlShiftLeftSelectsAWordAndCtrlInsertCopies", Nome, "Ana Lúcia", "",
+     "Lúcia",
+     "Ana ",
+     {"change edtNome Lúcia"}},
+    {"CtrlShiftLeftSelectsAWordAndCtrlInsertCopies",
+     Nome,
+     "Ana Lúcia",
+     "",
      [](ViewFixture&, QLineEdit& l) {
          Press(l, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
          Press(l, Qt::Key_Insert, Qt::ControlModifier);
      },
-     "Ana Lúcia", "Lúcia", {}},
-    {"CtrlVPastesAtTheCaretInOneChange", Nome, "Ana ", "Lúcia Souza",
+     "Ana Lúcia",
+     "Lúcia",
+     {}},
+    {"CtrlVPastesAtTheCaretInOneChange",
+     Nome,
+     "Ana ",
+     "Lúcia Souza",
      [](ViewFixture&, QLineEdit& l) { Press(l, Qt::Key_V, Qt::ControlModifier); },
-     "Ana Lúcia Souza", "Lúcia Souza", {"change edtNome Ana Lúcia Souza"}},
-    {"ShiftInsertPastesOverTheSelection", Nome, "Ana Lúcia", "Bia",
+     "Ana Lúcia Souza",
+     "Lúcia Souza",
+     {"change edtNome Ana Lúcia Souza"}},
+    {"ShiftInsertPastesOverTheSelection",
+     Nome,
+     "Ana Lúcia",
+     "Bia",
      [](ViewFixture&, QLineEdit& l) {
          Press(l, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
          Press(l, Qt::Key_Insert, Qt::ShiftModifier);
      },
-     "Ana Bia", "Bia", {"change edtNome Ana Bia"}},
-    {"PasteIsCutToMaxLength", Nome, "", QString(45, QLatin1Char('a')),
+     "Ana Bia",
+     "Bia",
+     {"change edtNome Ana Bia"}},
+    {"PasteIsCutToMaxLength",
+     Nome,
+     "",
+     QString(45, QLatin1Char('a')),
      [](ViewFixture&, QLineEdit& l) { Press(l, Qt::Key_V, Qt::ControlModifier); },
-     QString(40, QLatin1Char('a')), QString(45, QLatin1Char('a')),
+     QString(40, QLatin1Char('a')),
+     QString(45, QLatin1Char('a')),
      {"change edtNome " + QString(40, QLatin1Char('a'))}},
-    {"PasteIntoTheMaskKeepsDigitsUpToItsPositions", Codigo, "", "12.345.678/9012-34",
+    {"PasteIntoTheMaskKeepsDigitsUpToItsPositions",
+     Codigo,
+     "",
+     "12.345.678/9012-34",
      [](ViewFixture&, QLineEdit& l) { Press(l, Qt::Key_V, Qt::ControlModifier); },
-     "123456789012", "12.345.678/9012-34", {"change medCodigo 123456789012"}},
-    {"PasteIntoTheMaskWithNoDigitChangesNothing", Codigo, "12", "abc",
+     "123456789012",
+     "12.345.678/9012-34",
+     {"change medCodigo 123456789012"}},
+    {"PasteIntoTheMaskWithNoDigitChangesNothing",
+     Codigo,
+     "12",
+     "abc",
      [](ViewFixture&, QLineEdit& l) { Press(l, Qt::Key_V, Qt::ControlModifier); },
-     "12", "abc", {}},
-    {"PasteIntoTheYearRunsKeyPressForEachCharacter", Ano, "", "20-1a9",
+     "12",
+     "abc",
+     {}},
+    {"PasteIntoTheYearRunsKeyPressForEachCharacter",
+     Ano,
+     "",
+     "20-1a9",
      [](ViewFixture&, QLineEdit& l) { Press(l, Qt::Key_V, Qt::ControlModifier); },
-     "2019", "20-1a9",
+     "2019",
+     "20-1a9",
      {"keypress 2", "keypress 0", "keypress -", "keypress 1", "keypress a", "keypress 9",
       "change spcAno 2019"}},
-    {"PasteIntoTheDateKeepsItsPattern", Data, "", "17/09/1999",
+    {"PasteIntoTheDateKeepsItsPattern",
+     Data,
+     "",
+     "17/09/1999",
      [](ViewFixture&, QLineEdit& l) { Press(l, Qt::Key_V, Qt::ControlModifier); },
-     "17/09/1999", "17/09/1999", {"change depData 17/09/1999"}},
-    {"PasteOfNoDateIntoTheDateChangesNothing", Data, "", "1999-09-17",
+     "17/09/1999",
+     "17/09/1999",
+     {"change depData 17/09/1999"}},
+    {"PasteOfNoDateIntoTheDateChangesNothing",
+     Data,
+     "",
+     "1999-09-17",
      [](ViewFixture&, QLineEdit& l) { Press(l, Qt::Key_V, Qt::ControlModifier); },
-     "", "1999-09-17", {}},
-    {"AltWithALetterTypesNothing", Nome, "Ana", "",
+     "",
+     "1999-09-17",
+     {}},
+    {"AltWithALetterTypesNothing",
+     Nome,
+     "Ana",
+     "",
      [](ViewFixture&, QLineEdit& l) {
          QTest::sendKeyEvent(QTest::Click, &l, Qt::Key_C, QStringLiteral("c"), Qt::AltModifier);
      },
-     "Ana", "", {}},
-    {"DraggingWithTheMouseSelects", Nome, "Ana Lúcia", "",
+     "Ana",
+     "",
+     {}},
+    {"DraggingWithTheMouseSelects",
+     Nome,
+     "Ana Lúcia",
+     "",
      [](ViewFixture&, QLineEdit& l) {
          const QPoint start(1, l.height() / 2);
          const QPoint end(l.width() - 2, l.height() / 2);
@@ -136,7 +215,9 @@ const EditingCase kEditingCases[] = {
          QTest::mouseRelease(&l, Qt::LeftButton, Qt::NoModifier, end);
          Press(l, Qt::Key_C, Qt::ControlModifier);
      },
-     "Ana Lúcia", "Ana Lúcia", {}},
+     "Ana Lúcia",
+     "Ana Lúcia",
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditingTest, ::testing::ValuesIn(kEditingCases),

@@ -1,5 +1,6 @@
 // The form the view tests render: a header panel with a label and two edits, a flat button, a
-// month calendar, a spin edit, a masked edit, a date edit and a main menu. Its handlers write what they saw to a transcript.
+// month calendar, a spin edit, a masked edit, a date edit and a main menu. Its handlers write what
+// they saw to a transcript.
 #pragma once
 
 #include <QStringList>

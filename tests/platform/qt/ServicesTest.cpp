@@ -1,9 +1,9 @@
 // The services the layer asks of the view: questions, the picker, the busy animation.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QMessageBox>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -71,8 +71,9 @@ class PickTest : public ViewFixture, public ::testing::WithParamInterface<PickCa
 
 TEST_P(PickTest, TheKeyboardFiltersAndPicks) {
     const PickCase& c = GetParam();
-    const QList<QStringList> rows{
-        {"000000000001", "Ana Lima"}, {"000000000002", "Bruno Costa"}, {"000000000012", "Carla Lima"}};
+    const QList<QStringList> rows{{"000000000001", "Ana Lima"},
+                                  {"000000000002", "Bruno Costa"},
+                                  {"000000000012", "Carla Lima"}};
     view.SetDialogHook([&c](QDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, &c] {
             QWidget* typed = dialog.focusWidget();

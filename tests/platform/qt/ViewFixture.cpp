@@ -52,8 +52,7 @@ void ViewFixture::TypeInto(QWidget& widget, const QString& text) {
 }
 
 QPoint ViewFixture::DayPoint(int day) const {
-    auto* calendar =
-        dynamic_cast<TCalendarWidget*>(view.BindingOfWidget(&WidgetOf(*form->dbcMes)));
+    auto* calendar = dynamic_cast<TCalendarWidget*>(view.BindingOfWidget(&WidgetOf(*form->dbcMes)));
     if (!calendar) throw std::runtime_error("dbcMes is not drawn as a calendar");
     return calendar->CellOf(day).center();
 }
