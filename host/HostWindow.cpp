@@ -1,7 +1,6 @@
 #include "HostWindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -39,7 +38,12 @@ THostWindow::THostWindow(const TSession& session, std::function<void()> openCale
     RestoreGeometry();
 }
 
-THostWindow::~THostWindow() = default;
+// Saved when the window goes rather than on its close event, which the view takes to ask the main
+// form to close.
+THostWindow::~THostWindow() {
+    QSettings settings(GeometryFile(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
+}
 
 void THostWindow::BuildMenus(std::function<void()> openCalendar) {
     QMenu* modules = menuBar()->addMenu(QStringLiteral("Mó&dulos"));
@@ -113,12 +117,6 @@ void THostWindow::RestoreGeometry() {
         frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height())));
         move(frame.topLeft());
     }
-}
-
-void THostWindow::closeEvent(QCloseEvent* event) {
-    QSettings settings(GeometryFile(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
-    QMainWindow::closeEvent(event);
 }
 
 void THostWindow::ShowAbout() {

@@ -30,9 +30,6 @@ public:
     // Where the geometry is kept: a file of its own beside the user's other settings.
     static QString GeometryFile();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void BuildMenus(std::function<void()> openCalendar);
     void BuildStatusBar(const TSession& session);

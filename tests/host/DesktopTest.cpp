@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "GuiSteps.h"
 #include "Host.h"
 #include "HostOptions.h"
+#include "HostWindow.h"
 #include "HostSession.h"
 #include "TestServer.h"
 
@@ -51,13 +53,14 @@ protected:
     }
 
     // Runs the host with the steps; they must all be taken.
-    int RunHost() {
+    int RunHost() { return RunHost(steps); }
+    int RunHost(TGuiSteps& run) {
         THostSession session(options);
         THost host(session, options);
-        steps.Start();
+        run.Start();
         const int code = host.Run();
-        EXPECT_TRUE(steps.Failure().isEmpty()) << steps.Failure().toStdString();
-        EXPECT_TRUE(steps.Done());
+        EXPECT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
+        EXPECT_TRUE(run.Done());
         return code;
     }
 
@@ -357,6 +360,28 @@ TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {
     EXPECT_EQ(titles, QStringList({title, title}));
     for (const char* part : {"Cadastramento Automático", "Incluir", "Excluir", "F2", "Ano"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+}
+
+// The geometry goes to a file of its own when the window closes and comes back at the next start.
+TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
+    options.operador = kAna;
+    QFile::remove(THostWindow::GeometryFile());
+    QSize first, second;
+    steps.Then("first run", [] { return HostWindow() != nullptr; }, [&first] {
+        HostWindow()->resize(900, 640);
+        first = HostWindow()->size();
+        HostWindow()->close();
+    });
+    EXPECT_EQ(RunHost(), 0);
+    TGuiSteps again;
+    again.Then("second run", [] { return HostWindow() != nullptr; }, [&second] {
+        second = HostWindow()->size();
+        HostWindow()->close();
+    });
+    EXPECT_EQ(RunHost(again), 0);
+    EXPECT_EQ(first, QSize(900, 640));
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(QFile::exists(THostWindow::GeometryFile()));
 }
 
 // ---- texts within their controls
