@@ -3,7 +3,7 @@
 # screen and its dialogs under a virtual X display, against a throwaway demo server. For manual
 # use after a release build; needs xvfb, twm, xdotool and imagemagick (scripts/setup.sh installs
 # them).
-# Usage: scripts/screenshots.sh [SCALE]
+# Usage: [SCREEN=WIDTHxHEIGHT] scripts/screenshots.sh [SCALE]   (defaults 1280x800 and 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/release/bin
@@ -27,7 +27,7 @@ sqlite3 "$work/kov.sqlite" "INSERT OR IGNORE INTO FERIOPER (CDOPERADOR, DTFERIOP
   ('000000000001', '2020-07-15', 'Férias');"
 
 export DISPLAY=:97
-Xvfb "$DISPLAY" -screen 0 1280x800x24 >/dev/null 2>&1 &
+Xvfb "$DISPLAY" -screen 0 ${SCREEN:-1280x800}x24 >/dev/null 2>&1 &
 sleep 1
 # A window manager, so that windows have their titles and take the focus; windows go where the
 # program puts them.
