@@ -79,7 +79,10 @@ bool THost::SignIn() {
         return false;
     }
     THostSignInDialog dialog(operators);
-    if (dialog.exec() != QDialog::Accepted || dialog.PickedCode().isEmpty()) return false;
+    if (dialog.exec() != QDialog::Accepted || dialog.PickedCode().isEmpty()) {
+        QTextStream(stderr) << "Nenhum operador escolhido.\n";
+        return false;
+    }
     session_.SetOperator(dialog.PickedCode(), QString());
     return true;
 }

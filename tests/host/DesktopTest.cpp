@@ -148,6 +148,13 @@ TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheS
     EXPECT_EQ(statusOperator, "Operador: 000000000003 - Carla Souza");
 }
 
+TEST_F(DesktopTest, CancellingTheSignInEndsTheHost) {
+    steps.Then("sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
+               [] { TGuiSteps::Key(Qt::Key_Escape); });
+    EXPECT_EQ(RunHost(), 1);
+    EXPECT_EQ(HostWindow(), nullptr);
+}
+
 // Picks Carla in the search list (F2), tabs into January, moves to the 18th, opens the
 // description dialog from the menu, types the description and confirms with Enter.
 TEST_F(DesktopTest, AKeyboardOnlyJourneyStoresADayOnTheServer) {
