@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -10,6 +11,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "SignInDialog.h"
 #include "core/Application.h"
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
@@ -24,10 +26,10 @@ THost::THost(THostSession& session, const THostOptions& options)
 int THost::Run() {
     QString error;
     if (!package_.Load(TPackageLibrary::DefaultPath(), error)) {
-        QTextStream(stderr) << error << '\n';
+        ReportStartupError(error);
         return 2;
     }
-    if (!OpenGeneralDatabase() || !CheckSessionOperator()) {
+    if (!OpenGeneralDatabase() || !SignIn() || !CheckSessionOperator()) {
         dtmDBGeral::Close();
         return 1;
     }
@@ -59,16 +61,42 @@ bool THost::OpenGeneralDatabase() {
     try {
         dtmDBGeral::Open(options_.banco);
     } catch (const Exception& e) {
-        QTextStream(stderr) << e.Message() << '\n';
+        ReportStartupError(e.Message());
         return false;
     }
+    return true;
+}
+
+void THost::ReportStartupError(const QString& text) const {
+    QTextStream(stderr) << text << '\n';
+    if (options_.headless || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QMessageBox box(QMessageBox::Critical, THostWindow::Title(), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("startupError"));
+    box.exec();
+}
+
+// Without an operator on the command line a person picks one; tools (headless) must name it.
+bool THost::SignIn() {
+    if (!Consiste::Ajusta(session_.Operador(), 12).isEmpty() || options_.headless) return true;
+    QString error;
+    const QList<QStringList> operators = THostSignInDialog::ActiveOperators(error);
+    if (!error.isEmpty()) {
+        ReportStartupError(error);
+        return false;
+    }
+    THostSignInDialog dialog(operators);
+    if (dialog.exec() != QDialog::Accepted || dialog.PickedCode().isEmpty()) {
+        QTextStream(stderr) << "Nenhum operador escolhido.\n";
+        return false;
+    }
+    session_.SetOperator(dialog.PickedCode(), QString());
     return true;
 }
 
 bool THost::CheckSessionOperator() {
     const QString code = Consiste::Ajusta(session_.Operador(), 12);
     if (code.isEmpty()) {
-        QTextStream(stderr) << "Informe o operador da sessão (--operador).\n";
+        ReportStartupError(QStringLiteral("Informe o operador da sessão (--operador)."));
         return false;
     }
     QSqlQuery query(dtmDBGeral::Database());
@@ -76,15 +104,16 @@ bool THost::CheckSessionOperator() {
         "SELECT NMOPERADOR FROM OPERADOR WHERE CDOPERADOR = ? AND IDOPERATIVO = 'A'"));
     query.addBindValue(code);
     if (!query.exec()) {
-        QTextStream(stderr) << "Não foi possível ler o operador no banco de dados geral: "
-                            << query.lastError().text() << '\n';
+        ReportStartupError(
+            QStringLiteral("Não foi possível ler o operador no banco de dados geral: %1")
+                .arg(query.lastError().text()));
         return false;
     }
     if (!query.next()) {
-        QTextStream(stderr) << QStringLiteral(
-                                   "O operador %1 não está cadastrado como ativo no banco de dados "
-                                   "geral (%2).\n")
-                                   .arg(code, dtmDBGeral::DisplayName());
+        ReportStartupError(
+            QStringLiteral("O operador %1 não está cadastrado como ativo no banco de dados geral "
+                           "(%2).")
+                .arg(code, dtmDBGeral::DisplayName()));
         return false;
     }
     session_.SetOperator(code, query.value(0).toString());
@@ -104,7 +133,7 @@ int THost::RunHeadless() {
 }
 
 int THost::RunWithView() {
-    THostWindow window([this] { OpenCalendar(); });
+    THostWindow window(session_, [this] { OpenCalendar(); });
     TQtView view(window, window.MdiArea());
     mainForm_->Show();
     window.show();

@@ -14,7 +14,7 @@ struct TOptionSpec {
     const char* description;
 };
 
-constexpr std::array<TOptionSpec, 11> kOptions{{
+constexpr std::array<TOptionSpec, 12> kOptions{{
     {"operador", "CODIGO", "Código do operador da sessão (seu nome vem do banco de dados geral)."},
     {"servidor", "ENDERECO",
      "Endereço do servidor de aplicação (padrão 127.0.0.1); vários separados por vírgula, cada um "
@@ -34,6 +34,7 @@ constexpr std::array<TOptionSpec, 11> kOptions{{
     {"headless", "", "Sem interface gráfica (para ferramentas e testes)."},
     {"open", "", "Abre o Calendário de Dias não Úteis por Operador ao iniciar."},
     {"h,help", "", "Mostra esta ajuda."},
+    {"v,version", "", "Mostra a versão."},
 }};
 
 QStringList NamesOf(const TOptionSpec& option) {
@@ -95,6 +96,7 @@ bool THostOptions::Parse(const QStringList& arguments, QString& error) {
         return false;
     }
     help = parser.isSet(QStringLiteral("help"));
+    version = parser.isSet(QStringLiteral("version"));
     headless = parser.isSet(QStringLiteral("headless"));
     open = parser.isSet(QStringLiteral("open"));
     reconexao = !parser.isSet(QStringLiteral("sem-reconexao"));

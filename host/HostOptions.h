@@ -1,7 +1,7 @@
 // The host's command line:
 //   --operador CODIGO    --servidor ENDERECO[:PORTA][,...] (127.0.0.1)    --porta PORTA (8731)
 //   --sem-reconexao    --tls    --tls-ca ARQUIVO    --token-file ARQUIVO    --banco URI (the
-//   server's default SQLite file)    --headless    --open -h, --help
+//   server's default SQLite file)    --headless    --open    -h, --help    -v, --version
 // Every text is in Portuguese, the help included (built here rather than by Qt, whose own
 // words would be English).
 #pragma once
@@ -29,6 +29,7 @@ struct THostOptions {
     bool headless = false;
     bool open = false;
     bool help = false;
+    bool version = false;
 
     // Reads the arguments (the program name first); false with the reason on a bad line.
     // Needs no application object, so that the line decides which one to create.

@@ -23,7 +23,8 @@ std::optional<QStringList> THostSettingsFile::EffectiveArguments(const QStringLi
     if (!file) return std::nullopt;
     const OptionTable table{
         &THostOptions::Describe,
-        {QStringLiteral("help"), QStringLiteral("headless"), QStringLiteral("open")},
+        {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("headless"),
+         QStringLiteral("open")},
         &CheckValue};
     const std::optional<QStringList> fromFile = argumentsFrom(*file, table, &error);
     if (!fromFile) return std::nullopt;
@@ -34,5 +35,5 @@ QString THostSettingsFile::HelpText() {
     return QStringLiteral(
         "\nConfiguração: ~/.config/kov13000/kov_host.conf (ou $XDG_CONFIG_HOME/kov13000/), senão\n"
         "/etc/kov13000/kov_host.conf; linhas \"chave = valor\" com os nomes longos das opções\n"
-        "(exceto help, headless e open); a linha de comando prevalece.\n");
+        "(exceto help, version, headless e open); a linha de comando prevalece.\n");
 }

@@ -1,19 +1,128 @@
 #include "HostWindow.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
 
-THostWindow::THostWindow(std::function<void()> openCalendar) : mdiArea_(new QMdiArea(this)) {
+#include "HostVersion.h"
+#include "core/Application.h"
+#include "net/NetConnection.h"
+#include "services/Session.h"
+
+namespace {
+
+constexpr int kConnectionPollMs = 500;
+constexpr int kFrameAllowance = 48;
+const char kGeometryKey[] = "janela/geometria";
+
+}  // namespace
+
+QString THostWindow::Title() {
+    return QStringLiteral("Sistema de Pessoal e Folha de Pagamento");
+}
+
+THostWindow::THostWindow(const TSession& session, std::function<void()> openCalendar)
+    : mdiArea_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("hostWindow"));
+    setWindowTitle(Title());
     setCentralWidget(mdiArea_);
-    QMenu* modules = menuBar()->addMenu(QStringLiteral("&Módulos"));
+    BuildMenus(std::move(openCalendar));
+    BuildStatusBar(session);
+    RestoreGeometry();
+}
+
+// Saved when the window goes rather than on its close event, which the view takes to ask the main
+// form to close.
+THostWindow::~THostWindow() {
+    QSettings settings(GeometryFile(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
+}
+
+void THostWindow::BuildMenus(std::function<void()> openCalendar) {
+    QMenu* modules = menuBar()->addMenu(QStringLiteral("Mó&dulos"));
     calendarAction_ =
-        modules->addAction(QStringLiteral("Calendário de Dias não Úteis por Operador"));
+        modules->addAction(QStringLiteral("&Calendário de Dias não Úteis por Operador"));
     connect(calendarAction_, &QAction::triggered, this,
             [open = std::move(openCalendar)] { open(); });
     modules->addSeparator();
     // Closing the window asks the main form to close (through the view), which ends the host.
     connect(modules->addAction(QStringLiteral("&Sair")), &QAction::triggered, this,
             &QWidget::close);
-    resize(1024, 720);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("A&juda"));
+    connect(help->addAction(QStringLiteral("&Sobre...")), &QAction::triggered, this,
+            &THostWindow::ShowAbout);
+}
+
+void THostWindow::BuildStatusBar(const TSession& session) {
+    auto* server = new QLabel(
+        QStringLiteral("Servidor: %1:%2").arg(session.WebURL()).arg(session.WebPort()), this);
+    server->setObjectName(QStringLiteral("statusServidor"));
+    connection_ = new QLabel(ConnectionText(), this);
+    connection_->setObjectName(QStringLiteral("statusConexao"));
+    auto* operador = new QLabel(
+        QStringLiteral("Operador: %1 - %2").arg(session.Operador(), session.NomeOperador()), this);
+    operador->setObjectName(QStringLiteral("statusOperador"));
+    statusBar()->addWidget(server);
+    statusBar()->addWidget(connection_);
+    statusBar()->addPermanentWidget(operador);
+    // The screens own their connections; the bar only reads their state.
+    connectionWatch_ = new QTimer(this);
+    connect(connectionWatch_, &QTimer::timeout, this,
+            [this] { connection_->setText(ConnectionText()); });
+    connectionWatch_->start(kConnectionPollMs);
+}
+
+QString THostWindow::ConnectionText() {
+    bool any = false;
+    for (TComponent* form : Application().Components())
+        for (TComponent* component : form->Components())
+            if (auto* net = dynamic_cast<TNetConnection*>(component)) {
+                if (net->Connected()) return QStringLiteral("Conectado");
+                any = true;
+            }
+    return any ? QStringLiteral("Sem conexão") : QStringLiteral("Nenhuma tela aberta");
+}
+
+QString THostWindow::GeometryFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kov13000/kov_host-janela.ini");
+}
+
+// The default and a remembered geometry alike are brought within the screen's room.
+void THostWindow::RestoreGeometry() {
+    QSettings settings(GeometryFile(), QSettings::IniFormat);
+    if (!restoreGeometry(settings.value(QLatin1String(kGeometryKey)).toByteArray()))
+        resize(1024, 720);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    if (isMaximized()) return;
+    // A window that does not fit, with room left for a window manager's frame, opens maximised.
+    if (size().width() + kFrameAllowance > room.width() ||
+        size().height() + kFrameAllowance > room.height()) {
+        resize(size().boundedTo(room.size() - QSize(kFrameAllowance, kFrameAllowance)));
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    QRect frame = geometry();
+    if (!room.contains(frame)) {
+        frame.moveLeft(qMax(room.left(), qMin(frame.left(), room.right() + 1 - frame.width())));
+        frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height())));
+        move(frame.topLeft());
+    }
+}
+
+void THostWindow::ShowAbout() {
+    QMessageBox::about(
+        this, QStringLiteral("Sobre"),
+        QStringLiteral("<b>%1</b><p>kov_host %2: carrega o módulo Pkg_KOV13000, o Calendário de "
+                       "Dias não Úteis por Operador (KOV13000).</p><p>Qt %3</p>")
+            .arg(Title(), HostVersion(), QString::fromLatin1(qVersion())));
 }

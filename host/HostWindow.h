@@ -1,21 +1,43 @@
-// The host's main window: an MDI area for the module's child windows and the menu "Módulos".
+// The host's main window: an MDI area for the module's child windows (whose menus join its menu
+// bar before its own), the menus "Módulos" and "Ajuda" (accelerators D and J, which no screen
+// uses), and a status bar with the server, the state of the screens' connections and the
+// session's operator. It opens within the screen and remembers its geometry in a settings file of
+// its own, which nothing else writes.
 #pragma once
 
 #include <QMainWindow>
 #include <functional>
 
+class QLabel;
 class QMdiArea;
+class QTimer;
+class TSession;
 
 class THostWindow : public QMainWindow {
     Q_OBJECT
 public:
+    static QString Title();
     // openCalendar runs when the user picks the calendar screen in the menu.
-    explicit THostWindow(std::function<void()> openCalendar);
+    THostWindow(const TSession& session, std::function<void()> openCalendar);
+    ~THostWindow() override;
 
     QMdiArea& MdiArea() const { return *mdiArea_; }
     QAction& CalendarAction() const { return *calendarAction_; }
+    QLabel& ConnectionLabel() const { return *connection_; }
+
+    // The connection state as the status bar shows it, read from the forms' connections now.
+    static QString ConnectionText();
+    // Where the geometry is kept: a file of its own beside the user's other settings.
+    static QString GeometryFile();
 
 private:
+    void BuildMenus(std::function<void()> openCalendar);
+    void BuildStatusBar(const TSession& session);
+    void RestoreGeometry();
+    void ShowAbout();
+
     QMdiArea* mdiArea_;
-    QAction* calendarAction_;
+    QAction* calendarAction_ = nullptr;
+    QLabel* connection_ = nullptr;
+    QTimer* connectionWatch_ = nullptr;
 };

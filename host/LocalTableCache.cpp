@@ -1,14 +1,20 @@
 #include "LocalTableCache.h"
 
-#include <QTextStream>
+#include <QLoggingCategory>
+
+namespace {
+
+// Off by default, so that a save prints nothing on the terminal; QT_LOGGING_RULES=
+// "kov.host.cache.info=true" (or the desktop's journal) shows each refresh.
+Q_LOGGING_CATEGORY(lcCache, "kov.host.cache", QtWarningMsg)
+
+}  // namespace
 
 void TLocalTableCache::Refresh(const QStringList& tables) {
-    QTextStream err(stderr);
     for (const QString& table : tables) {
         ++refreshes_[table];
-        err << "cache local atualizado: " << table << '\n';
+        qCInfo(lcCache).noquote() << "cache local atualizado:" << table;
     }
-    err.flush();
 }
 
 int TLocalTableCache::RefreshCount(const QString& table) const {

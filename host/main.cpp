@@ -7,14 +7,15 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostSettingsFile.h"
+#include "HostVersion.h"
+#include "qt/Translations.h"
 
 namespace {
 
 std::unique_ptr<QCoreApplication> MakeApplication(bool headless, int& argc, char** argv) {
     if (headless) return std::make_unique<QCoreApplication>(argc, argv);
     auto app = std::make_unique<QApplication>(argc, argv);
-    QGuiApplication::setApplicationDisplayName(
-        QStringLiteral("Sistema de Pessoal e Folha de Pagamento"));
+    QtTranslations::Install();
     return app;
 }
 
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         QTextStream(stdout) << THostOptions::HelpText() << THostSettingsFile::HelpText();
+        return 0;
+    }
+    if (options.version) {
+        QTextStream(stdout) << "kov_host " << HostVersion() << '\n';
         return 0;
     }
     std::unique_ptr<QCoreApplication> app = MakeApplication(options.headless, argc, argv);

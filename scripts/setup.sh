@@ -2,6 +2,9 @@
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
 # The administrator's commands use the databases' C libraries and libsystemd; the packaging
 # tests need systemd-analyze, dpkg-shlibdeps (and file, which cpack uses) and lintian.
+# The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
+# and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
+# scripts/screenshots.sh only.
 # Usage: scripts/setup.sh [release|sanitize]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +16,9 @@ packages=(cmake ninja-build g++ pkg-config
           clang libclang-rt-14-dev libsimdjson-dev
           libsqlite3-dev libpq-dev libsystemd-dev
           postgresql-15 postgresql-client-15
-          systemd dpkg-dev file lintian openssl)
+          systemd dpkg-dev file lintian openssl
+          fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n
+          xvfb twm xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

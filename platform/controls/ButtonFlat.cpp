@@ -8,6 +8,16 @@ TButtonFlat::TButtonFlat(TComponent* owner) : TControl(owner) {
     DeclareProperty("Glyph", [this](const QJsonValue& v) { SetGlyph(v.toString()); });
     DeclareProperty("NumGlyphs", [this](const QJsonValue& v) { SetNumGlyphs(v.toInt()); });
     DeclareProperty("Flat", [this](const QJsonValue& v) { SetFlat(v.toBool()); });
+    DeclareProperty("ShortCut", [this](const QJsonValue& v) { SetShortCut(v.toString()); });
+}
+
+void TButtonFlat::SetShortCut(const QString& text) {
+    shortCutText_ = text;
+    shortCut_ = TShortCut::Parse(text);
+}
+
+bool TButtonFlat::TakesShortCut(Word key, TShiftState shift) const {
+    return shortCut_.Matches(key, shift) || TShortCut::OfCaption(Caption()).Matches(key, shift);
 }
 
 void TButtonFlat::SetGlyph(const QString& glyph) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Control.h"
+#include "core/ShortCut.h"
 
 class TButtonFlat : public TControl {
     KOV_CLASS(TButtonFlat)
@@ -18,10 +19,18 @@ public:
     bool Flat() const { return flat_; }
     void SetFlat(bool v);
 
+    // A key combination that clicks the button ("Ctrl+Shift+A"); the caption's accelerator
+    // ("C&onfirmar": Alt+O) clicks it too.
+    const QString& ShortCut() const { return shortCutText_; }
+    void SetShortCut(const QString& text);
+    bool TakesShortCut(Word key, TShiftState shift) const override;
+
     // Runs OnClick unless the button, or a container of it, is disabled.
     void Click() override;
 
 private:
+    QString shortCutText_;
+    TShortCut shortCut_;
     QString glyph_;
     int numGlyphs_ = 1;
     bool flat_ = true;

@@ -80,9 +80,17 @@ QString TDateEditPlus::WeekdayName(TDateTime date) const {
     return index < nomeSemana_.size() ? nomeSemana_[index] : QString();
 }
 
+bool TDateEditPlus::AcceptsChar(QChar ch) const {
+    return IsDigit(ch) || ch == QLatin1Char('/');
+}
+
+bool TDateEditPlus::AcceptsText(const QString& text) const {
+    return FitsPattern(text);
+}
+
 // A digit typed where a slash belongs brings its slash along.
 void TDateEditPlus::HandleChar(QChar key) {
-    if (ReadOnly() || !(IsDigit(key) || key == QLatin1Char('/'))) return;
+    if (ReadOnly() || !AcceptsChar(key)) return;
     const QString candidates[] = {QString(key), QStringLiteral("/") + key};
     for (const QString& inserted : candidates) {
         if (inserted.size() > 1 && !IsDigit(key)) break;

@@ -44,6 +44,9 @@ public:
 
 protected:
     int TextLimit() const override { return 10; }
+    bool AcceptsChar(QChar ch) const override;
+    // A pasted date keeps the pattern: "dd/mm/yyyy" or a beginning of it.
+    bool AcceptsText(const QString& text) const override;
     void TextChanged() override;
     void Loaded() override { UpdateColor(); }
 

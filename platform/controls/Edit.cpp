@@ -1,13 +1,12 @@
 #include "Edit.h"
 
+#include "core/Application.h"
 #include "core/ClassRegistry.h"
+#include "core/UserServices.h"
 
 KOV_REGISTER_COMPONENT(TEdit)
 
 namespace {
-
-constexpr Word kEnd = 35;
-constexpr Word kHome = 36;
 
 bool IsControlChar(QChar ch) {
     return ch.unicode() < 0x20 || ch.unicode() == 0x7F;
@@ -36,14 +35,60 @@ void TEdit::SetCtl3D(bool v) {
     Changed(TProp::Content);
 }
 
-void TEdit::SetSelection(int start, int length) {
+void TEdit::SetSelection(int start, int length, bool caretAtStart) {
     const int size = static_cast<int>(Text().size());
     start = qBound(0, start, size);
     length = qBound(0, length, size - start);
-    if (start == selStart_ && length == selLength_) return;
+    caretAtStart = caretAtStart && length > 0;
+    if (start == selStart_ && length == selLength_ && caretAtStart == CaretAtStart()) return;
     selStart_ = start;
     selLength_ = length;
+    caretAtStart_ = caretAtStart;
     Changed(TProp::Content);
+}
+
+void TEdit::MoveCaret(int position, bool extend) {
+    if (!extend) {
+        SetSelStart(position);
+        return;
+    }
+    const int anchor = CaretAtStart() ? selStart_ + selLength_ : selStart_;
+    position = qBound(0, position, static_cast<int>(Text().size()));
+    SetSelection(qMin(anchor, position), qAbs(position - anchor), position < anchor);
+}
+
+void TEdit::ClearSelection() {
+    if (readOnly_ || selLength_ == 0) return;
+    SetEditText(WithSelectionReplaced(QString()), selStart_);
+}
+
+void TEdit::CopyToClipboard() const {
+    TUserServices* services = Application().Services();
+    if (services && selLength_ > 0) services->SetClipboardText(SelText());
+}
+
+void TEdit::CutToClipboard() {
+    if (readOnly_ || selLength_ == 0) return;
+    CopyToClipboard();
+    ClearSelection();
+}
+
+void TEdit::PasteFromClipboard() {
+    if (TUserServices* services = Application().Services()) PasteText(services->ClipboardText());
+}
+
+void TEdit::PasteText(const QString& text) {
+    if (readOnly_) return;
+    QString accepted;
+    for (QChar ch : text) {
+        if (IsControlChar(ch)) continue;
+        Fire(OnKeyPress, this, ch);
+        if (!ch.isNull() && !IsControlChar(ch) && AcceptsChar(ch)) accepted += ch;
+    }
+    const int limit = TextLimit();
+    if (limit > 0) accepted.truncate(qMax(qsizetype(0), limit - (Text().size() - selLength_)));
+    if (accepted.isEmpty() || !AcceptsText(WithSelectionReplaced(accepted))) return;
+    SetEditText(WithSelectionReplaced(accepted), selStart_ + static_cast<int>(accepted.size()));
 }
 
 void TEdit::TextChanged() {
@@ -85,30 +130,97 @@ void TEdit::HandleChar(QChar key) {
     TypeOverSelection(QString(key));
 }
 
-void TEdit::HandleKey(Word key, TShiftState) {
-    const int size = static_cast<int>(Text().size());
+void TEdit::HandleKey(Word key, TShiftState shift) {
+    if (HandleCommandKey(key, shift)) return;
     switch (key) {
         case vk::Back:
             DeleteBackward();
             break;
         case vk::Delete:
-            DeleteForward();
+            if (shift == TShiftState(TShiftFlag::ssShift))
+                CutToClipboard();
+            else
+                DeleteForward();
             break;
+        default:
+            HandleMoveKey(key, shift);
+            break;
+    }
+}
+
+bool TEdit::HandleCommandKey(Word key, TShiftState shift) {
+    const TShiftState modifiers =
+        shift & (TShiftFlag::ssShift | TShiftFlag::ssCtrl | TShiftFlag::ssAlt);
+    if (key == vk::Insert && modifiers == TShiftState(TShiftFlag::ssCtrl)) {
+        CopyToClipboard();
+        return true;
+    }
+    if (key == vk::Insert && modifiers == TShiftState(TShiftFlag::ssShift)) {
+        PasteFromClipboard();
+        return true;
+    }
+    if (modifiers != TShiftState(TShiftFlag::ssCtrl)) return false;
+    switch (key) {
+        case 'A':
+            SelectAll();
+            return true;
+        case 'C':
+            CopyToClipboard();
+            return true;
+        case 'X':
+            CutToClipboard();
+            return true;
+        case 'V':
+            PasteFromClipboard();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Without Shift an arrow first collapses a selection to its side; Ctrl moves by word.
+void TEdit::HandleMoveKey(Word key, TShiftState shift) {
+    const bool extend = shift.testFlag(TShiftFlag::ssShift);
+    const bool byWord = shift.testFlag(TShiftFlag::ssCtrl);
+    const int caret = CaretPos();
+    switch (key) {
         case vk::Left:
-            SetSelStart(selLength_ > 0 ? selStart_ : selStart_ - 1);
+            if (byWord)
+                MoveCaret(WordBefore(caret), extend);
+            else
+                MoveCaret(!extend && selLength_ > 0 ? selStart_ : caret - 1, extend);
             break;
         case vk::Right:
-            SetSelStart(selLength_ > 0 ? selStart_ + selLength_ : selStart_ + 1);
+            if (byWord)
+                MoveCaret(WordAfter(caret), extend);
+            else
+                MoveCaret(!extend && selLength_ > 0 ? selStart_ + selLength_ : caret + 1, extend);
             break;
-        case kHome:
-            SetSelStart(0);
+        case vk::Home:
+            MoveCaret(0, extend);
             break;
-        case kEnd:
-            SetSelStart(size);
+        case vk::End:
+            MoveCaret(static_cast<int>(Text().size()), extend);
             break;
         default:
             break;
     }
+}
+
+// The start of the word before the position, and of the word after it, as a line edit steps.
+int TEdit::WordBefore(int position) const {
+    const QString& text = Text();
+    while (position > 0 && text[position - 1].isSpace()) --position;
+    while (position > 0 && !text[position - 1].isSpace()) --position;
+    return position;
+}
+
+int TEdit::WordAfter(int position) const {
+    const QString& text = Text();
+    const int size = static_cast<int>(text.size());
+    while (position < size && !text[position].isSpace()) ++position;
+    while (position < size && text[position].isSpace()) ++position;
+    return position;
 }
 
 // Backspace and Delete remove the selection when there is one, else the character before or

@@ -63,6 +63,9 @@ public:
 
     // Runs OnClick; user clicks arrive here through the form's input entry points.
     virtual void Click();
+    // Whether a key press anywhere in the form clicks this control (a button's shortcut or its
+    // caption's accelerator). The form asks only controls that are showing and enabled.
+    virtual bool TakesShortCut(Word, TShiftState) const { return false; }
     virtual void DblClick();
 
     void Repaint() { Changed(TProp::Content); }

@@ -218,12 +218,36 @@ void TForm::DispatchKeyDown(Word key, TShiftState shift) {
         Fire(OnKeyDown, this, key, shift);
         if (key == 0) return;
     }
+    if (DialogKey(key, shift)) return;
     target->KeyDown(key, shift);
     if (key == vk::Tab && !shift.testFlag(TShiftFlag::ssCtrl) && !shift.testFlag(TShiftFlag::ssAlt)) {
         const bool forward = !shift.testFlag(TShiftFlag::ssShift);
         TWinControl* next = FindNextTabStop(target == this ? nullptr : target, forward);
         if (next && next != target) FocusControl(next, TFocusReason::Keyboard);
     }
+}
+
+namespace {
+
+TControl* FindShortCutTarget(const TWinControl& container, Word key, TShiftState shift) {
+    for (TControl* control : container.Controls()) {
+        if (!control->Showing() || !control->EnabledInTree()) continue;
+        if (control->TakesShortCut(key, shift)) return control;
+        if (control->IsWinControl())
+            if (TControl* found =
+                    FindShortCutTarget(static_cast<const TWinControl&>(*control), key, shift))
+                return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TForm::DialogKey(Word key, TShiftState shift) {
+    TControl* target = FindShortCutTarget(*this, key, shift);
+    if (!target) return false;
+    target->Click();
+    return true;
 }
 
 void TForm::DispatchChar(QChar key) {

@@ -62,6 +62,10 @@ public:
     // Input entry points, called inside the application's input boundary.
     void DispatchKeyDown(Word key, TShiftState shift);
     void DispatchChar(QChar key);
+    // A key press that the form takes before its focused control (after its own OnKeyDown when
+    // KeyPreview is on): true when it was taken. Here: the first control, depth first, that
+    // takes the key as its shortcut is clicked; the focus stays where it is.
+    virtual bool DialogKey(Word key, TShiftState shift);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;

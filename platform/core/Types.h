@@ -35,12 +35,16 @@ constexpr Word Tab = 9;
 constexpr Word Return = 13;
 constexpr Word Escape = 27;
 constexpr Word Space = 32;
+constexpr Word End = 35;
+constexpr Word Home = 36;
 constexpr Word Left = 37;
 constexpr Word Up = 38;
 constexpr Word Right = 39;
 constexpr Word Down = 40;
+constexpr Word Insert = 45;
 constexpr Word Delete = 46;
 constexpr Word F1 = 112;
+constexpr Word F2 = 113;
 constexpr Word F12 = 123;
 }  // namespace vk
 

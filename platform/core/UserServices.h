@@ -30,4 +30,11 @@ public:
     // from true to false, without a start of its own.
     virtual void BusyConnecting(bool /*connecting*/) {}
     virtual void ShowHelp(const QString& helpFile, int topic) = 0;
+    // The clipboard that the edits copy to and paste from. Without a desktop it is a text held
+    // here, so that the robot and the view take the same paths.
+    virtual QString ClipboardText() const { return clipboard_; }
+    virtual void SetClipboardText(const QString& text) { clipboard_ = text; }
+
+private:
+    QString clipboard_;
 };

@@ -6,6 +6,7 @@
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/UserServices.h"
+#include "core/WinControl.h"
 #include "data/ComponentReference.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"
@@ -62,4 +63,10 @@ int TBtnPesquisa::PickRow(const TDataSet& dataSet) const {
     }
     const int picked = services->PickRow(title_, columns, rows);
     return picked >= 0 && picked < dataSet.RecordCount() ? picked : -1;
+}
+
+bool TBtnPesquisa::TakesShortCut(Word key, TShiftState shift) const {
+    const auto* edit = dynamic_cast<const TWinControl*>(associate_);
+    if (edit && edit->Focused() && TShortCut{vk::F2, {}}.Matches(key, shift)) return true;
+    return TButtonFlat::TakesShortCut(key, shift);
 }

@@ -22,7 +22,8 @@ using TBeforePesqEvent = std::function<void(TObject* Sender, bool& Continue)>;
 //      move meanwhile.
 //   4. When a row is picked it becomes the current row and OnAfterPesq(Sender) runs; when none
 //      is, nothing more happens.
-// Associate names the edit that the search fills; the button itself does not write it.
+// Associate names the edit that the search fills; the button itself does not write it. F2 while
+// the Associate has the focus clicks the button.
 class TBtnPesquisa : public TButtonFlat {
     KOV_CLASS(TBtnPesquisa)
 public:
@@ -38,6 +39,7 @@ public:
     void SetAssociate(TControl* control) { associate_ = control; }
 
     void Click() override;
+    bool TakesShortCut(Word key, TShiftState shift) const override;
     // The search alone, without OnClick (steps 1 to 4 above).
     void Search();
 

@@ -25,3 +25,15 @@ void TfrmRotiGeral::FormClose(TObject*, TCloseAction& Action) {
 void TfrmRotiGeral::sbtCancelClick(TObject*) {
     SetModalResult(mr::Cancel);
 }
+
+bool TfrmRotiGeral::DialogKey(Word key, TShiftState shift) {
+    constexpr TShiftState kModifiers = TShiftFlag::ssShift | TShiftFlag::ssAlt | TShiftFlag::ssCtrl;
+    TButtonFlat* button = nullptr;
+    if ((shift & kModifiers) == TShiftState()) {
+        if (key == vk::Return) button = sbtConfirma;
+        if (key == vk::Escape) button = sbtCancel;
+    }
+    if (!button) return TForm::DialogKey(key, shift);
+    if (button->Showing() && button->EnabledInTree()) button->Click();
+    return true;
+}

@@ -1,7 +1,9 @@
 // The base of the module's modal dialogs: the screen-code label, the group box that holds the
 // dialog's own controls, the button panel with confirm and cancel, and the message catalogue.
-// Handlers are replaced by name: a derived dialog registers its own handler under the same name in
-// its constructor and calls the one here explicitly (TfrmRotiGeral::FormClose(Sender, Action)).
+// Enter clicks the confirm button and Escape the cancel button, while each is enabled, through
+// the same click handlers the buttons run. Handlers are replaced by name: a derived dialog
+// registers its own handler under the same name in its constructor and calls the one here
+// explicitly (TfrmRotiGeral::FormClose(Sender, Action)).
 #pragma once
 
 #include "core/Form.h"
@@ -22,6 +24,7 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     // Bound to sbtCancel: ends the modal dialog as cancelled; OnClose runs once the click is done.
     void sbtCancelClick(TObject* Sender);
+    bool DialogKey(Word key, TShiftState shift) override;
 
     TLabel* lblCodTela = nullptr;
     TGroupBox* grbDadosRel = nullptr;

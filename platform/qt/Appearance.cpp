@@ -1,6 +1,7 @@
 #include "Appearance.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <utility>
@@ -35,6 +36,25 @@ constexpr std::array<std::pair<int, QPalette::ColorRole>, 20> kSystemColors{{
     {24, QPalette::ToolTipBase},      // info background
 }};
 
+// Free stand-ins for the fonts the resources name. Liberation Sans has Arial's metrics; for MS
+// Sans Serif it was chosen by measuring the designed captions at 8 point (11 pixels): "Operador"
+// bold takes 50 of its label's 63 pixels, "Ano" bold 22 of 26, "KOV13000" 54, which its
+// self-sizing label takes, twelve digits 74 of the code field's 82 (DejaVu Sans, the fallback
+// otherwise, needs 58, 24, 58 and 84).
+constexpr std::array<std::pair<const char*, const char*>, 2> kStandIns{{
+    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+}};
+
+QStringList FamiliesFor(const QString& name, const QString& base) {
+    QStringList families{name};
+    for (const auto& [designed, standIn] : kStandIns)
+        if (name.compare(QLatin1String(designed), Qt::CaseInsensitive) == 0)
+            families << QString::fromLatin1(standIn);
+    families << base;
+    return families;
+}
+
 }  // namespace
 
 QPalette::ColorRole RoleOfSystemColor(TColor color) {
@@ -61,7 +81,7 @@ void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, TColor color) {
 
 QFont FontOf(const TFont& font, const QFont& base) {
     QFont result(base);
-    if (!font.Name().isEmpty()) result.setFamilies({font.Name(), base.family()});
+    if (!font.Name().isEmpty()) result.setFamilies(FamiliesFor(font.Name(), base.family()));
     // A positive height counts the internal leading as well; taken as the pixel size all the same.
     if (font.Height() != 0)
         result.setPixelSize(qAbs(font.Height()));

@@ -3,7 +3,8 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QProgressBar>
+
+#include "BusyBar.h"
 
 #include "services/Showavi.h"
 
@@ -12,9 +13,7 @@ TBusyOverlay::TBusyOverlay(QWidget& over) : QWidget(&over), label_(new QLabel(th
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    auto* bar = new QProgressBar(this);
-    bar->setRange(0, 0);  // a busy indicator, not a measure
-    bar->setTextVisible(false);
+    auto* bar = new TBusyBar(this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label_);
     column->addWidget(bar);

@@ -1,4 +1,4 @@
-// The busy animation: a small panel with the kind's text and a running bar, over the host's main
+// The busy animation: a small panel with the kind's text and a sweeping bar, over the host's main
 // window. Starts and stops nest; the innermost kind shows, and the panel goes with the last stop.
 #pragma once
 

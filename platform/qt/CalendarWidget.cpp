@@ -14,53 +14,99 @@ TCalendarWidget::TCalendarWidget(TNCalendar& calendar, QWidget* parent)
         [this](QPainter& painter, const QRect& rect) { Paint(painter, rect); });
 }
 
+namespace {
+
+// Weekday initials, Sunday first, as Brazilian calendars head their columns.
+const char* const kWeekdayInitials[7] = {"D", "S", "T", "Q", "Q", "S", "S"};
+
+}  // namespace
+
+QRect TCalendarWidget::CellAt(int row, int column) const {
+    const QRect area = Widget()->rect().adjusted(1, 1, -1, -1);
+    const int left = area.left() + area.width() * column / 7;
+    const int top = area.top() + area.height() * row / kRows;
+    return QRect(left, top, area.left() + area.width() * (column + 1) / 7 - left,
+                 area.top() + area.height() * (row + 1) / kRows - top);
+}
+
 QRect TCalendarWidget::CellOf(int day) const {
     const TCalendarGrid grid = calendar_.Grid();
-    const QRect area = Widget()->rect();
-    const int column = grid.ColumnOf(day);
-    const int row = grid.RowOf(day);
-    const int left = area.width() * column / 7;
-    const int top = area.height() * row / kRows;
-    return QRect(left, top, area.width() * (column + 1) / 7 - left,
-                 area.height() * (row + 1) / kRows - top);
+    return CellAt(grid.RowOf(day) + 1, grid.ColumnOf(day));
 }
 
 int TCalendarWidget::DayAt(const QPoint& point) const {
-    const QRect area = Widget()->rect();
+    const QRect area = Widget()->rect().adjusted(1, 1, -1, -1);
     if (!area.contains(point) || area.width() <= 0 || area.height() <= 0) return 0;
-    const int column = point.x() * 7 / area.width();
-    const int row = point.y() * kRows / area.height();
+    const int column = (point.x() - area.left()) * 7 / area.width();
+    const int row = (point.y() - area.top()) * kRows / area.height() - 1;
+    if (row < 0 || row >= kWeekRows) return 0;
     return calendar_.Grid().DayAt(row, column);
 }
 
 void TCalendarWidget::Paint(QPainter& painter, const QRect& rect) const {
     const QPalette& palette = Widget()->palette();
     painter.fillRect(rect, palette.color(QPalette::Window));
-    const QColor marked = QtAppearance::ColorOf(calendar_.HollidayColor(), palette);
-    const QColor text = palette.color(QPalette::WindowText);
-    const int highlighted = calendar_.HighlightedDay();
-    for (int day = 1; day <= calendar_.DaysInMonth(); ++day) {
-        const QRect cell = CellOf(day);
-        QColor pen = text;
-        if (calendar_.IsMarked(day)) {
-            painter.fillRect(cell, marked);
-            pen = marked.lightness() < 128 ? Qt::white : Qt::black;
-        }
-        if (day == highlighted) {
-            painter.fillRect(cell.adjusted(1, 1, -1, -1), palette.color(QPalette::Highlight));
-            pen = palette.color(QPalette::HighlightedText);
-        }
-        painter.setPen(pen);
-        painter.drawText(cell, Qt::AlignCenter, QString::number(day));
-    }
+    // Drawn larger than designed (a maximised screen), the numbers grow with the cells.
+    const double scale =
+        calendar_.Height() > 0 ? qMax(1.0, double(Widget()->height()) / calendar_.Height()) : 1.0;
+    QFont font = Widget()->font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * scale));
+    else
+        font.setPointSizeF(font.pointSizeF() * scale);
+    painter.setFont(font);
+    PaintHeader(painter);
+    for (int day = 1; day <= calendar_.DaysInMonth(); ++day) PaintDay(painter, day);
     if (calendar_.Focused() && calendar_.Day() >= 1) {
-        painter.setPen(QPen(text, 1, Qt::DotLine));
+        painter.setPen(QPen(palette.color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
         painter.drawRect(CellOf(calendar_.Day()).adjusted(0, 0, -1, -1));
     }
-    if (!calendar_.Flat()) {
-        painter.setPen(palette.color(QPalette::Dark));
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.setPen(palette.color(calendar_.Flat() ? QPalette::Mid : QPalette::Dark));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void TCalendarWidget::PaintHeader(QPainter& painter) const {
+    const QPalette& palette = Widget()->palette();
+    QRect header = CellAt(0, 0);
+    header.setRight(CellAt(0, 6).right());
+    painter.fillRect(header, palette.color(QPalette::Mid));
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(qMax(6, header.height() - 2));
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(palette.color(QPalette::BrightText));
+    for (int column = 0; column < 7; ++column) {
+        const int weekday = (calendar_.StartOfWeek() + column) % 7;
+        painter.drawText(CellAt(0, column), Qt::AlignCenter,
+                         QString::fromLatin1(kWeekdayInitials[weekday]));
     }
+    painter.restore();
+}
+
+void TCalendarWidget::PaintDay(QPainter& painter, int day) const {
+    const QPalette& palette = Widget()->palette();
+    const QRect cell = CellOf(day);
+    const bool marked = calendar_.IsMarked(day);
+    const bool highlighted = day == calendar_.HighlightedDay();
+    QColor pen = palette.color(QPalette::WindowText);
+    if (marked) {
+        const QColor mark = QtAppearance::ColorOf(calendar_.HollidayColor(), palette);
+        painter.fillRect(cell, mark);
+        pen = mark.lightness() < 128 ? Qt::white : Qt::black;
+    }
+    if (highlighted && marked) {
+        painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell.adjusted(1, 1, -1, -1));
+    } else if (highlighted) {
+        painter.fillRect(cell.adjusted(1, 0, -1, 0), palette.color(QPalette::Highlight));
+        pen = palette.color(QPalette::HighlightedText);
+    }
+    painter.setPen(pen);
+    painter.drawText(cell, Qt::AlignCenter, QString::number(day));
 }
 
 bool TCalendarWidget::MousePress(QWidget&, QMouseEvent& event) {

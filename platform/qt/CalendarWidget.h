@@ -1,7 +1,11 @@
-// A month calendar, first cut: the days in a seven-column grid of six week rows, the marked days
-// (IsMarked) filled in HollidayColor, the calendar's own day highlighted when ShowCurrentDay, a
-// focus frame round that day while the calendar has the focus. A click on a day is the calendar's
-// ClickDay, a double click its DblClickDay; a click beside the days only focuses it.
+// A month calendar: a header row of weekday initials (the first column is StartOfWeek), the days
+// in a seven-column grid of six week rows below it, the marked days (IsMarked) filled in
+// HollidayColor, the calendar's own day outlined in the highlight colour when ShowCurrentDay (a
+// marked day keeps its fill, so the mark stays visible under the selection and the focus), a
+// dotted focus frame round that day while the calendar has the focus, and a frame round the month
+// that sets it apart from its neighbours. The drawing fills whatever size the widget gets. A click
+// on a day is the calendar's ClickDay, a double click its DblClickDay; a click beside the days
+// only focuses it.
 #pragma once
 
 #include "ControlWidget.h"
@@ -27,8 +31,14 @@ protected:
     bool FocusesOnPress() const override { return true; }
 
 private:
-    static constexpr int kRows = 6;
+    static constexpr int kWeekRows = 6;
+    // The header row and the week rows share the height.
+    static constexpr int kRows = kWeekRows + 1;
     void Paint(QPainter& painter, const QRect& rect) const;
+    void PaintHeader(QPainter& painter) const;
+    void PaintDay(QPainter& painter, int day) const;
+    // Row 0 is the header, rows 1 to 6 the weeks.
+    QRect CellAt(int row, int column) const;
     // Runs the calendar's gesture for the day under the point, or focuses it beside the days.
     void DayGesture(const QPoint& point, bool doubleClick);
 

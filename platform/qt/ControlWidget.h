@@ -52,6 +52,8 @@ public:
     virtual bool MousePress(QWidget& target, QMouseEvent& event);
     virtual bool MouseRelease(QWidget& target, QMouseEvent& event);
     virtual bool MouseDoubleClick(QWidget& target, QMouseEvent& event);
+    // A move with a button held (a drag); Qt keeps it unless the binding takes it.
+    virtual bool MouseMove(QWidget&, QMouseEvent&) { return false; }
     // Widgets inside Widget() whose mouse input is this control's too (an edit inside a spin box).
     virtual std::vector<QWidget*> InputWidgets() const { return {}; }
     // The rectangle the widget takes for the control's layout rectangle (a label that sizes

@@ -2,10 +2,12 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "MenuBarBinding.h"
 #include "controls/MainMenu.h"
@@ -19,6 +21,23 @@ constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
 
+// Reports the resizes of one widget.
+class TResizeWatch : public QObject {
+public:
+    TResizeWatch(QWidget& widget, std::function<void()> resized) : resized_(std::move(resized)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 TMainMenu* MainMenuOf(const TForm& form) {
     for (TComponent* c : form.Components())
         if (auto* menu = dynamic_cast<TMainMenu*>(c)) return menu;
@@ -30,6 +49,9 @@ TMainMenu* MainMenuOf(const TForm& form) {
 TFormWindow::TFormWindow(TForm& form, TKind kind, QMainWindow& mainWindow, QMdiArea& mdiArea)
     : TControlWidget(form, new QWidget), form_(form), kind_(kind), mainWindow_(&mainWindow) {
     BuildFrame(mainWindow, mdiArea);
+    resizeWatch_ = std::make_unique<TResizeWatch>(*Widget(), [this] {
+        if (onResized_) onResized_();
+    });
 }
 
 TFormWindow::~TFormWindow() = default;
@@ -55,7 +77,8 @@ void TFormWindow::BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea) {
     auto* column = new QVBoxLayout(container);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->setSizeConstraint(kind_ == TKind::Dialog ? QLayout::SetFixedSize
+                                                     : QLayout::SetMinimumSize);
     BindMenu(*container);
     column->addWidget(client);
     container->setFocusPolicy(Qt::NoFocus);
@@ -70,9 +93,16 @@ void TFormWindow::BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea) {
     }
 }
 
+// An MDI child's menus join the main window's bar, as MDI programs merge them, so that one set
+// of accelerators reaches every menu.
 void TFormWindow::BindMenu(QWidget& container) {
     TMainMenu* menu = MainMenuOf(form_);
     if (!menu) return;
+    if (kind_ == TKind::MdiChild && mainWindow_) {
+        menuBar_ = std::make_unique<TMenuBarBinding>(*menu, form_, *mainWindow_->menuBar(),
+                                                     TMenuBarBinding::TBarUse::Merged);
+        return;
+    }
     menuBarWidget_ = new QMenuBar(&container);
     menuBarWidget_->setNativeMenuBar(false);
     container.layout()->setMenuBar(menuBarWidget_);
@@ -99,17 +129,25 @@ QSize TFormWindow::ClientSize() const {
 
 void TFormWindow::FitToForm() {
     if (kind_ == TKind::Main) return;
-    Widget()->setFixedSize(ClientSize());
-    if (kind_ == TKind::MdiChild) {
-        subWindow_->adjustSize();
-        subWindow_->move(form_.Left(), form_.Top());
-    } else if (kind_ == TKind::Dialog && mainWindow_) {
+    if (kind_ == TKind::Dialog) {
+        Widget()->setFixedSize(ClientSize());
         frame_->adjustSize();
-        frame_->move(mainWindow_->geometry().center() - frame_->rect().center());
-    } else {
-        frame_->adjustSize();
-        frame_->move(form_.Left(), form_.Top());
+        if (mainWindow_) frame_->move(mainWindow_->geometry().center() - frame_->rect().center());
+        return;
     }
+    Widget()->setMinimumSize(ClientSize());
+    QWidget* frame = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : frame_.data();
+    frame->resize(frame->sizeHint().expandedTo(frame->minimumSizeHint()));
+    QRect room =
+        subWindow_ && subWindow_->mdiArea() ? subWindow_->mdiArea()->viewport()->rect() : QRect();
+    if (!subWindow_ && frame->screen()) room = frame->screen()->availableGeometry();
+    QPoint at(form_.Left(), form_.Top());
+    // A window that would stand partly outside the room moves in, as far as its size allows.
+    if (room.isValid() && !room.isEmpty()) {
+        at.setX(qMax(room.left(), qMin(at.x(), room.right() + 1 - frame->width())));
+        at.setY(qMax(room.top(), qMin(at.y(), room.bottom() + 1 - frame->height())));
+    }
+    frame->move(at);
 }
 
 void TFormWindow::ApplyText() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "ControlWidget.h"
@@ -37,8 +38,12 @@ public:
     void ShowFrame();
     void HideFrame();
     void ActivateFrame();
-    // Sizes the client to the form's client area and puts the window where the form stands.
+    // Sizes the client to the form's client area and puts the window where the form stands. A
+    // dialog keeps that size; any other window may grow (the client never gets smaller than the
+    // designed area) and is kept within the screen's or the MDI area's room.
     void FitToForm();
+    // Runs whenever the client widget's size changes, so that aligned controls follow it.
+    void SetOnResized(std::function<void()> onResized) { onResized_ = std::move(onResized); }
     // Forwards the end of a component of the form's menu.
     void ComponentDestroyed(const TComponent& component);
 
@@ -57,5 +62,7 @@ private:
     QPointer<QMdiSubWindow> subWindow_;
     QPointer<QMainWindow> mainWindow_;
     QMenuBar* menuBarWidget_ = nullptr;
+    std::function<void()> onResized_;
+    std::unique_ptr<QObject> resizeWatch_;
     std::unique_ptr<TMenuBarBinding> menuBar_;
 };

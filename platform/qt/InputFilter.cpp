@@ -1,6 +1,9 @@
 #include "InputFilter.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -25,6 +28,9 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (!watched->isWidgetType()) return false;
             return Mouse(*static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove:
+            if (!watched->isWidgetType()) return false;
+            return Drag(*static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
         case QEvent::Close:
             return Close(*watched, *event);
         default:
@@ -33,15 +39,32 @@ bool TInputFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Tab is sent as a key only: its character would reach the control that the key just focused.
+// A menu bar and its menus keep their own keys (moving between menus, choosing an item), and a
+// key with Ctrl, Alt or Meta types nothing: it is a command, a menu's accelerator or a shortcut.
 bool TInputFilter::Key(QWidget& widget, QKeyEvent& event) {
     if (!view_.IsLayerWindow(widget.window())) return false;
+    if (qobject_cast<QMenuBar*>(&widget) || qobject_cast<QMenu*>(&widget) ||
+        QApplication::activePopupWidget())
+        return false;
     if (event.type() == QEvent::KeyRelease) return true;
     const QtKeys::TKeyStroke stroke = QtKeys::KeyStrokeOf(event);
     if (stroke.key != 0) UserInput::KeyDown(stroke.key, stroke.shift);
-    for (QChar ch : event.text())
-        if (ch != QLatin1Char('\t')) UserInput::Char(ch);
+    const bool typesText =
+        !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typesText)
+        for (QChar ch : event.text())
+            if (ch != QLatin1Char('\t')) UserInput::Char(ch);
     view_.SyncFocus();
     return true;
+}
+
+bool TInputFilter::Drag(QWidget& widget, QMouseEvent& event) {
+    if (event.buttons() == Qt::NoButton) return false;
+    TControlWidget* binding = view_.BindingOfWidget(&widget);
+    if (!binding) return false;
+    const bool taken = binding->MouseMove(widget, event);
+    if (taken) view_.SyncFocus();
+    return taken;
 }
 
 // A press into a form that is not active activates that form first, as clicking into a window

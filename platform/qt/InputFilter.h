@@ -24,6 +24,7 @@ protected:
 private:
     bool Key(QWidget& widget, QKeyEvent& event);
     bool Mouse(QWidget& widget, QMouseEvent& event);
+    bool Drag(QWidget& widget, QMouseEvent& event);
     bool Close(QObject& watched, QEvent& event);
     void Activate(TForm* form);
 

@@ -42,10 +42,16 @@ void TLabelWidget::ApplyContent() {
     Widget()->update();
 }
 
-// A label that sizes itself to its text is never cut: it takes at least the room its text needs.
+// A label that sizes itself to its text is never cut: it takes at least the room its text needs,
+// and where that would run past its parent's right edge (a screen code in the corner, in a font a
+// little wider than the designed one) it grows to the left instead.
 QRect TLabelWidget::PlacedRect(const QRect& layoutRect) const {
     const TLabel* label = AsLabel(Control());
     if (!label || !label->AutoSize() || label->WordWrap()) return layoutRect;
     const QSize needed = Label().sizeHint();
-    return QRect(layoutRect.topLeft(), layoutRect.size().expandedTo(needed));
+    QRect placed(layoutRect.topLeft(), layoutRect.size().expandedTo(needed));
+    const QWidget* parent = Widget()->parentWidget();
+    if (parent && placed.right() >= parent->width() && layoutRect.right() < parent->width())
+        placed.moveRight(qMax(placed.width() - 1, parent->width() - 1));
+    return placed;
 }

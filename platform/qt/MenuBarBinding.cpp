@@ -3,13 +3,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/MainMenu.h"
 #include "controls/MenuItem.h"
 #include "core/UserInput.h"
 
-TMenuBarBinding::TMenuBarBinding(TMainMenu& menu, TForm& form, QMenuBar& bar)
-    : menu_(menu), form_(form), bar_(&bar) {
+TMenuBarBinding::TMenuBarBinding(TMainMenu& menu, TForm& form, QMenuBar& bar, TBarUse use)
+    : menu_(menu),
+      form_(form),
+      bar_(&bar),
+      mergedBefore_(use == TBarUse::Merged ? bar.actions().value(0) : nullptr),
+      merged_(use == TBarUse::Merged),
+      shown_(!merged_) {
     menu_.OnItemChanged = [this](TMenuItem& item, TProp prop) { ItemChanged(item, prop); };
     Rebuild();
 }
@@ -20,7 +26,9 @@ TMenuBarBinding::~TMenuBarBinding() {
 }
 
 void TMenuBarBinding::Clear() {
-    if (bar_) bar_->clear();
+    if (bar_)
+        for (QAction* action : topLevel_) bar_->removeAction(action);
+    topLevel_.clear();
     actions_.clear();
     menus_.clear();
     holder_.reset();
@@ -68,6 +76,14 @@ void TMenuBarBinding::Rebuild() {
     AddItems(menu_.Items(), *bar_);
 }
 
+void TMenuBarBinding::SetShown(bool shown) {
+    if (!merged_ || shown == shown_) return;
+    shown_ = shown;
+    for (const auto& [item, action] : actions_)
+        if (std::find(topLevel_.begin(), topLevel_.end(), action) != topLevel_.end())
+            Apply(*static_cast<const TMenuItem*>(item), *action);
+}
+
 void TMenuBarBinding::AddItems(const TMenuItem& parent, QWidget& into) {
     for (TMenuItem* item : parent.Items()) {
         QAction* action = nullptr;
@@ -83,7 +99,12 @@ void TMenuBarBinding::AddItems(const TMenuItem& parent, QWidget& into) {
             action = new QAction(holder_.get());
             QObject::connect(action, &QAction::triggered, bar_, [this, item] { Choose(item); });
         }
-        into.addAction(action);
+        if (&into == bar_.data()) {
+            into.insertAction(mergedBefore_, action);
+            topLevel_.push_back(action);
+        } else {
+            into.addAction(action);
+        }
         actions_[item] = action;
         Apply(*item, *action);
     }
@@ -91,15 +112,17 @@ void TMenuBarBinding::AddItems(const TMenuItem& parent, QWidget& into) {
 
 // The shortcut is shown beside the caption only: the layer, not Qt, acts on keys.
 void TMenuBarBinding::Apply(const TMenuItem& item, QAction& action) const {
+    const bool barShown =
+        shown_ || std::find(topLevel_.begin(), topLevel_.end(), &action) == topLevel_.end();
     if (action.isSeparator()) {
-        action.setVisible(item.Visible());
+        action.setVisible(item.Visible() && barShown);
         return;
     }
     QString text = item.Caption();
     if (!item.ShortCut().isEmpty()) text += QLatin1Char('\t') + item.ShortCut();
     action.setText(text);
     action.setEnabled(item.Enabled());
-    action.setVisible(item.Visible());
+    action.setVisible(item.Visible() && barShown);
     action.setCheckable(item.Checked());
     action.setChecked(item.Checked());
 }

@@ -1,5 +1,7 @@
 // A form's main menu as a Qt menu bar. Items are read from the layer whenever the menu announces
-// a change; choosing an item is a gesture on the item's form that clicks it.
+// a change; choosing an item is a gesture on the item's form that clicks it. A menu may own its
+// bar or be merged into another one (an MDI child's menus in the main window's bar, before the
+// action given): then only its own menus are added and taken away, and they show while Shown.
 #pragma once
 
 #include <QPointer>
@@ -21,7 +23,9 @@ class TMenuItem;
 
 class TMenuBarBinding {
 public:
-    TMenuBarBinding(TMainMenu& menu, TForm& form, QMenuBar& bar);
+    enum class TBarUse { Owned, Merged };
+    // A merged menu goes before the bar's first action at the time (the bar owner's own menus).
+    TMenuBarBinding(TMainMenu& menu, TForm& form, QMenuBar& bar, TBarUse use = TBarUse::Owned);
     ~TMenuBarBinding();
     TMenuBarBinding(const TMenuBarBinding&) = delete;
     TMenuBarBinding& operator=(const TMenuBarBinding&) = delete;
@@ -33,6 +37,8 @@ public:
     void MenuDestroyed();
     // The action showing the item, null when none does.
     QAction* ActionOf(const TMenuItem& item) const;
+    // Shows or hides the menus in a shared bar (an owned bar always shows them).
+    void SetShown(bool shown);
 
 private:
     void ItemChanged(TMenuItem& item, TProp prop);
@@ -47,6 +53,11 @@ private:
     TMainMenu& menu_;
     TForm& form_;
     QPointer<QMenuBar> bar_;
+    QPointer<QAction> mergedBefore_;
+    bool merged_ = false;
+    bool shown_ = true;
+    // The menus this binding put into the bar itself.
+    std::vector<QAction*> topLevel_;
     bool menuAlive_ = true;
     bool rebuildQueued_ = false;
     // Keyed by the item as a component, so that an item being destroyed is found by address alone.

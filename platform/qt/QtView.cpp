@@ -1,9 +1,11 @@
 #include "QtView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +17,7 @@
 #include "BusyOverlay.h"
 #include "ControlWidget.h"
 #include "FormWindow.h"
+#include "HelpWindow.h"
 #include "InputFilter.h"
 #include "MenuBarBinding.h"
 #include "PickRowDialog.h"
@@ -64,9 +67,21 @@ Qt::CursorShape ShapeOf(int cursor) {
     }
 }
 
-QString Title() {
-    return QGuiApplication::applicationDisplayName();
-}
+// A question that Escape closes without an answer, whatever its buttons are (a message box
+// closes only through an escape button of its own).
+class TQuestionBox : public QMessageBox {
+public:
+    TQuestionBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(icon, title, text, NoButton, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel))
+            reject();
+        else
+            QMessageBox::keyPressEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -76,8 +91,12 @@ TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
       filter_(std::make_unique<TInputFilter>(*this)),
       busy_(new TBusyOverlay(mainWindow)) {
     qApp->installEventFilter(filter_.get());
-    connect(&mdiArea, &QMdiArea::subWindowActivated, this,
-            [this] { QTimer::singleShot(0, this, [this] { FollowQtActivation(); }); });
+    // The menus follow the current subwindow, which stays while the main window is inactive (a
+    // dialog is open), whereas the active one is then none.
+    connect(&mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        ShowMenusOf(mdiArea_->currentSubWindow());
+        QTimer::singleShot(0, this, [this] { FollowQtActivation(); });
+    });
     Application().SetView(this);
     Application().SetServices(this);
     Application().SetModalRunner([this](TForm& form) { RunModal(form); });
@@ -160,6 +179,7 @@ TFormWindow& TQtView::EnsureWindow(TForm& form) {
         kind = TFormWindow::TKind::Dialog;
     auto window = std::make_unique<TFormWindow>(form, kind, *mainWindow_, *mdiArea_);
     TFormWindow& result = *window;
+    result.SetOnResized([this, &result] { Arrange(result); });
     windows_[&form] = std::move(window);
     Register(result);
     result.RefreshAll();
@@ -331,8 +351,9 @@ void TQtView::SyncFocus() {
     TWinControl* control = form->ActiveControl();
     TControlWidget* binding = control ? BindingOf(*control) : WindowOf(*form);
     QWidget* target = binding ? binding->FocusTarget() : nullptr;
-    if (!target || target == focused_) return;
-    if (focused_) focused_->update();
+    // Qt's focus may have gone elsewhere meanwhile (into a dialog) without the layer's moving.
+    if (!target || (target == focused_ && target->hasFocus())) return;
+    if (focused_ && focused_ != target) focused_->update();
     focused_ = target;
     target->setFocus(Qt::OtherFocusReason);
     target->update();
@@ -352,6 +373,12 @@ void TQtView::FollowQtActivation() {
     SyncFocus();
 }
 
+void TQtView::ShowMenusOf(const QMdiSubWindow* sub) {
+    for (const auto& [form, window] : windows_)
+        if (window->Kind() == TFormWindow::TKind::MdiChild && window->MenuBar())
+            window->MenuBar()->SetShown(sub && window->Frame() == sub);
+}
+
 void TQtView::RunModal(TForm& form) {
     modalForms_.insert(&form);
     while (modalForms_.count(&form) && !form.ModalEnded())
@@ -361,6 +388,12 @@ void TQtView::RunModal(TForm& form) {
 
 // ---- services
 
+// The host's name, as its main window shows it.
+QString TQtView::MessageTitle() const {
+    if (mainWindow_ && !mainWindow_->windowTitle().isEmpty()) return mainWindow_->windowTitle();
+    return QGuiApplication::applicationDisplayName();
+}
+
 QWidget* TQtView::DialogParent() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (TForm* form = Application().ActiveForm())
@@ -369,19 +402,26 @@ QWidget* TQtView::DialogParent() const {
     return mainWindow_;
 }
 
+// The window the dialog came from takes the keyboard back when it closes, as a window manager
+// would give it back, so that the layer's focus and Qt's agree again.
 int TQtView::RunDialog(QDialog& dialog) {
     if (dialogHook_) dialogHook_(dialog);
-    return dialog.exec();
+    const QPointer<QWidget> from =
+        QApplication::activeWindow() ? QApplication::activeWindow() : dialog.parentWidget();
+    const int result = dialog.exec();
+    if (from && from->isVisible()) from->window()->activateWindow();
+    SyncFocus();
+    return result;
 }
 
 void TQtView::ShowMessage(TMsgKind kind, const QString& text) {
     shown_.push_back({kind, text});
-    QMessageBox box(IconOf(kind), Title(), text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(IconOf(kind), MessageTitle(), text, QMessageBox::Ok, DialogParent());
     RunDialog(box);
 }
 
 int TQtView::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
-    QMessageBox box(IconOf(type), Title(), text, QMessageBox::NoButton, DialogParent());
+    TQuestionBox box(IconOf(type), MessageTitle(), text, DialogParent());
     std::vector<QAbstractButton*> added;
     for (const QString& caption : buttons)
         added.push_back(box.addButton(caption, QMessageBox::ActionRole));
@@ -399,6 +439,14 @@ int TQtView::PickRow(const QString& title, const QStringList& columns,
     return dialog.PickedRow();
 }
 
+QString TQtView::ClipboardText() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+void TQtView::SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
 void TQtView::BusyStarted(TForm*, int kind) {
     busy_->Push(kind);
 }
@@ -411,9 +459,15 @@ void TQtView::BusyConnecting(bool connecting) {
     busy_->SetConnecting(connecting);
 }
 
-// There is no help viewer for the host's help files: the topic is named in a message, unless the
-// file exists and the desktop can open it.
+// A topic that the package ships is shown in the help window; for any other the help file is
+// opened when the desktop can, or else the topic is named in a message.
 void TQtView::ShowHelp(const QString& helpFile, int topic) {
+    if (THelpWindow::HasTopic(topic)) {
+        if (!help_) help_ = new THelpWindow(mainWindow_);
+        help_->ShowTopic(topic);
+        shown_.push_back({TMsgKind::Information, help_->windowTitle()});
+        return;
+    }
     const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(helpFile);
     if (!helpFile.isEmpty() && QFileInfo(path).isFile() &&
         QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
@@ -421,6 +475,7 @@ void TQtView::ShowHelp(const QString& helpFile, int topic) {
     const QString text =
         QStringLiteral("Ajuda: tópico %1 do arquivo \"%2\".").arg(topic).arg(helpFile);
     shown_.push_back({TMsgKind::Information, text});
-    QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::Information, MessageTitle(), text, QMessageBox::Ok,
+                    DialogParent());
     RunDialog(box);
 }

@@ -23,10 +23,12 @@ class QAction;
 class QDialog;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 class TBusyOverlay;
 class TControlWidget;
 class TFormWindow;
+class THelpWindow;
 class TInputFilter;
 class TMenuItem;
 class TWinControl;
@@ -72,6 +74,9 @@ public:
     void BusyStopped() override;
     void BusyConnecting(bool connecting) override;
     void ShowHelp(const QString& helpFile, int topic) override;
+    // The desktop's clipboard.
+    QString ClipboardText() const override;
+    void SetClipboardText(const QString& text) override;
 
     // ---- for the input filter
     TControlWidget* BindingOfWidget(const QObject* widget) const;
@@ -102,9 +107,12 @@ private:
     void Retire(std::unique_ptr<TControlWidget> binding);
     // Qt activated a subwindow by itself: the layer may follow (see the definition).
     void FollowQtActivation();
+    // The merged menus of the active subwindow show in the main window's bar, no others.
+    void ShowMenusOf(const QMdiSubWindow* sub);
     void RunModal(TForm& form);
     int RunDialog(QDialog& dialog);
     QWidget* DialogParent() const;
+    QString MessageTitle() const;
 
     QPointer<QMainWindow> mainWindow_;
     QPointer<QMdiArea> mdiArea_;
@@ -117,6 +125,7 @@ private:
     std::vector<std::unique_ptr<TControlWidget>> retired_;
     std::set<const TComponent*> modalForms_;
     QPointer<QWidget> focused_;
+    QPointer<THelpWindow> help_;
     std::vector<TShownMessage> shown_;
     std::function<void(QDialog&)> dialogHook_;
     bool overrideCursor_ = false;

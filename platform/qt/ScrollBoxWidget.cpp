@@ -4,6 +4,7 @@
 
 #include "Appearance.h"
 #include "controls/ScrollBox.h"
+#include "core/Control.h"
 
 TScrollBoxWidget::TScrollBoxWidget(TScrollBox& box, QWidget* parent)
     : TControlWidget(box, new QScrollArea(parent)), box_(box), content_(new QWidget) {
@@ -21,6 +22,27 @@ QScrollArea& TScrollBoxWidget::Area() const {
 QRect TScrollBoxWidget::ClientRect() const {
     const int frame = Area().frameWidth();
     return QRect(0, 0, qMax(0, Area().width() - 2 * frame), qMax(0, Area().height() - 2 * frame));
+}
+
+std::vector<AlignLayout::TPlacement> TScrollBoxWidget::PlaceChildren() const {
+    std::vector<AlignLayout::TPlacement> placements = TControlWidget::PlaceChildren();
+    QRect designed;
+    for (const AlignLayout::TPlacement& p : placements)
+        if (p.control->Align() == TAlign::alNone) designed = designed.united(p.rect);
+    if (designed.isEmpty()) return placements;
+    // The margin the design leaves right and below its children is kept in proportion.
+    const QRect client = ClientRect();
+    const double scale =
+        qMin(double(client.width()) / (designed.right() + 1 + qMax(0, designed.left())),
+             double(client.height()) / (designed.bottom() + 1 + qMax(0, designed.top())));
+    if (scale <= 1.0) return placements;
+    for (AlignLayout::TPlacement& p : placements) {
+        if (p.control->Align() != TAlign::alNone) continue;
+        const QRect r = p.rect;
+        p.rect = QRect(qRound(r.left() * scale), qRound(r.top() * scale), qRound(r.width() * scale),
+                       qRound(r.height() * scale));
+    }
+    return placements;
 }
 
 void TScrollBoxWidget::FitContent(const std::vector<AlignLayout::TPlacement>& placements) {

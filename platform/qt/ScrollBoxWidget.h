@@ -1,5 +1,8 @@
 // A scroll box: its children stand on a content widget that grows to hold them all, inside a
-// scroll area; aligned children share the visible part.
+// scroll area; aligned children share the visible part. Given more room than its designed
+// children need, it spreads them over it: their design rectangles are scaled alike, so that a
+// maximised screen shows larger calendars rather than a small block in a corner. The layer's
+// bounds stay as designed.
 #pragma once
 
 #include "ControlWidget.h"
@@ -13,6 +16,7 @@ public:
 
     QWidget* Content() const override { return content_; }
     QRect ClientRect() const override;
+    std::vector<AlignLayout::TPlacement> PlaceChildren() const override;
     void FitContent(const std::vector<AlignLayout::TPlacement>& placements) override;
 
 protected:

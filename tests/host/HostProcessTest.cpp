@@ -253,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Help", {"--help"}, 0, QStringLiteral("--token-file ARQUIVO")},
         LineCase{"HelpNamesTheSettingsFile", {"--help"}, 0,
                  QStringLiteral("Configuração: ~/.config/kov13000/kov_host.conf")},
+        LineCase{"Version", {"--version"}, 0, QStringLiteral("kov_host 1.0.0\n")},
+        LineCase{"ShortVersion", {"-v"}, 0, QStringLiteral("kov_host 1.0.0\n")},
         LineCase{
             "BadPort", {"--headless", "--porta", "abc"}, 1, QStringLiteral("Porta inválida: abc")},
         LineCase{"UnknownOption",

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QResource>
 #include <QTemporaryDir>
 
 inline std::ostream& operator<<(std::ostream& os, const QString& text) {
@@ -65,6 +69,54 @@ TEST(LocalizedModuleTest, TheFormsComeFromTheModuleOfTheLocaleWhenThereIsOne) {
         {"another locale only", {"en"}, Report(kEmbeddedRoot, kScreen)},
     };
     for (const TLocaleCase& c : cases) EXPECT_EQ(Probe(c.modules), c.expected) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+QJsonObject ReadJson(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Sets a property of the named component, wherever it stands in the tree; false when absent.
+bool SetProperty(QJsonObject& node, const QString& name, const QString& key, const QJsonValue& v) {
+    if (node.value("name").toString() == name) {
+        QJsonObject properties = node.value("properties").toObject();
+        properties[key] = v;
+        node["properties"] = properties;
+        return true;
+    }
+    QJsonArray children = node.value("components").toArray();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        QJsonObject child = children[i].toObject();
+        if (SetProperty(child, name, key, v)) {
+            children[i] = child;
+            node["components"] = children;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The example module is the screen's form with the year field's top and its message widened
+// alike, and nothing else changed.
+TEST(WiderYearsExampleTest, ChangesOnlyTheYearFieldsTopAndItsMessage) {
+    ASSERT_TRUE(QResource::registerResource(KOV_EXAMPLE_WIDER_YEARS_RCC, "/kov-example"));
+    QJsonObject example = ReadJson(":/kov-example/forms/Cli_KOV13000.form.json");
+    const QJsonObject form = ReadJson(KOV_SCREEN_FORM);
+    QResource::unregisterResource(KOV_EXAMPLE_WIDER_YEARS_RCC, "/kov-example");
+    const QString widened = QJsonDocument(example).toJson();
+    EXPECT_TRUE(widened.contains("\"MaxValue\": 2035"));
+    EXPECT_TRUE(widened.contains("Ano_Inv|Ano deve estar entre 1990 e 2035."));
+
+    ASSERT_TRUE(SetProperty(example, "spcAno", "MaxValue", 2020));
+    const QString restored =
+        QString::fromUtf8(QJsonDocument(example).toJson())
+            .replace("Ano deve estar entre 1990 e 2035.", "Ano deve estar entre 1990 e 2020.");
+    EXPECT_TRUE(restored == QString::fromUtf8(QJsonDocument(form).toJson()));
 }
 
 }  // namespace

@@ -71,14 +71,14 @@ TEST_F(BaseFormsTest, TheScreenInheritsTheBaseComponentsAndSettings) {
     EXPECT_EQ(screen->dbtNome->DataSource(), screen->dtsPadrao);
     EXPECT_EQ(screen->mnuIncluir->Parent(), screen->mnuManutencao);
     EXPECT_EQ(screen->mnuSair->Parent(), screen->mnuOperacao);
-    // The command bar, left to right, 33 pixels apart.
+    // The command bar, left to right, 25 pixels apart.
     const QStringList bar{"sbtConfirmar", "sbtCancelar",  "sbtIncluir",  "sbtAlterar",
                           "sbtExcluir",   "sbtVerificar", "sbtProcurar", "sbtOrdenar",
                           "sbtImprimir",  "sbtAjuda",     "sbtFechar"};
     for (int i = 0; i < bar.size(); ++i) {
         const TButtonFlat& button = Button(bar[i]);
         EXPECT_EQ(button.Parent(), screen->panMenu) << bar[i];
-        EXPECT_EQ(button.Left(), 4 + 33 * i) << bar[i];
+        EXPECT_EQ(button.Left(), 4 + 25 * i) << bar[i];
     }
 }
 
@@ -208,5 +208,53 @@ TEST_F(BaseFormsTest, TheDialogsCancelEndsShowModalAndFreesTheDialog) {
     EXPECT_EQ(result, mr::Cancel);
     EXPECT_FALSE(Exists(dialog));
 }
+
+struct DialogKeyCase {
+    const char* name;
+    Word key;
+    TShiftState shift;
+    bool confirmEnabled;
+    int result;         // ShowModal's
+    int confirmations;  // runs of the confirm button's handler
+};
+
+void PrintTo(const DialogKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DialogKeyTest : public BaseFormsTest, public ::testing::WithParamInterface<DialogKeyCase> {};
+
+// The keys go to the dialog while its field has the focus, as a person presses them.
+TEST_P(DialogKeyTest, EnterConfirmsAndEscapeCancelsThroughTheButtons) {
+    const DialogKeyCase& c = GetParam();
+    TTestDialog* dialog = nullptr;
+    Application().CreateForm(dialog);
+    dialog->sbtConfirma->SetEnabled(c.confirmEnabled);
+    int confirmations = 0;
+    robot.OnModal("TTestDialog", [&](TForm& form) {
+        auto& d = static_cast<TTestDialog&>(form);
+        robot.Focus(*FindAs<TEdit>(d, "edtDado"));
+        robot.Key(c.key, c.shift);
+        confirmations = d.confirmations;
+        if (!d.ModalEnded()) robot.Click(*d.sbtCancel);
+    });
+    int result = mr::None;
+    Application().RunInput([&] { result = dialog->ShowModal(); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(confirmations, c.confirmations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeyTest,
+    ::testing::Values(
+        DialogKeyCase{"EnterConfirms", vk::Return, {}, true, mr::Ok, 1},
+        DialogKeyCase{"EscapeCancels", vk::Escape, {}, true, mr::Cancel, 0},
+        DialogKeyCase{"EnterWithConfirmDisabledDoesNothing", vk::Return, {}, false, mr::Cancel,
+                      0},
+        DialogKeyCase{"AltOIsConfirmsAccelerator", 'O', TShiftFlag::ssAlt, true, mr::Ok, 1},
+        DialogKeyCase{"AltCIsCancelsAccelerator", 'C', TShiftFlag::ssAlt, true, mr::Cancel, 0},
+        DialogKeyCase{"ControlEnterIsNotEnter", vk::Return, TShiftFlag::ssCtrl, true, mr::Cancel,
+                      0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A dialog derived from TfrmRotiGeral with nothing of its own but a field in its group box.
+// A dialog derived from TfrmRotiGeral with nothing of its own but a field in its group box and a
+// confirm handler that ends it as confirmed.
 #pragma once
 
 #include "forms/RotiGeral.h"
@@ -6,6 +7,15 @@
 class TTestDialog : public TfrmRotiGeral {
     KOV_CLASS(TTestDialog)
 public:
-    using TfrmRotiGeral::TfrmRotiGeral;
+    explicit TTestDialog(TComponent* owner) : TfrmRotiGeral(owner) {
+        RegisterHandler("sbtConfirmaClick", &TTestDialog::sbtConfirmaClick);
+    }
     QString ResourceName() const override { return QStringLiteral("TestDialog"); }
+
+    void sbtConfirmaClick(TObject*) {
+        ++confirmations;
+        SetModalResult(mr::Ok);
+    }
+
+    int confirmations = 0;
 };

@@ -13,6 +13,10 @@ TQtTestForm::TQtTestForm(TComponent* owner) : TForm(owner) {
     Link(sbtGravar, "sbtGravar");
     Link(dbcMes, "dbcMes");
     Link(spcAno, "spcAno");
+    Link(medCodigo, "medCodigo");
+    Link(depData, "depData");
+    RegisterHandler("EditChange", &TQtTestForm::EditChange);
+    RegisterHandler("spcAnoKeyPress", &TQtTestForm::spcAnoKeyPress);
     Link(mnuGravar, "mnuGravar");
 }
 
@@ -27,4 +31,14 @@ void TQtTestForm::dbcMesClick(TObject*) {
 
 void TQtTestForm::dbcMesDblClick(TObject*) {
     transcript << QStringLiteral("dblclick %1").arg(dbcMes->Day());
+}
+
+void TQtTestForm::EditChange(TObject* sender) {
+    const auto* edit = static_cast<TEdit*>(sender);
+    transcript << QStringLiteral("change %1 %2").arg(edit->Name(), edit->Text());
+}
+
+void TQtTestForm::spcAnoKeyPress(TObject*, QChar& key) {
+    transcript << QStringLiteral("keypress %1").arg(key);
+    if (key == QLatin1Char('-')) key = QChar();
 }

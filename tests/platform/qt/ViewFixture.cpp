@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/Application.h"
+#include "qt/CalendarWidget.h"
 
 ViewFixture::ViewFixture() : mdi(new QMdiArea(&window)), view(window, *mdi) {}
 
@@ -51,8 +52,7 @@ void ViewFixture::TypeInto(QWidget& widget, const QString& text) {
 }
 
 QPoint ViewFixture::DayPoint(int day) const {
-    const TCalendarGrid grid = form->dbcMes->Grid();
-    const QSize size = WidgetOf(*form->dbcMes).size();
-    return QPoint(size.width() * (2 * grid.ColumnOf(day) + 1) / 14,
-                  size.height() * (2 * grid.RowOf(day) + 1) / 12);
+    auto* calendar = dynamic_cast<TCalendarWidget*>(view.BindingOfWidget(&WidgetOf(*form->dbcMes)));
+    if (!calendar) throw std::runtime_error("dbcMes is not drawn as a calendar");
+    return calendar->CellOf(day).center();
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "qt/Translations.h"
+
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -21,5 +23,6 @@ int main(int argc, char** argv) {
     previousHandler = qInstallMessageHandler(DropPlatformNoise);
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Teste"));
+    QtTranslations::Install();
     return RUN_ALL_TESTS();
 }
