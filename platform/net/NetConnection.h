@@ -3,6 +3,7 @@
 // waits, while a local event loop keeps the view painting and takes no user input.
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
 #include <functional>
@@ -60,8 +61,8 @@ public:
     static void SetCallTimeoutMs(int milliseconds);
     static int CallTimeoutMs();
     // Tools and tests watch the remote calls made (module methods only, not the opening call),
-    // by method name, as they are sent.
-    using CallObserver = std::function<void(const QString& method)>;
+    // by method name with the positional parameters as they go on the wire, as they are sent.
+    using CallObserver = std::function<void(const QString& method, const QJsonArray& params)>;
     static void SetCallObserver(CallObserver observer);
 
 private:
