@@ -74,6 +74,13 @@ void ExpectOpens(TScenarioContext& c, const TScenarioStatement& s) {
                                QString::number(count));
 }
 
+void ExpectCursors(TScenarioContext& c, const TScenarioStatement& s) {
+    QStringList cursors;
+    const auto& all = c.Cursors();
+    for (size_t i = c.Marker().cursors; i < all.size(); ++i) cursors << QString::number(all[i]);
+    CompareLists(QStringLiteral("cursors"), Words(s.args[0]), cursors);
+}
+
 void ExpectBusy(TScenarioContext& c, const TScenarioStatement& s) {
     QStringList kinds;
     const auto& all = c.Robot().BusyKinds();
@@ -170,6 +177,7 @@ void AddInnerExpectations(TScenarioStepTable& table) {
     table["expect call"] = ExpectCall;
     table["expect count"] = ExpectCount;
     table["expect opens"] = ExpectOpens;
+    table["expect cursors"] = ExpectCursors;
     table["expect catalogue"] = ExpectCatalogue;
     table["expect dataset"] = ExpectDataSet;
     table["expect busy"] = ExpectBusy;

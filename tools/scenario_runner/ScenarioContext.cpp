@@ -55,7 +55,8 @@ TScenarioContext::TScenarioContext(TRobot& robot, TScenarioSession& session,
       server_(server),
       package_(package),
       view_([this](TForm& form) { NoteShown(form); },
-            [this](TComponent& gone) { NoteDestroyed(gone); }) {
+            [this](TComponent& gone) { NoteDestroyed(gone); },
+            [this](int cursor) { cursors_.push_back(cursor); }) {
     Application().SetView(&view_);
     TNetConnection::SetCallObserver(
         [this](const QString& method, const QJsonArray& params) { NoteCall(method, params); });
@@ -205,6 +206,7 @@ void TScenarioContext::Mark() {
     WatchDataSets();
     marker_.calls = calls_.size();
     marker_.opens = opens_.size();
+    marker_.cursors = cursors_.size();
     marker_.busy = robot_.BusyKinds().size();
     marker_.refreshes = session_.Refreshes().size();
 }

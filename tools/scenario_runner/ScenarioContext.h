@@ -71,11 +71,14 @@ public:
     // Datasets are watched from the end of the statement that created their form on (and from
     // every mark), so counts are compared since the marker.
     const QStringList& Opens() const { return opens_; }
+    // Every value the screen cursor was set to, in order.
+    const std::vector<int>& Cursors() const { return cursors_; }
 
     // Where "mark" last put the marker in each record that is compared since the marker.
     struct TMarker {
         qsizetype calls = 0;
         qsizetype opens = 0;
+        size_t cursors = 0;
         size_t busy = 0;
         size_t refreshes = 0;
     };
@@ -141,6 +144,7 @@ private:
     QStringList calls_;
     std::vector<QStringList> callArgs_;
     QStringList opens_;
+    std::vector<int> cursors_;
     struct THook {
         QString method;
         int remaining;

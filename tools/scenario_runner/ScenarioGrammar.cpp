@@ -68,6 +68,7 @@ const TTableRow kTable[] = {
     {"expect columns", "string+"},
     {"expect help", "int+"},
     {"expect cursor", "int"},
+    {"expect cursors", "int+"},
     // what lies behind the screen
     {"expect flag", "name flag"},
     {"expect calls", "name+"},
