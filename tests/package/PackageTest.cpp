@@ -376,9 +376,11 @@ TEST_F(ScreenEditingTest, ThePendingStatesDisableTheHeaderAndOfferConfirmAndCanc
             EXPECT_EQ(Button(button).Enabled(), enabled) << button << " " << insert;
             EXPECT_EQ(MenuEnabled(menu), enabled) << menu << " " << insert;
         }
-        // F12 while the header is disabled does nothing.
+        // F12 while the header is disabled does nothing: no move, and no message.
+        const size_t shown = robot.Messages().size();
         robot.Key(vk::F12);
         EXPECT_EQ(FocusedName(), "dbc12") << insert;
+        EXPECT_EQ(robot.Messages().size(), shown) << insert;
         robot.Click(Button("sbtCancelar"));
         EXPECT_EQ(screen->cdsFeriOper->State(), TDataSetState::dsBrowse);
         EXPECT_TRUE(screen->medCdOperador->Enabled());

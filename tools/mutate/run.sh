@@ -76,7 +76,7 @@ while IFS=$'\t' read -r file original replacement || [[ -n "$file" ]]; do
     echo "$label: NOT CAUGHT"
     survivors+=("$label")
   else
-    echo "$label: caught ($(grep -c 'Failed\|\*\*\*' /tmp/mutate-ctest.log || true) failing lines)"
+    echo "$label: caught by $(grep -c '^ *[0-9]* - .*(Failed)' /tmp/mutate-ctest.log || true) tests"
   fi
   restore
 done <"$list"
