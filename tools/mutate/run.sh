@@ -76,7 +76,7 @@ while IFS=$'\t' read -r file original replacement || [[ -n "$file" ]]; do
     echo "$label: NOT CAUGHT"
     survivors+=("$label")
   else
-    echo "$label: caught by $(grep -c '^ *[0-9]* - .*(Failed)' /tmp/mutate-ctest.log || true) tests"
+    echo "$label: caught by $(grep -cE '^[[:space:]]*[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted)\)' /tmp/mutate-ctest.log || true) tests"
   fi
   restore
 done <"$list"
