@@ -359,7 +359,8 @@ protected:
 };
 
 // While a change is pending the bar offers confirm and cancel, never the re-read, disables the
-// header's controls, and still asks the server about the focused day (marked: change and delete).
+// header's controls, and still asks the server about the focused day (marked: change and delete);
+// F12 and delete then do nothing.
 TEST_F(ScreenEditingTest, ThePendingStatesDisableTheHeaderAndOfferConfirmAndCancel) {
     for (const bool insert : {false, true}) {
         calls.clear();
@@ -381,6 +382,12 @@ TEST_F(ScreenEditingTest, ThePendingStatesDisableTheHeaderAndOfferConfirmAndCanc
         robot.Key(vk::F12);
         EXPECT_EQ(FocusedName(), "dbc12") << insert;
         EXPECT_EQ(robot.Messages().size(), shown) << insert;
+        // Delete, offered since the day is marked, asks nothing and reads nothing meanwhile.
+        const size_t asked = robot.Questions().size();
+        calls.clear();
+        robot.Click(Button("sbtExcluir"));
+        EXPECT_EQ(robot.Questions().size(), asked) << insert;
+        EXPECT_TRUE(calls.isEmpty()) << insert;
         robot.Click(Button("sbtCancelar"));
         EXPECT_EQ(screen->cdsFeriOper->State(), TDataSetState::dsBrowse);
         EXPECT_TRUE(screen->medCdOperador->Enabled());
