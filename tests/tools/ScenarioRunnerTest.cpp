@@ -173,6 +173,12 @@ const TWrongCase kWrong[] = {
      "active form frmCalendOper, saw frmScenarioMain of class TfrmScenarioMain", kFirstLine + 1},
     {"before_call_unused", "before call SetFeriOper sql \"SELECT 1\"",
      "the call to come, saw it never came"},
+    {"before_call_failing_sql", "before call GetFeriOper sql \"NOT SQL\"\nclick dbc12 25",
+     "the action before the call to run, saw NOT SQL: near \"NOT\": syntax error Unable to execute "
+     "statement",
+     kFirstLine + 1},
+    {"before_call_server_start", "before call GetFeriOper server start",
+     "server stop, saw server start"},
 };
 
 class ScenarioRunnerWrongExpectation : public testing::TestWithParam<TWrongCase> {};
