@@ -21,6 +21,8 @@ struct TTableRow {
 
 // Every statement kind. docs/scenarios.md describes each, with an example.
 const TTableRow kTable[] = {
+    // a shared fixture: the statements of another file, read in its place
+    {"include", "string"},
     // the world before and around the screen
     {"operator", "text string ?active|inactive"},
     {"day", "text date string"},
@@ -29,8 +31,6 @@ const TTableRow kTable[] = {
     {"session", "text string"},
     {"today", "date"},
     {"server", "stop|start"},
-    // a shared fixture: the statements of another file, read in its place
-    {"include", "string"},
     // the package
     {"open", ""},
     {"call", "name"},
