@@ -417,9 +417,9 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method,
 
 QJsonValue TAppServer::Call(const QString& method, const std::vector<TRemoteArg>& args,
                             TCallEffect effect) const {
-    if (Observer()) Observer()(method);
     QJsonArray params;
     for (const TRemoteArg& arg : args) params.append(arg.Json());
+    if (Observer()) Observer()(method, params);
     const QJsonValue result = connection_.Call(method, params, effect);
     const QJsonObject refs = result.toObject().value(QStringLiteral("refs")).toObject();
     for (size_t i = 0; i < args.size(); ++i) {

@@ -10,6 +10,7 @@
 // its Open). The call's time limit bounds all of it; the caller sees only the final failure.
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QSslCertificate>
@@ -91,8 +92,8 @@ public:
     // host connected to, trusting the given authorities only (the system's when none is given).
     static void SetTls(bool enabled, const QList<QSslCertificate>& authorities = {});
     // Tools and tests watch the remote calls made (module methods only, not the opening call),
-    // by method name, as they are sent.
-    using CallObserver = std::function<void(const QString& method)>;
+    // by method name with the positional parameters as they go on the wire, as they are sent.
+    using CallObserver = std::function<void(const QString& method, const QJsonArray& params)>;
     static void SetCallObserver(CallObserver observer);
 
 private:

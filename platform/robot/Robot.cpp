@@ -77,7 +77,7 @@ void TRobot::ClearRecords() {
 
 void TRobot::ShowMessage(TMsgKind kind, const QString& text) { messages_.push_back({kind, text}); }
 
-int TRobot::Ask(const QString& text, TMsgDlgType, const QStringList& buttons) {
+int TRobot::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
     int answer = 0;
     if (answers_.empty()) {
         failures_ << QStringLiteral("question with no answer scripted: %1").arg(text);
@@ -85,7 +85,7 @@ int TRobot::Ask(const QString& text, TMsgDlgType, const QStringList& buttons) {
         answer = answers_.front();
         answers_.pop_front();
     }
-    questions_.push_back({text, buttons, answer});
+    questions_.push_back({text, buttons, answer, type});
     return answer;
 }
 

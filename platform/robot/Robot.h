@@ -59,6 +59,8 @@ public:
         QString text;
         QStringList buttons;
         int answer;
+        // The dialog type the question was asked with, as the host's message dialog gets it.
+        TMsgDlgType type = TMsgDlgType::Confirmation;
     };
     struct TPickList {
         QString title;

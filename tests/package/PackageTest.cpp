@@ -8,8 +8,14 @@
 #include "calendar_screen/CalendOper.h"
 #include "controls/ButtonFlat.h"
 #include "controls/Label.h"
+#include "controls/MenuItem.h"
 #include "controls/MaskEdit.h"
 #include "controls/SpinEdit.h"
+#include "core/Clock.h"
+#include "data/ClientDataSet.h"
+#include "data/DBCalendar.h"
+#include "data/StringField.h"
+#include "net/NetConnection.h"
 #include "core/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormResource.h"
@@ -293,6 +299,174 @@ TEST_F(PackageTest, AFailingLauncherRestoresTheCursorAndPassesTheErrorOn) {
     RemoveFormResourceRoot(":/broken-forms");
     EXPECT_FALSE(*flags.boStCriado);
     EXPECT_EQ(*flags.frmCalendOper, nullptr);
+}
+
+// The screen open on the administrator with one marked day, the header left for December 25th.
+// The states that only the dialogs reach (a pending edit or insert of the days) are put in place
+// here directly, and the screen's own handlers are then driven as the user drives them.
+class ScreenEditingTest : public PackageTest {
+protected:
+    void SetUp() override {
+        PackageTest::SetUp();
+        Clock::SetToday(QDate(2019, 6, 10));
+        server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Administrador"));
+        server.AddDay(QStringLiteral("000000000001"), QDate(2019, 12, 25), QStringLiteral("Natal"));
+        dtmDBGeral::Open("sqlite:" + server.DatabasePath());
+        iniProc();
+        screen = *flags.frmCalendOper;
+        robot.Gesture(*screen, [this] { Month(12).ClickDay(25); }, QStringLiteral("click dbc12 25"));
+        TNetConnection::SetCallObserver(
+            [this](const QString& method, const QJsonArray&) { calls << method; });
+    }
+    void TearDown() override {
+        TNetConnection::SetCallObserver(nullptr);
+        Application().FreeAllForms();
+        dtmDBGeral::Close();
+        Clock::UseSystemClock();
+        PackageTest::TearDown();
+    }
+
+    TDBCalendar& Month(int n) const {
+        return *dynamic_cast<TDBCalendar*>(screen->FindComponent(QStringLiteral("dbc%1").arg(n)));
+    }
+    TButtonFlat& Button(const char* name) const {
+        return *dynamic_cast<TButtonFlat*>(screen->FindComponent(QString::fromLatin1(name)));
+    }
+    bool MenuEnabled(const char* name) const {
+        return dynamic_cast<TMenuItem*>(screen->FindComponent(QString::fromLatin1(name)))->Enabled();
+    }
+    QStringList EnabledMonths() const {
+        QStringList months;
+        for (int n = 1; n <= 12; ++n)
+            if (Month(n).Enabled()) months << QString::number(n);
+        return months;
+    }
+    void Pend(bool insert) {
+        Application().RunInput([&] {
+            if (insert)
+                screen->cdsFeriOper->Insert();
+            else
+                screen->cdsFeriOper->Edit();
+        });
+    }
+    QString FocusedName() const {
+        TWinControl* control = screen->ActiveControl();
+        return control ? control->Name() : QStringLiteral("none");
+    }
+
+    TfrmCalendOper* screen = nullptr;
+    QStringList calls;
+};
+
+// While a change is pending the bar offers confirm and cancel, never the re-read, disables the
+// header's controls, and still asks the server about the focused day (marked: change and delete);
+// F12 and delete then do nothing.
+TEST_F(ScreenEditingTest, ThePendingStatesDisableTheHeaderAndOfferConfirmAndCancel) {
+    for (const bool insert : {false, true}) {
+        calls.clear();
+        Pend(insert);
+        EXPECT_EQ(screen->cdsFeriOper->State(), insert ? TDataSetState::dsInsert : TDataSetState::dsEdit);
+        EXPECT_EQ(calls, QStringList({"GetPesqOper"})) << insert;
+        EXPECT_FALSE(screen->medCdOperador->Enabled()) << insert;
+        EXPECT_FALSE(screen->spcAno->Enabled()) << insert;
+        for (const auto& [button, menu, enabled] :
+             {std::tuple{"sbtConfirmar", "mnuConfirmar", true}, {"sbtCancelar", "mnuCancelar", true},
+              {"sbtVerificar", "mnuVerificar", false}, {"sbtIncluir", "mnuIncluir", false},
+              {"sbtAlterar", "mnuAlterar", true}, {"sbtExcluir", "mnuExcluir", true},
+              {"sbtProcurar", "mnuProcurar", false}, {"sbtOrdenar", "mnuOrdenar", false}}) {
+            EXPECT_EQ(Button(button).Enabled(), enabled) << button << " " << insert;
+            EXPECT_EQ(MenuEnabled(menu), enabled) << menu << " " << insert;
+        }
+        // F12 while the header is disabled does nothing: no move, and no message.
+        const size_t shown = robot.Messages().size();
+        robot.Key(vk::F12);
+        EXPECT_EQ(FocusedName(), "dbc12") << insert;
+        EXPECT_EQ(robot.Messages().size(), shown) << insert;
+        // Delete, offered since the day is marked, asks nothing and reads nothing meanwhile.
+        const size_t asked = robot.Questions().size();
+        calls.clear();
+        robot.Click(Button("sbtExcluir"));
+        EXPECT_EQ(robot.Questions().size(), asked) << insert;
+        EXPECT_TRUE(calls.isEmpty()) << insert;
+        robot.Click(Button("sbtCancelar"));
+        EXPECT_EQ(screen->cdsFeriOper->State(), TDataSetState::dsBrowse);
+        EXPECT_TRUE(screen->medCdOperador->Enabled());
+        EXPECT_TRUE(Button("sbtVerificar").Enabled());
+    }
+}
+
+// Change in a pending state leaves only the selected calendar enabled while its dialog is open;
+// the dialog's cancel (the screen's cancel) enables all twelve again. (The dialog's locate at its
+// activation leaves browse mode first, as a locate does, so the pending row is saved then.)
+TEST_F(ScreenEditingTest, ChangeWhilePendingLeavesOnlyTheSelectedCalendarEnabled) {
+    Pend(false);
+    QStringList enabledInDialog;
+    robot.OnModal("TfrmDescOper", [&](TForm& dialog) {
+        enabledInDialog = EnabledMonths();
+        robot.Click(*static_cast<TfrmRotiGeral&>(dialog).sbtCancel);
+    });
+    robot.Click(Button("sbtAlterar"));
+    EXPECT_EQ(enabledInDialog, QStringList({"12"}));
+    EXPECT_EQ(EnabledMonths().size(), 12);
+    EXPECT_EQ(screen->cdsFeriOper->State(), TDataSetState::dsBrowse);
+}
+
+// Confirm runs the base form's confirm (the post, saved at once) and then enables every calendar;
+// cancel enables every calendar and drops the change without a call.
+TEST_F(ScreenEditingTest, ConfirmSavesAndCancelDropsBothEnableEveryCalendar) {
+    for (const bool confirm : {true, false}) {
+        Pend(false);
+        screen->cdsFeriOperDSFERIOPER->SetAsString(confirm ? QStringLiteral("Natal de Jesus")
+                                                           : QStringLiteral("Outro"));
+        Month(3).SetEnabled(false);
+        Month(12).SetEnabled(false);
+        calls.clear();
+        robot.Click(Button(confirm ? "sbtConfirmar" : "sbtCancelar"));
+        EXPECT_EQ(EnabledMonths().size(), 12) << confirm;
+        EXPECT_EQ(screen->cdsFeriOper->State(), TDataSetState::dsBrowse) << confirm;
+        EXPECT_EQ(calls.contains("SetFeriOper"), confirm);
+        EXPECT_EQ(server.Query("SELECT DSFERIOPER FROM FERIOPER").value(0).value(0).toString(),
+                  "Natal de Jesus")
+            << confirm;
+    }
+}
+
+// A first activation whose fetch fails leaves boPrimVez True and the header as it was; the next
+// activation does the whole first-activation work.
+TEST_F(ScreenEditingTest, AFailedFirstActivationIsDoneAgainByTheNextActivation) {
+    robot.Focus(*screen->medCdOperador);
+    *flags.boPrimVez = true;
+    screen->spcAno->SetValue(2005);
+    server.Exec(QStringLiteral("ALTER TABLE FERIOPER RENAME TO FERIOPER_FORA"));
+    const auto reactivate = [this] {
+        Application().RunInput([] { Application().ActivateForm(nullptr); });
+        robot.Activate(*screen);
+    };
+    const size_t messages = robot.Messages().size();
+    reactivate();
+    ASSERT_EQ(robot.Messages().size(), messages + 1);
+    EXPECT_TRUE(*flags.boPrimVez);
+    EXPECT_EQ(screen->spcAno->Value(), 2005);
+    server.Exec(QStringLiteral("ALTER TABLE FERIOPER_FORA RENAME TO FERIOPER"));
+    reactivate();
+    EXPECT_EQ(robot.Messages().size(), messages + 1);
+    EXPECT_FALSE(*flags.boPrimVez);
+    EXPECT_EQ(screen->spcAno->Value(), 2019);
+    EXPECT_EQ(screen->edtNmOperador->Text(), "Administrador");
+    EXPECT_EQ(screen->cdsFeriOper->State(), TDataSetState::dsInactive);
+    EXPECT_EQ(*flags.inSelectDbc, 0);
+}
+
+// Every launcher keeps the hourglass while it works: the screen's creation and first activation
+// call the server under it, and the default cursor is back once it returns.
+TEST_F(PackageTest, TheScreenIsMadeUnderTheHourglass) {
+    QList<int> cursors;
+    TNetConnection::SetCallObserver(
+        [&cursors](const QString&, const QJsonArray&) { cursors << Screen().Cursor(); });
+    iniProc();
+    TNetConnection::SetCallObserver(nullptr);
+    EXPECT_EQ(cursors, QList<int>({cr::HourGlass, cr::HourGlass}));
+    EXPECT_EQ(Screen().Cursor(), cr::Default);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class FeriOperServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.AddOperator(kCode, "Operador de Teste");
-        TNetConnection::SetCallObserver([this](const QString& method) { calls << method; });
+        TNetConnection::SetCallObserver([this](const QString& method, const QJsonArray&) { calls << method; });
         connection.SetServerName("KOV13000.rdmCalendOper");
         connection.SetPort(server.Port());
         connection.SetConnected(true);

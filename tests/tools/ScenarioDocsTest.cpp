@@ -38,8 +38,13 @@ TEST(ScenarioDocs, EveryExampleParsesAndEveryStatementHasOne) {
         // The command lines of the text are shell, not scenario.
         if (block.contains(QLatin1String("kov_scenario")) || block.contains(QLatin1String("ctest")))
             continue;
+        // An include's file is not the docs' business: it reads as empty, and shows the kind.
+        const auto reader = [&shown](const QString&) {
+            shown.insert(kIncludeKind);
+            return QString();
+        };
         try {
-            CollectKinds(ParseScenario(block), shown);
+            CollectKinds(ParseScenario(block, reader), shown);
         } catch (const EScenarioSyntax& e) {
             ADD_FAILURE() << "line " << e.Line() << ": " << e.Message().toStdString() << "\nin:\n"
                           << block.toStdString();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <stdexcept>
 #include <ostream>
 
 #include "ScenarioKey.h"
@@ -81,10 +82,19 @@ const TGoodCase kGood[] = {
     {"expect_list_none", "expect busy none", "1 expect busy [{}]"},
     {"quoted_none_is_a_text", "expect messages \"none\"", "1 expect messages [{none}]"},
     {"message_with_kind", "expect message error \"Operador não cadastrado.\"",
-     "1 expect message [error, Operador não cadastrado.]"},
-    {"message_without_kind", "expect message \"x\"", "1 expect message [-, x]"},
+     "1 expect message [error, -, Operador não cadastrado.]"},
+    {"message_without_kind", "expect message \"x\"", "1 expect message [-, -, x]"},
+    {"message_like", "expect message like \"*:45*\"", "1 expect message [-, like, *:45*]"},
     {"question_buttons", "expect question \"Excluir?\" \"&Sim\" \"&Não\"",
-     "1 expect question [Excluir?, {&Sim, &Não}]"},
+     "1 expect question [-, Excluir?, {&Sim, &Não}]"},
+    {"question_type", "expect question confirmation \"Excluir?\"",
+     "1 expect question [confirmation, Excluir?, {}]"},
+    {"call_arguments", "expect call 2 GetPesqOper 000000000001 2019-12-25 ref:2019-01-01",
+     "1 expect call [2, GetPesqOper, {000000000001, 2019-12-25, ref:2019-01-01}]"},
+    {"before_call", "before call GetFeriOper 2 server stop",
+     "1 before [call, GetFeriOper, 2, server, stop]"},
+    {"before_call_sql", "before call GetFeriOper sql \"DROP TABLE X\"",
+     "1 before [call, GetFeriOper, -, sql, DROP TABLE X]"},
     {"picklist_without_rows", "expect picklist \"Operador\"", "1 expect picklist [Operador, {}]"},
     {"expect_date", "expect date dbc1 2020-01-02", "1 expect date [dbc1, 2020-01-02]"},
     {"expect_progress", "expect progress pgbProgresso 3 4",
@@ -176,5 +186,49 @@ TEST_P(ScenarioParserBad, NamesTheLineAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScenarioParserBad, testing::ValuesIn(kBad),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An include is replaced by the statements of the file it names; they stand at the include's line
+// and name where they were written. A fault inside names both places; a chain that comes back to
+// itself, and an include with no reader, are malformed.
+TEST(ScenarioParserInclude, ExpandsTheFileInPlace) {
+    const auto reader = [](const QString& name) -> QString {
+        if (name == QLatin1String("base.fixture")) return "today 2019-06-10\nmodal TfrmDescOper\n  click sbtCancel\nend\n";
+        if (name == QLatin1String("bad.fixture")) return "open\ntoday 2019-02-30\n";
+        if (name == QLatin1String("loop.fixture")) return "include \"loop.fixture\"\n";
+        throw std::runtime_error("No such file or directory");
+    };
+    const auto statements = ParseScenario("open\ninclude \"base.fixture\"\nmark\n", reader);
+    QStringList out;
+    for (const TScenarioStatement& st : statements) {
+        out << QStringLiteral("%1 %2 %3").arg(st.line).arg(st.kind, st.file);
+        for (const TScenarioStatement& inner : st.body)
+            out << QStringLiteral("  %1 %2 %3").arg(inner.line).arg(inner.kind, inner.file);
+    }
+    EXPECT_EQ(out.join('\n').toStdString(),
+              "1 open \n2 today base.fixture:1\n2 modal base.fixture:2\n  2 click base.fixture:3\n3 mark ");
+    const std::pair<const char*, const char*> bad[] = {
+        {"include \"bad.fixture\"",
+         "1: in bad.fixture:2: today: expected a date (YYYY-MM-DD), saw 2019-02-30"},
+        {"open\ninclude \"none.fixture\"", "2: include: none.fixture: No such file or directory"},
+        {"include \"loop.fixture\"",
+         "1: in loop.fixture:1: in loop.fixture:1: in loop.fixture:1: in loop.fixture:1: in "
+         "loop.fixture:1: in loop.fixture:1: in loop.fixture:1: in loop.fixture:1: include: "
+         "loop.fixture includes itself"},
+    };
+    for (const auto& [text, report] : bad) {
+        try {
+            ParseScenario(QString::fromUtf8(text), reader);
+            ADD_FAILURE() << text << " parsed";
+        } catch (const EScenarioSyntax& e) {
+            EXPECT_EQ(QStringLiteral("%1: %2").arg(e.Line()).arg(e.Message()).toStdString(), report);
+        }
+    }
+    try {
+        ParseScenario(QStringLiteral("include \"base.fixture\""));
+        ADD_FAILURE() << "an include without a reader parsed";
+    } catch (const EScenarioSyntax& e) {
+        EXPECT_EQ(e.Message().toStdString(), "include: no files can be read here");
+    }
+}
 
 }  // namespace

@@ -58,6 +58,8 @@ const TCase kCases[] = {
      "3: malformed scenario: today: expected a date (YYYY-MM-DD), saw 2019-02-30"},
     {"restart_without_reconnect.scenario", 1, "12: expected enabled sbtExcluir true, saw false"},
     {"missing.scenario", 3, " cannot run: No such file or directory"},
+    {"include_failure.scenario", 1,
+     "3: in include_failure.fixture:3: expected boStCriado false, saw true"},
 };
 
 // Test names carry the case; the value printed is its name too.
@@ -149,6 +151,38 @@ const TWrongCase kWrong[] = {
     {"robot_refused", "modal TfrmDescOper\n  focus frmCalendOper.spcAno\nend\ndblclick dbc12 25",
      "no robot failure, saw refused: focus spcAno", kFirstLine + 1},
     {"unused_pick", "pick 1", "every scripted pick used, saw no search list left to pick from"},
+    {"message_like", "expect message like \"x*\"", "message like \"x*\", saw no message"},
+    {"question_type",
+     "click dbc12 25\nanswer 2\nclick sbtExcluir\nexpect question warning \"Deseja excluir o dia "
+     "não útil do operador?\"",
+     "question warning \"Deseja excluir o dia não útil do operador?\", saw confirmation \"Deseja "
+     "excluir o dia não útil do operador?\" with buttons \"&Sim\" \"&Não\"",
+     kFirstLine + 3},
+    {"call_arguments", "click dbc12 24\nmark\nclick dbc12 25\nexpect call 1 GetPesqOper 000000000001 2019-12-24",
+     "call 1 \"GetPesqOper\" \"000000000001\" \"2019-12-24\", saw \"GetPesqOper\" \"000000000001\" "
+     "\"2019-12-25\"",
+     kFirstLine + 3},
+    {"call_count", "expect count GetFeriOper 1", "1 calls of GetFeriOper, saw 2"},
+    {"reference_instance", "expect instance frmDescOper 1", "frmDescOper instance 1, saw no form"},
+    {"catalogue", "expect catalogue msgPadrao Excl_compras \"Deseja excluir o feriado de compras?\"",
+     "row Excl_compras of msgPadrao \"Deseja excluir o feriado de compras?\", saw \"Deseja excluir "
+     "o feriado de compras? \""},
+    {"currentday", "expect currentday dbc1 true", "current day shown by dbc1 true, saw false"},
+    {"dataset", "expect dataset cdsFeriOper browse 1",
+     "cdsFeriOper browse with 1 rows, saw inactive with 0 rows"},
+    {"columns", "expect columns \"Código\"", "search list columns \"Código\", saw no search list"},
+    {"opens", "mark\nexpect opens qryOperador 1", "qryOperador opened 1 times, saw 0", kFirstLine + 1},
+    {"cursors", "expect cursors none", "cursors none, saw -11 0"},
+    {"activate", "activate frmScenarioMain\nexpect active frmCalendOper",
+     "active form frmCalendOper, saw frmScenarioMain of class TfrmScenarioMain", kFirstLine + 1},
+    {"before_call_unused", "before call SetFeriOper sql \"SELECT 1\"",
+     "the call to come, saw it never came"},
+    {"before_call_failing_sql", "before call GetFeriOper sql \"NOT SQL\"\nclick dbc12 25",
+     "the action before the call to run, saw NOT SQL: near \"NOT\": syntax error Unable to execute "
+     "statement",
+     kFirstLine + 1},
+    {"before_call_server_start", "before call GetFeriOper server start",
+     "server stop, saw server start"},
 };
 
 class ScenarioRunnerWrongExpectation : public testing::TestWithParam<TWrongCase> {};

@@ -1,5 +1,6 @@
 // Expectations on what a control shows: its text, state, colours, the focus, the selected month,
-// the days a calendar marks, a calendar's date and a progress bar's position.
+// the days a calendar marks, a calendar's date and whether it shows its current day, and a progress
+// bar's position.
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
@@ -128,6 +129,12 @@ void ExpectMarks(TScenarioContext& c, const TScenarioStatement& s) {
     Compare("marks of " + Name(s), WordList(expected), WordList(marked));
 }
 
+void ExpectCurrentDay(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto& calendar = c.FindAs<TNCalendar>(Name(s), QStringLiteral("a calendar"));
+    Compare("current day shown by " + Name(s), Shown(s.args[1].toBool()),
+            Shown(calendar.ShowCurrentDay()));
+}
+
 // The calendar's own date, the day it shows as current.
 void ExpectDate(TScenarioContext& c, const TScenarioStatement& s) {
     const auto& calendar = c.FindAs<TNCalendar>(Name(s), QStringLiteral("a calendar"));
@@ -160,5 +167,6 @@ void AddControlExpectations(TScenarioStepTable& table) {
     table["expect selected"] = ExpectSelected;
     table["expect marks"] = ExpectMarks;
     table["expect date"] = ExpectDate;
+    table["expect currentday"] = ExpectCurrentDay;
     table["expect progress"] = ExpectProgress;
 }

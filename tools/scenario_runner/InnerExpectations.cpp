@@ -1,6 +1,7 @@
 // Expectations on what lies behind the screen: the package's module variables, the remote calls,
-// busy animations and cache refreshes since the marker, the rows stored and their history, and the
-// forms alive.
+// their arguments, busy animations, cache refreshes, reconnects and datasets opened since the
+// marker, the rows stored and their history, the forms alive and which instance a package
+// reference holds, a catalogue's rows and a dataset's state.
 #include <QStringList>
 
 #include "ScenarioContext.h"
@@ -11,7 +12,9 @@
 #include "ScenarioText.h"
 #include "core/Application.h"
 #include "core/Form.h"
+#include "data/DataSet.h"
 #include "robot/Robot.h"
+#include "services/Messages.h"
 
 namespace {
 
@@ -41,6 +44,41 @@ void ExpectFlag(TScenarioContext& c, const TScenarioStatement& s) {
 
 void ExpectCalls(TScenarioContext& c, const TScenarioStatement& s) {
     CompareLists(QStringLiteral("calls"), Words(s.args[0]), c.Calls().mid(c.Marker().calls));
+}
+
+// The Nth call since the marker, from 1: its method and every argument.
+void ExpectCall(TScenarioContext& c, const TScenarioStatement& s) {
+    const int n = s.args[0].toInt();
+    const QStringList expected = QStringList{s.args[1].toString()} + Words(s.args[2]);
+    const qsizetype index = c.Marker().calls + n - 1;
+    QString saw = QStringLiteral("%1 calls since the marker").arg(c.Calls().size() - c.Marker().calls);
+    if (n >= 1 && index < c.Calls().size())
+        saw = QuotedList(QStringList{c.Calls()[index]} + c.CallArgs()[static_cast<size_t>(index)]);
+    const QString wanted = QuotedList(expected);
+    if (saw != wanted) throw EScenarioFailure(QStringLiteral("call %1 %2").arg(n).arg(wanted), saw);
+}
+
+void ExpectCount(TScenarioContext& c, const TScenarioStatement& s) {
+    const QString method = s.args[0].toString();
+    const auto count = c.Calls().mid(c.Marker().calls).count(method);
+    if (count != s.args[1].toInt())
+        throw EScenarioFailure(QStringLiteral("%1 calls of %2").arg(s.args[1].toInt()).arg(method),
+                               QString::number(count));
+}
+
+void ExpectOpens(TScenarioContext& c, const TScenarioStatement& s) {
+    const QString name = s.args[0].toString();
+    const auto count = c.Opens().mid(c.Marker().opens).count(name);
+    if (count != s.args[1].toInt())
+        throw EScenarioFailure(QStringLiteral("%1 opened %2 times").arg(name).arg(s.args[1].toInt()),
+                               QString::number(count));
+}
+
+void ExpectCursors(TScenarioContext& c, const TScenarioStatement& s) {
+    QStringList cursors;
+    const auto& all = c.Cursors();
+    for (size_t i = c.Marker().cursors; i < all.size(); ++i) cursors << QString::number(all[i]);
+    CompareLists(QStringLiteral("cursors"), Words(s.args[0]), cursors);
 }
 
 void ExpectBusy(TScenarioContext& c, const TScenarioStatement& s) {
@@ -98,12 +136,54 @@ void ExpectForms(TScenarioContext&, const TScenarioStatement& s) {
                                QString::number(count));
 }
 
+// Without a name, the screen's instance; with a package reference, the instance it refers to.
 void ExpectInstance(TScenarioContext& c, const TScenarioStatement& s) {
-    const int instance = c.ScreenInstance();
-    if (instance != s.args[0].toInt())
+    const QString reference = s.args[0].toString();
+    const bool screen = reference.isEmpty() || reference == QLatin1String("frmCalendOper");
+    const int instance = screen ? c.ScreenInstance() : c.ReferenceInstance(reference);
+    if (instance != s.args[1].toInt())
         throw EScenarioFailure(
-            "screen instance " + s.args[0].toString(),
-            instance == 0 ? QStringLiteral("no screen") : QString::number(instance));
+            (screen ? QStringLiteral("screen") : reference) + " instance " + s.args[1].toString(),
+            instance == 0 ? QStringLiteral("no form") : QString::number(instance));
+}
+
+// The row's text exactly as the catalogue holds it, trailing blanks included.
+void ExpectCatalogue(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto& catalogue = c.FindAs<TMessages>(s.args[0].toString(), QStringLiteral("a catalogue"));
+    const QString key = s.args[1].toString();
+    QString saw = QStringLiteral("no row");
+    for (const QString& row : catalogue.Messages())
+        if (row.section('|', 0, 0) == key) {
+            saw = Quoted(row.section('|', 1));
+            break;
+        }
+    const QString wanted = Quoted(s.args[2].toString());
+    if (saw != wanted)
+        throw EScenarioFailure(QStringLiteral("row %1 of %2 %3").arg(key, s.args[0].toString(), wanted), saw);
+}
+
+QString StateWord(TDataSetState state) {
+    switch (state) {
+        case TDataSetState::dsInactive:
+            return QStringLiteral("inactive");
+        case TDataSetState::dsBrowse:
+            return QStringLiteral("browse");
+        case TDataSetState::dsEdit:
+            return QStringLiteral("edit");
+        case TDataSetState::dsInsert:
+            return QStringLiteral("insert");
+    }
+    return QStringLiteral("state %1").arg(static_cast<int>(state));
+}
+
+void ExpectDataSet(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto& dataSet = c.FindAs<TDataSet>(s.args[0].toString(), QStringLiteral("a dataset"));
+    const auto shown = [](const QString& state, int rows) {
+        return QStringLiteral("%1 with %2 rows").arg(state).arg(rows);
+    };
+    const QString saw = shown(StateWord(dataSet.State()), dataSet.RecordCount());
+    const QString wanted = shown(s.args[1].toString(), s.args[2].toInt());
+    if (saw != wanted) throw EScenarioFailure(s.args[0].toString() + ' ' + wanted, saw);
 }
 
 }  // namespace
@@ -111,6 +191,12 @@ void ExpectInstance(TScenarioContext& c, const TScenarioStatement& s) {
 void AddInnerExpectations(TScenarioStepTable& table) {
     table["expect flag"] = ExpectFlag;
     table["expect calls"] = ExpectCalls;
+    table["expect call"] = ExpectCall;
+    table["expect count"] = ExpectCount;
+    table["expect opens"] = ExpectOpens;
+    table["expect cursors"] = ExpectCursors;
+    table["expect catalogue"] = ExpectCatalogue;
+    table["expect dataset"] = ExpectDataSet;
     table["expect busy"] = ExpectBusy;
     table["expect refreshes"] = ExpectRefreshes;
     table["expect reconnects"] = ExpectReconnects;

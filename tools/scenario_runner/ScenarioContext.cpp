@@ -1,9 +1,14 @@
 #include "ScenarioContext.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include "PackageModule.h"
 #include "ScenarioSession.h"
 #include "core/Application.h"
+#include "core/DateTime.h"
 #include "core/Form.h"
+#include "data/DataSet.h"
 #include "net/NetConnection.h"
 #include "robot/Robot.h"
 
@@ -16,6 +21,20 @@ const QString kFormPrefix = QStringLiteral("frm");
 
 bool Names(const TComponent& component, const QString& name) {
     return component.Name() == name || component.ClassName() == name;
+}
+
+// A remote call's argument as a scenario writes it.
+QString ArgText(const QJsonValue& value) {
+    if (value.isString()) return value.toString();
+    const QJsonObject object = value.toObject();
+    const auto date = [](const QJsonValue& number) {
+        return QDateFromDateTime(number.toDouble()).toString(Qt::ISODate);
+    };
+    if (object.size() == 1 && object.contains(QStringLiteral("date")))
+        return date(object.value(QStringLiteral("date")));
+    if (object.size() == 1 && object.contains(QStringLiteral("dateRef")))
+        return "ref:" + date(object.value(QStringLiteral("dateRef")));
+    return QStringLiteral("packet");
 }
 
 std::vector<TForm*> LiveForms() {
@@ -35,11 +54,78 @@ TScenarioContext::TScenarioContext(TRobot& robot, TScenarioSession& session,
       database_(database),
       server_(server),
       package_(package),
-      view_([this](TComponent& gone) {
-          if (&gone == screen_) screen_ = nullptr;
-      }) {
+      view_([this](TForm& form) { NoteShown(form); },
+            [this](TComponent& gone) { NoteDestroyed(gone); },
+            [this](int cursor) { cursors_.push_back(cursor); }) {
     Application().SetView(&view_);
-    TNetConnection::SetCallObserver([this](const QString& method) { calls_ << method; });
+    TNetConnection::SetCallObserver(
+        [this](const QString& method, const QJsonArray& params) { NoteCall(method, params); });
+}
+
+void TScenarioContext::RunBeforeCall(const QString& method, int nth, std::function<void()> action,
+                                     int line) {
+    hooks_.push_back({method, nth, std::move(action), line});
+}
+
+std::vector<int> TScenarioContext::UnusedHookLines() const {
+    std::vector<int> lines;
+    for (const THook& hook : hooks_) lines.push_back(hook.line);
+    return lines;
+}
+
+// Runs before the call is sent, so the call meets the world as the action left it.
+void TScenarioContext::RunHooks(const QString& method) {
+    for (auto it = hooks_.begin(); it != hooks_.end();) {
+        if (it->method != method || --it->remaining > 0) {
+            ++it;
+            continue;
+        }
+        try {
+            it->action();
+        } catch (const std::exception& e) {
+            hookErrors_ << QString::fromUtf8(e.what());
+        }
+        it = hooks_.erase(it);
+    }
+}
+
+void TScenarioContext::NoteCall(const QString& method, const QJsonArray& params) {
+    RunHooks(method);
+    calls_ << method;
+    QStringList args;
+    for (const QJsonValue& param : params) args << ArgText(param);
+    callArgs_.push_back(args);
+}
+
+void TScenarioContext::NoteShown(TForm& form) {
+    if (shownNumber_.count(&form)) return;
+    shownNumber_[&form] = ++shownCount_[form.ClassName()];
+}
+
+void TScenarioContext::NoteDestroyed(TComponent& gone) {
+    if (&gone == screen_) screen_ = nullptr;
+    shownNumber_.erase(&gone);
+    watched_.erase(&gone);
+}
+
+void TScenarioContext::WatchDataSets() {
+    for (TForm* form : LiveForms())
+        for (TComponent* component : form->Components()) {
+            auto* dataSet = dynamic_cast<TDataSet*>(component);
+            if (!dataSet || !watched_.insert(dataSet).second) continue;
+            // The form's own handler, if any, still runs first.
+            dataSet->AfterOpen = [this, own = dataSet->AfterOpen](TDataSet* opened) {
+                if (own) own(opened);
+                opens_ << opened->Name();
+            };
+        }
+}
+
+int TScenarioContext::ReferenceInstance(const QString& reference) {
+    TForm* form = ExportedForm(reference);
+    if (!form) return 0;
+    const auto found = shownNumber_.find(form);
+    return found == shownNumber_.end() ? 0 : found->second;
 }
 
 TScenarioContext::~TScenarioContext() {
@@ -117,16 +203,25 @@ TComponent& TScenarioContext::Find(const QString& name) const {
 }
 
 void TScenarioContext::Mark() {
+    WatchDataSets();
     marker_.calls = calls_.size();
+    marker_.opens = opens_.size();
+    marker_.cursors = cursors_.size();
     marker_.busy = robot_.BusyKinds().size();
     marker_.refreshes = session_.Refreshes().size();
     marker_.reconnects = robot_.Reconnects();
 }
 
 void TScenarioContext::StatementDone(int line) {
+    if (!hookErrors_.isEmpty()) {
+        const QString errors = hookErrors_.join(QStringLiteral("; "));
+        hookErrors_.clear();
+        throw EScenarioFailure(QStringLiteral("the action before the call to run"), errors);
+    }
     while (messageLines_.size() < robot_.Messages().size()) messageLines_.push_back(line);
     while (questionLines_.size() < robot_.Questions().size()) questionLines_.push_back(line);
     ScreenInstance();
+    WatchDataSets();
 }
 
 int TScenarioContext::ScreenInstance() {

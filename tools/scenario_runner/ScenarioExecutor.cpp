@@ -2,6 +2,7 @@
 
 #include "ScenarioContext.h"
 #include "ScenarioGrammar.h"
+#include "ScenarioParser.h"
 #include "ScenarioText.h"
 #include "core/Form.h"
 #include "robot/Robot.h"
@@ -20,7 +21,7 @@ QStringList TScenarioExecutor::KindsWithoutStep() {
     const TScenarioStepTable steps = BuildSteps();
     QStringList missing;
     for (const TStatementRule& rule : TScenarioGrammar::Instance().Statements())
-        if (!rule.block && !steps.count(rule.kind)) missing << rule.kind;
+        if (!rule.block && rule.kind != kIncludeKind && !steps.count(rule.kind)) missing << rule.kind;
     return missing;
 }
 
@@ -56,11 +57,12 @@ void TScenarioExecutor::RunStatement(const TScenarioStatement& statement) {
         if (failure_) return;
         CheckRobot();
     } catch (const EScenarioFailure& failure) {
-        failure_ = TScenarioFailure{statement.line, failure.Expected(), failure.Saw()};
+        failure_ = TScenarioFailure{statement.line, statement.file, failure.Expected(), failure.Saw()};
     } catch (const EScenarioSkipped&) {
         throw;
     } catch (const std::exception& error) {
-        failure_ = TScenarioFailure{statement.line, "\"" + statement.kind + "\" to run",
+        failure_ = TScenarioFailure{statement.line, statement.file,
+                                    "\"" + statement.kind + "\" to run",
                                     QString::fromUtf8(error.what())};
     }
 }
@@ -92,7 +94,7 @@ void TScenarioExecutor::Modal(const TScenarioStatement& statement) {
 void TScenarioExecutor::CheckEnd() {
     std::optional<TScenarioFailure> first;
     const auto note = [&first](int line, const QString& expected, const QString& saw) {
-        if (!first || line < first->line) first = TScenarioFailure{line, expected, saw};
+        if (!first || line < first->line) first = TScenarioFailure{line, {}, expected, saw};
     };
     const auto& messages = context_.Robot().Messages();
     for (size_t i = context_.Checked().messages; i < messages.size(); ++i)
@@ -111,6 +113,8 @@ void TScenarioExecutor::CheckEnd() {
     if (picks.size() > lists)
         note(picks[lists], QStringLiteral("every scripted pick used"),
              QStringLiteral("no search list left to pick from"));
+    for (int line : context_.UnusedHookLines())
+        note(line, QStringLiteral("the call to come"), QStringLiteral("it never came"));
     for (const TBlock& block : blocks_)
         if (!block.ran)
             note(block.line, QStringLiteral("modal form %1 to open").arg(block.formClass),

@@ -38,6 +38,8 @@ private:
 // The first failure of a run, with the line of the statement that found it.
 struct TScenarioFailure {
     int line = 0;
+    // Where an included statement was written ("fixture:3"); empty for the scenario's own.
+    QString file;
     QString expected;
     QString saw;
 };

@@ -21,10 +21,13 @@ struct TTableRow {
 
 // Every statement kind. docs/scenarios.md describes each, with an example.
 const TTableRow kTable[] = {
+    // a shared fixture: the statements of another file, read in its place
+    {"include", "string"},
     // the world before and around the screen
     {"operator", "text string ?active|inactive"},
     {"day", "text date string"},
     {"sql", "string"},
+    {"before", "call name ?int sql|server text"},
     {"session", "text string"},
     {"today", "date"},
     {"server", "stop|start|restart|exit-after-commit ?int"},
@@ -44,6 +47,7 @@ const TTableRow kTable[] = {
     {"pick", "answer"},
     {"modal", "name", true},
     {"mark", ""},
+    {"activate", "name"},
     // what the user sees
     {"expect text", "name string"},
     {"expect caption", "name string"},
@@ -57,23 +61,31 @@ const TTableRow kTable[] = {
     {"expect marks", "name int+"},
     {"expect date", "name date"},
     {"expect progress", "name int int"},
-    {"expect message", "?error|warning|information string"},
+    {"expect message", "?error|warning|information ?like string"},
     {"expect messages", "string+"},
-    {"expect question", "string string*"},
+    {"expect question", "?warning|error|information|confirmation string string*"},
     {"expect questions", "string+"},
     {"expect picklist", "string string*"},
+    {"expect columns", "string+"},
     {"expect help", "int+"},
     {"expect cursor", "int"},
+    {"expect cursors", "int+"},
     // what lies behind the screen
     {"expect flag", "name flag"},
     {"expect calls", "name+"},
+    {"expect call", "int name text*"},
+    {"expect count", "name int"},
     {"expect busy", "int+"},
     {"expect reconnects", "int"},
     {"expect refreshes", "word+"},
     {"expect rows", "text string+"},
     {"expect history", "text string+"},
     {"expect forms", "name int"},
-    {"expect instance", "int"},
+    {"expect instance", "?name int"},
+    {"expect catalogue", "name text string"},
+    {"expect currentday", "name bool"},
+    {"expect dataset", "name inactive|browse|edit|insert int"},
+    {"expect opens", "name int"},
 };
 
 const std::pair<const char*, TArgType> kTypeNames[] = {
@@ -95,17 +107,15 @@ TArgRule ParseRule(QString text) {
         rule.arity = TArgArity::Any;
         text.chop(1);
     }
-    if (text.contains('|')) {
-        rule.type = TArgType::Choice;
-        rule.choices = text.split('|');
-        return rule;
-    }
     for (const auto& [name, type] : kTypeNames)
         if (text == QLatin1String(name)) {
             rule.type = type;
             return rule;
         }
-    qFatal("scenario grammar: unknown argument type %s", qPrintable(text));
+    // Any other word is a keyword, or a choice of keywords ("stop|start", "like").
+    rule.type = TArgType::Choice;
+    rule.choices = text.split('|');
+    return rule;
 }
 
 QString Describe(const TArgRule& rule) {
@@ -133,6 +143,7 @@ QString Describe(const TArgRule& rule) {
         case TArgType::Flag:
             return QStringLiteral("true, false or a whole number");
         case TArgType::Choice:
+            if (rule.choices.size() == 1) return QStringLiteral("the word ") + rule.choices[0];
             return QStringLiteral("one of ") + rule.choices.join(QStringLiteral(", "));
     }
     return {};

@@ -3,7 +3,8 @@
 // kind in it.
 //
 // A pattern is a list of argument rules separated by blanks. A rule is a type name (name, word,
-// string, text, int, date, bool, color, key, answer, flag) or a choice of words ("up|down");
+// string, text, int, date, bool, color, key, answer, flag) or a keyword or a choice of keywords
+// ("like", "up|down");
 // "?" before it makes it optional (taken when the next token fits it); "+" after it makes it a
 // list of one or more tokens, or the single word none for an empty list; "*" after it a list of
 // zero or more. A list takes every remaining token, so it comes last.

@@ -1,6 +1,7 @@
 #include "ScenarioParser.h"
 
 #include <QStringList>
+#include <exception>
 
 #include "ScenarioGrammar.h"
 #include "ScenarioSyntaxError.h"
@@ -10,6 +11,8 @@ namespace {
 
 const QString kExpect = QStringLiteral("expect");
 const QString kEnd = QStringLiteral("end");
+// Fixtures may include fixtures; a deeper chain is taken for an include that reaches itself.
+constexpr int kMaxIncludeDepth = 8;
 
 // The kind is the first word, or "expect" and the word after it. Returns the index of the first
 // argument token.
@@ -26,6 +29,8 @@ size_t ReadKind(const std::vector<TScenarioToken>& tokens, int line, QString& ki
 
 class TParser {
 public:
+    TParser(const TScenarioFileReader& reader, int depth) : reader_(reader), depth_(depth) {}
+
     std::vector<TScenarioStatement> Parse(const QString& text) {
         const QStringList lines = text.split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i) ParseLine(lines[i], static_cast<int>(i + 1));
@@ -45,7 +50,8 @@ private:
         if (!rule)
             throw EScenarioSyntax(line, QStringLiteral("unknown statement \"%1\"").arg(kind));
         TScenarioStatement statement{
-            line, kind, TScenarioGrammar::Instance().ReadArgs(*rule, tokens, first, line), {}};
+            line, kind, TScenarioGrammar::Instance().ReadArgs(*rule, tokens, first, line), {}, {}};
+        if (kind == kIncludeKind) return Include(statement.args[0].toString(), line);
         if (rule->block)
             open_.push_back(std::move(statement));
         else
@@ -61,8 +67,40 @@ private:
         Current().push_back(std::move(block));
     }
 
+    void Include(const QString& name, int line) {
+        if (!reader_) throw EScenarioSyntax(line, QStringLiteral("include: no files can be read here"));
+        if (depth_ >= kMaxIncludeDepth)
+            throw EScenarioSyntax(line, QStringLiteral("include: %1 includes itself").arg(name));
+        QString text;
+        try {
+            text = reader_(name);
+        } catch (const std::exception& e) {
+            throw EScenarioSyntax(line, QStringLiteral("include: %1: %2").arg(name, e.what()));
+        }
+        std::vector<TScenarioStatement> included;
+        try {
+            included = TParser(reader_, depth_ + 1).Parse(text);
+        } catch (const EScenarioSyntax& e) {
+            throw EScenarioSyntax(line, QStringLiteral("in %1:%2: %3").arg(name).arg(e.Line()).arg(e.Message()));
+        }
+        for (TScenarioStatement& statement : included) {
+            Relocate(statement, name, line);
+            Current().push_back(std::move(statement));
+        }
+    }
+
+    // An included statement stands at the line of the include, and names where it was written.
+    static void Relocate(TScenarioStatement& statement, const QString& name, int line) {
+        if (statement.file.isEmpty())
+            statement.file = QStringLiteral("%1:%2").arg(name).arg(statement.line);
+        statement.line = line;
+        for (TScenarioStatement& inner : statement.body) Relocate(inner, name, line);
+    }
+
     std::vector<TScenarioStatement>& Current() { return open_.empty() ? top_ : open_.back().body; }
 
+    const TScenarioFileReader& reader_;
+    int depth_;
     std::vector<TScenarioStatement> top_;
     // Blocks being read, outermost first.
     std::vector<TScenarioStatement> open_;
@@ -70,6 +108,6 @@ private:
 
 }  // namespace
 
-std::vector<TScenarioStatement> ParseScenario(const QString& text) {
-    return TParser().Parse(text);
+std::vector<TScenarioStatement> ParseScenario(const QString& text, const TScenarioFileReader& reader) {
+    return TParser(reader, 0).Parse(text);
 }

@@ -1,8 +1,11 @@
 #include "ScenarioRunner.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <exception>
+#include <stdexcept>
 
 #include "ScenarioExecutor.h"
 #include "ScenarioFailure.h"
@@ -25,6 +28,16 @@ int CannotRunScenario(const QString& path, const QString& why) {
     return CannotRun;
 }
 
+// Included files are named relative to the scenario's folder.
+TScenarioFileReader IncludeReader(const QString& path) {
+    return [folder = QFileInfo(path).absoluteDir()](const QString& name) {
+        QFile included(folder.filePath(name));
+        if (!included.open(QIODevice::ReadOnly))
+            throw std::runtime_error(included.errorString().toStdString());
+        return QString::fromUtf8(included.readAll());
+    };
+}
+
 int RunParsed(const QString& path, const std::vector<TScenarioStatement>& statements) {
     std::optional<TScenarioFailure> failure;
     try {
@@ -38,10 +51,11 @@ int RunParsed(const QString& path, const std::vector<TScenarioStatement>& statem
         return CannotRunScenario(path, QString::fromUtf8(error.what()));
     }
     if (failure) {
-        Report(QStringLiteral("%1:%2: expected %3, saw %4")
+        const QString where = failure->file.isEmpty() ? QString() : "in " + failure->file + ": ";
+        Report(QStringLiteral("%1:%2: %3expected %4, saw %5")
                    .arg(path)
                    .arg(failure->line)
-                   .arg(failure->expected, failure->saw));
+                   .arg(where, failure->expected, failure->saw));
         return Failed;
     }
     QTextStream(stdout) << path << ": passed" << Qt::endl;
@@ -55,7 +69,7 @@ int Run(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return CannotRunScenario(path, file.errorString());
     std::vector<TScenarioStatement> statements;
     try {
-        statements = ParseScenario(QString::fromUtf8(file.readAll()));
+        statements = ParseScenario(QString::fromUtf8(file.readAll()), IncludeReader(path));
     } catch (const EScenarioSyntax& error) {
         Report(QStringLiteral("%1:%2: malformed scenario: %3")
                    .arg(path)

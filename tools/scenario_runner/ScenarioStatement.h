@@ -8,7 +8,7 @@
 #include <vector>
 
 struct TScenarioStatement {
-    // 1-based line in the scenario file.
+    // 1-based line in the scenario file (for an included statement, the include's line).
     int line = 0;
     // The statement word, with the expectation's word for expectations: "day", "expect text".
     QString kind;
@@ -17,4 +17,7 @@ struct TScenarioStatement {
     QVariantList args;
     // The statements of a modal block, in order; empty for every other kind.
     std::vector<TScenarioStatement> body;
+    // For a statement of an included file, where it was written ("fixture:3"); its line is then
+    // the line of the include in the scenario. Empty for the scenario's own statements.
+    QString file;
 };

@@ -12,14 +12,15 @@ struct TScenarioStatement;
 using TScenarioStep = void (*)(TScenarioContext& context, const TScenarioStatement& statement);
 using TScenarioStepTable = std::map<QString, TScenarioStep>;
 
-// operator, day, sql, session, today, server, open, call, close
+// operator, day, sql, before, session, today, server, open, call, close
 void AddWorldSteps(TScenarioStepTable& table);
-// focus, type, key, click, dblclick, spin, answer, pick, mark
+// focus, type, key, click, dblclick, spin, answer, pick, mark, activate
 void AddUserSteps(TScenarioStepTable& table);
 // what a control shows: text, caption, enabled, visible, color, fontcolor, focus, active,
-// selected, marks, date, progress
+// selected, marks, date, currentday, progress
 void AddControlExpectations(TScenarioStepTable& table);
-// what the user was shown: messages, questions, search lists, help, cursor
+// what the user was shown: messages, questions, search lists and their columns, help, cursor
 void AddShownExpectations(TScenarioStepTable& table);
-// what lies behind the screen: flags, calls, busy kinds, refreshes, rows, forms, instance
+// what lies behind the screen: flags, calls and their arguments, busy kinds, refreshes, datasets
+// opened, rows, forms, instances, catalogue rows, dataset states
 void AddInnerExpectations(TScenarioStepTable& table);

@@ -1,6 +1,7 @@
 // Expectations on what the user was shown since the last check of the same kind: messages,
 // questions with their buttons, search lists, help, and the screen cursor now. Each check takes
 // every record since the last one, whether it holds or not.
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "ScenarioContext.h"
@@ -31,6 +32,38 @@ QString KindName(TMsgKind kind) {
     return {};
 }
 
+QString TypeName(TMsgDlgType type) {
+    switch (type) {
+        case TMsgDlgType::Warning:
+            return QStringLiteral("warning");
+        case TMsgDlgType::Error:
+            return QStringLiteral("error");
+        case TMsgDlgType::Information:
+            return QStringLiteral("information");
+        case TMsgDlgType::Confirmation:
+            return QStringLiteral("confirmation");
+    }
+    return QStringLiteral("type %1").arg(static_cast<int>(type));
+}
+
+// A wildcard pattern: "*" stands for any run of characters, "?" for one, all else for itself;
+// the whole text must match.
+bool Like(const QString& text, const QString& pattern) {
+    QString expression;
+    for (const QChar ch : pattern) {
+        if (ch == '*')
+            expression += QStringLiteral(".*");
+        else if (ch == '?')
+            expression += '.';
+        else
+            expression += QRegularExpression::escape(QString(ch));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
+                              QRegularExpression::DotMatchesEverythingOption)
+        .match(text)
+        .hasMatch();
+}
+
 // The records from the last check on; the check then covers them all.
 template <class T>
 std::vector<T> Unchecked(const std::vector<T>& records, size_t& checked) {
@@ -45,8 +78,8 @@ QString Described(const std::vector<TRobot::TShownMessage>& messages) {
     return parts.isEmpty() ? QStringLiteral("no message") : parts.join(QStringLiteral(", "));
 }
 
-QString Described(const TRobot::TQuestion& q) {
-    return Quoted(q.text) +
+QString Described(const TRobot::TQuestion& q, bool withType = true) {
+    return (withType ? TypeName(q.type) + ' ' : QString()) + Quoted(q.text) +
            (q.buttons.isEmpty() ? QString() : " with buttons " + QuotedList(q.buttons));
 }
 
@@ -64,12 +97,14 @@ QString WithServerPort(const TScenarioContext& c, QString text) {
 void ExpectMessage(TScenarioContext& c, const TScenarioStatement& s) {
     const auto fresh = Unchecked(c.Robot().Messages(), c.Checked().messages);
     const QString kind = s.args[0].toString();
-    const QString text = WithServerPort(c, s.args[1].toString());
-    const bool holds = fresh.size() == 1 && fresh[0].text == text &&
+    const bool like = s.args[1].isValid();
+    const QString text = WithServerPort(c, s.args[2].toString());
+    const bool holds = fresh.size() == 1 && (like ? Like(fresh[0].text, text) : fresh[0].text == text) &&
                        (kind.isEmpty() || KindName(fresh[0].kind) == kind);
     if (!holds)
-        throw EScenarioFailure(QStringLiteral("message %1%2")
-                                   .arg(kind.isEmpty() ? QString() : kind + ' ', Quoted(text)),
+        throw EScenarioFailure(QStringLiteral("message %1%2%3")
+                                   .arg(kind.isEmpty() ? QString() : kind + ' ',
+                                        like ? QStringLiteral("like ") : QString(), Quoted(text)),
                                Described(fresh));
 }
 
@@ -87,11 +122,16 @@ void ExpectMessages(TScenarioContext& c, const TScenarioStatement& s) {
 
 void ExpectQuestion(TScenarioContext& c, const TScenarioStatement& s) {
     const auto fresh = Unchecked(c.Robot().Questions(), c.Checked().questions);
-    const TRobot::TQuestion expected{s.args[0].toString(), Texts(s.args[1]), 0};
-    // Buttons are compared only when the scenario lists them.
+    const QString type = s.args[0].toString();
+    const TRobot::TQuestion expected{s.args[1].toString(), Texts(s.args[2]), 0};
+    // The type and the buttons are compared only when the scenario gives them.
     const bool holds = fresh.size() == 1 && fresh[0].text == expected.text &&
+                       (type.isEmpty() || TypeName(fresh[0].type) == type) &&
                        (expected.buttons.isEmpty() || fresh[0].buttons == expected.buttons);
-    if (!holds) throw EScenarioFailure("question " + Described(expected), Described(fresh));
+    if (!holds)
+        throw EScenarioFailure(
+            "question " + (type.isEmpty() ? QString() : type + ' ') + Described(expected, false),
+            Described(fresh));
 }
 
 void ExpectQuestions(TScenarioContext& c, const TScenarioStatement& s) {
@@ -126,6 +166,16 @@ void ExpectPickList(TScenarioContext& c, const TScenarioStatement& s) {
                                              .arg(Quoted(list.title), QuotedList(Rows(list.rows))));
 }
 
+// The column captions of the last search list shown; no record is taken.
+void ExpectColumns(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto& lists = c.Robot().PickLists();
+    const QStringList expected = Texts(s.args[0]);
+    const QString saw =
+        lists.empty() ? QStringLiteral("no search list") : QuotedList(lists.back().columns);
+    if (saw != QuotedList(expected))
+        throw EScenarioFailure("search list columns " + QuotedList(expected), saw);
+}
+
 void ExpectHelp(TScenarioContext& c, const TScenarioStatement& s) {
     const auto fresh = Unchecked(c.Robot().HelpRequests(), c.Checked().help);
     QStringList topics;
@@ -149,6 +199,7 @@ void AddShownExpectations(TScenarioStepTable& table) {
     table["expect question"] = ExpectQuestion;
     table["expect questions"] = ExpectQuestions;
     table["expect picklist"] = ExpectPickList;
+    table["expect columns"] = ExpectColumns;
     table["expect help"] = ExpectHelp;
     table["expect cursor"] = ExpectCursor;
 }

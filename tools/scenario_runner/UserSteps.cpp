@@ -94,6 +94,11 @@ void Spin(TScenarioContext& c, const TScenarioStatement& s) {
         QStringLiteral("spin %1 %2").arg(Name(s), s.args[1].toString()));
 }
 
+// Brings another window to the front, as a click on it would; the window left is deactivated.
+void Activate(TScenarioContext& c, const TScenarioStatement& s) {
+    c.Robot().Activate(c.FindAs<TForm>(Name(s), QStringLiteral("a form")));
+}
+
 void Answer(TScenarioContext& c, const TScenarioStatement& s) {
     c.Robot().AnswerNextQuestion(s.args[0].toInt());
     c.AnswerLines().push_back(s.line);
@@ -121,4 +126,5 @@ void AddUserSteps(TScenarioStepTable& table) {
     table["answer"] = Answer;
     table["pick"] = Pick;
     table["mark"] = Mark;
+    table["activate"] = Activate;
 }

@@ -33,6 +33,23 @@ void RunSql(TScenarioContext& c, const TScenarioStatement& s) {
     c.Database().Exec(Text(s, 0));
 }
 
+// "before call METHOD [N] sql "STATEMENT"" or "... server stop": at the Nth call of the method
+// from here on, 1 unless given.
+void BeforeCall(TScenarioContext& c, const TScenarioStatement& s) {
+    const int nth = s.args[2].isValid() ? s.args[2].toInt() : 1;
+    if (nth < 1) throw EScenarioFailure(QStringLiteral("a call number from 1 up"), s.args[2].toString());
+    std::function<void()> action;
+    if (Text(s, 3) == QLatin1String("sql")) {
+        action = [&c, sql = Text(s, 4)] { c.Database().Exec(sql); };
+    } else {
+        if (Text(s, 4) != QLatin1String("stop"))
+            throw EScenarioFailure(QStringLiteral("server stop"), "server " + Text(s, 4));
+        action = [&c] { c.Server().Stop(); };
+    }
+    c.RunBeforeCall(Text(s, 1), nth, std::move(action), s.line);
+}
+
+
 // The code also goes to the server when the screen opens the module, as the host sends it.
 void SetSession(TScenarioContext& c, const TScenarioStatement& s) {
     c.Session().SetOperator(Text(s, 0), Text(s, 1));
@@ -98,6 +115,7 @@ void AddWorldSteps(TScenarioStepTable& table) {
     table["operator"] = AddOperator;
     table["day"] = AddDay;
     table["sql"] = RunSql;
+    table["before"] = BeforeCall;
     table["session"] = SetSession;
     table["today"] = SetToday;
     table["server"] = ControlServer;
