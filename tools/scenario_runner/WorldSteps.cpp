@@ -49,7 +49,6 @@ void BeforeCall(TScenarioContext& c, const TScenarioStatement& s) {
     c.RunBeforeCall(Text(s, 1), nth, std::move(action), s.line);
 }
 
-
 // The code also goes to the server when the screen opens the module, as the host sends it.
 void SetSession(TScenarioContext& c, const TScenarioStatement& s) {
     c.Session().SetOperator(Text(s, 0), Text(s, 1));
