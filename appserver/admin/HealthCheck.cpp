@@ -5,6 +5,7 @@
 
 #include "storage/Database.h"
 #include "storage/DatabaseUri.h"
+#include "storage/Migrations.h"
 #include "storage/Schema.h"
 
 namespace kov::appserver {
@@ -17,7 +18,18 @@ std::optional<QString> problemWith(const DatabaseUri& uri) {
     Database database(uri, QStringLiteral("check"), QStringLiteral("check"));
     std::optional<StoreFailure> failed = database.open();
     if (!failed) failed = Schema::verify(database);
+    int version = 0;
+    if (!failed) failed = Migrations::recordedVersion(database, &version);
     if (failed) return failed->message;
+    if (version < Migrations::latestVersion())
+        return QStringLiteral("o esquema está na versão %1 e este servidor usa a %2: inicie o "
+                              "servidor para migrá-lo")
+            .arg(version)
+            .arg(Migrations::latestVersion());
+    if (version > Migrations::latestVersion())
+        return QStringLiteral("o esquema está na versão %1, mais nova que a deste servidor (%2)")
+            .arg(version)
+            .arg(Migrations::latestVersion());
     return std::nullopt;
 }
 

@@ -17,6 +17,9 @@ constexpr char kLock[] = "SELECT pg_advisory_lock(731300013)";
 constexpr char kUnlock[] = "SELECT pg_advisory_unlock(731300013)";
 
 const SqlStatement kVersion{"SELECT COALESCE(MAX(VERSION), 0) FROM SCHEMA_VERSION", nullptr};
+const SqlStatement kVersionTable{
+    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'SCHEMA_VERSION'",
+    "SELECT 1 WHERE to_regclass('schema_version') IS NOT NULL"};
 const SqlStatement kClearVersion{"DELETE FROM SCHEMA_VERSION", nullptr};
 const SqlStatement kSetVersion{"INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)", nullptr};
 
@@ -116,6 +119,15 @@ const Step kSteps[] = {
 
 int Migrations::latestVersion() {
     return int(std::size(kSteps));
+}
+
+std::optional<StoreFailure> Migrations::recordedVersion(Database& database, int* version) {
+    *version = 0;
+    bool versioned = false;
+    std::optional<StoreFailure> failed = database.run(
+        kVersionTable, {}, [&](const SqlRow&) { versioned = true; });
+    if (failed || !versioned) return failed;
+    return database.run(kVersion, {}, [&](const SqlRow& row) { *version = int(row.integer(0)); });
 }
 
 std::optional<StoreFailure> Migrations::underLock(

@@ -15,6 +15,9 @@ class Migrations {
 public:
     // The version this server writes and reads.
     static int latestVersion();
+    // The version recorded in the database; 0 for a database made before versions (no
+    // SCHEMA_VERSION table). Reads only.
+    static std::optional<StoreFailure> recordedVersion(Database& database, int* version);
     // Applies every step above the recorded version, each in a transaction of its own that
     // also records its number; on SQLite the write lock of each step keeps two processes from
     // applying one step twice. A database whose version is newer than this server's is refused.

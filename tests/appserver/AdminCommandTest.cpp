@@ -161,6 +161,8 @@ TEST_P(CheckTest, SaysWhetherTheDatabaseIsUsable) {
     uri = uri == "@" ? database().uri() : uri.arg(m_folder.path());
     const QString emptyFile = m_folder.filePath("vazio.sqlite");
     QFile(emptyFile).open(QIODevice::WriteOnly);
+    QFile::copy(QStringLiteral(KOV_TEST_DATA_DIR "/legacy-v0.sqlite"),
+                m_folder.filePath("legado.sqlite"));
     const ServerRun run = runAdmin({"--database", uri, "--check"});
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_TRUE((run.out + run.err).contains(GetParam().message))
@@ -175,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("o arquivo não existe")},
                     CheckCase{"WithoutTables", "sqlite:%1/vazio.sqlite", 1,
                               QStringLiteral("indisponível")},
+                    CheckCase{"NotMigrated", "sqlite:%1/legado.sqlite", 1,
+                              QStringLiteral("o esquema está na versão 0 e este servidor usa a")},
                     CheckCase{"Unreachable", "postgresql://kov@127.0.0.1:1/kov", 1,
                               QStringLiteral("indisponível")}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
