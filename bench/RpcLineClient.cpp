@@ -1,7 +1,5 @@
 #include "RpcLineClient.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,19 +9,8 @@
 
 namespace kov::bench {
 
-RpcLineClient::RpcLineClient(std::uint16_t port) {
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (m_socket < 0 ||
-        ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (m_socket >= 0) ::close(m_socket);
-        throw std::runtime_error("rpc client: cannot connect");
-    }
-    SocketIo::setNoDelay(m_socket);
-}
+RpcLineClient::RpcLineClient(std::uint16_t port)
+    : m_socket(SocketIo::connectLoopback(port, "rpc client")) {}
 
 RpcLineClient::~RpcLineClient() {
     ::close(m_socket);
