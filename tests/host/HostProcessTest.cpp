@@ -3,39 +3,25 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "ProcessRun.h"
 #include "TestServer.h"
 
 namespace {
 
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // The libraries stay where the build put them, so a host copied elsewhere still starts. The
 // user's configuration folder is `configHome` (by default an empty one, so that no settings file
 // of the machine's user takes part).
-TRun RunHost(const QString& program, const QStringList& args, const QString& configHome = {}) {
-    QProcess process;
+TProcessRun RunHost(const QString& program, const QStringList& args, const QString& configHome = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_LIBRARY_PATH"),
                QFileInfo(QStringLiteral(KOV_PLATFORM_LIB)).path());
     const QTemporaryDir emptyHome;
     env.insert(QStringLiteral("XDG_CONFIG_HOME"),
                configHome.isEmpty() ? emptyHome.path() : configHome);
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunProcessToEnd(program, args, env);
 }
 
 TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
@@ -52,7 +38,7 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
 
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
+    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
                              {"--headless", "--open", "--porta", QString::number(server.Port()),
                               "--operador", "000000000001", "--token-file",
                               tokenFile, "--banco", "sqlite:" + server.DatabasePath()});
@@ -95,7 +81,7 @@ TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
                                             "token-file = %3\n")
                                  .arg(server.Port())
                                  .arg(server.DatabasePath(), tokenFile));
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), {"--headless", "--open"}, home.Path());
+    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN), {"--headless", "--open"}, home.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.trimmed(), QString());
 }
@@ -115,7 +101,7 @@ class HostSettingsErrorTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(HostSettingsErrorTest, ExitsOneNamingTheSetting) {
     const TSettingsHome home(GetParam().text);
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args, home.Path());
+    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args, home.Path());
     EXPECT_EQ(run.exitCode, 1);
     const QString expected = GetParam().message.startsWith(QStringLiteral("linha"))
                                  ? home.File() + ", " + GetParam().message
@@ -170,7 +156,7 @@ TEST_P(HostOperatorTest, TheSessionOperatorIsCheckedInTheGeneralDatabase) {
     TTestServer server;
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
     server.AddOperator(QStringLiteral("000000000002"), QStringLiteral("Bruno"), false);
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
+    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
                              {"--headless", "--open", "--porta", QString::number(server.Port()),
                               "--operador", GetParam().code, "--banco", "sqlite:" + server.DatabasePath()});
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.toStdString();
@@ -213,7 +199,7 @@ TEST_P(HostPackageTest, ExitsTwoWithAClearMessage) {
         ASSERT_TRUE(QFile::copy(GetParam().packageSource, dir.filePath("Pkg_KOV13000.so")));
     }
 
-    const TRun run = RunHost(host, {"--headless", "--open"});
+    const TProcessRun run = RunHost(host, {"--headless", "--open"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(GetParam().message)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(dir.filePath("Pkg_KOV13000.so"))) << run.err.toStdString();
@@ -241,7 +227,7 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 class HostLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(HostLineTest, AnswersTheCommandLine) {
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args);
+    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     const QString& shown = GetParam().exitCode == 0 ? run.out : run.err;
     EXPECT_TRUE(shown.contains(GetParam().output)) << shown.toStdString();
