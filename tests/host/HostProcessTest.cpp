@@ -14,7 +14,8 @@ namespace {
 // The libraries stay where the build put them, so a host copied elsewhere still starts. The
 // user's configuration folder is `configHome` (by default an empty one, so that no settings file
 // of the machine's user takes part).
-TProcessRun RunHost(const QString& program, const QStringList& args, const QString& configHome = {}) {
+TProcessRun RunHost(const QString& program, const QStringList& args,
+                    const QString& configHome = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_LIBRARY_PATH"),
                QFileInfo(QStringLiteral(KOV_PLATFORM_LIB)).path());
@@ -38,10 +39,10 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
 
-    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
-                             {"--headless", "--open", "--porta", QString::number(server.Port()),
-                              "--operador", "000000000001", "--token-file",
-                              tokenFile, "--banco", "sqlite:" + server.DatabasePath()});
+    const TProcessRun run = RunHost(
+        QStringLiteral(KOV_HOST_BIN),
+        {"--headless", "--open", "--porta", QString::number(server.Port()), "--operador",
+         "000000000001", "--token-file", tokenFile, "--banco", "sqlite:" + server.DatabasePath()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.trimmed(), QString());
     EXPECT_FALSE(run.out.contains(token) || run.err.contains(token));
@@ -81,7 +82,8 @@ TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
                                             "token-file = %3\n")
                                  .arg(server.Port())
                                  .arg(server.DatabasePath(), tokenFile));
-    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN), {"--headless", "--open"}, home.Path());
+    const TProcessRun run =
+        RunHost(QStringLiteral(KOV_HOST_BIN), {"--headless", "--open"}, home.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.trimmed(), QString());
 }
@@ -146,7 +148,9 @@ struct OperatorCase {
     QString message;  // on stderr; empty for a clean run
 };
 
-void PrintTo(const OperatorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OperatorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostOperatorTest : public ::testing::TestWithParam<OperatorCase> {};
 
@@ -156,9 +160,10 @@ TEST_P(HostOperatorTest, TheSessionOperatorIsCheckedInTheGeneralDatabase) {
     TTestServer server;
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
     server.AddOperator(QStringLiteral("000000000002"), QStringLiteral("Bruno"), false);
-    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
-                             {"--headless", "--open", "--porta", QString::number(server.Port()),
-                              "--operador", GetParam().code, "--banco", "sqlite:" + server.DatabasePath()});
+    const TProcessRun run =
+        RunHost(QStringLiteral(KOV_HOST_BIN),
+                {"--headless", "--open", "--porta", QString::number(server.Port()), "--operador",
+                 GetParam().code, "--banco", "sqlite:" + server.DatabasePath()});
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.toStdString();
     if (GetParam().message.isEmpty())
         EXPECT_EQ(run.err.trimmed(), QString());
@@ -176,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"Unknown", "000000000099", 1,
                      QStringLiteral("O operador 000000000099 não está cadastrado como ativo")},
         OperatorCase{"Missing", "", 1, QStringLiteral("Informe o operador da sessão")}),
-    [](const ::testing::TestParamInfo<OperatorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OperatorCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct PackageCase {
     const char* name;
@@ -237,7 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, HostLineTest,
     ::testing::Values(
         LineCase{"Help", {"--help"}, 0, QStringLiteral("--token-file ARQUIVO")},
-        LineCase{"HelpNamesTheSettingsFile", {"--help"}, 0,
+        LineCase{"HelpNamesTheSettingsFile",
+                 {"--help"},
+                 0,
                  QStringLiteral("Configuração: ~/.config/kov13000/kov_host.conf")},
         LineCase{"Version", {"--version"}, 0, QStringLiteral("kov_host 1.0.0\n")},
         LineCase{"ShortVersion", {"-v"}, 0, QStringLiteral("kov_host 1.0.0\n")},

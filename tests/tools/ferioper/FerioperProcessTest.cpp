@@ -99,7 +99,8 @@ TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
     // Bruno's write fails on the server, as an interrupted run leaves him without his days.
     server.Exec("CREATE TRIGGER stop_bruno BEFORE INSERT ON FERIOPER WHEN NEW.CDOPERADOR = '" +
                 kBruno + "' BEGIN SELECT RAISE(ABORT, 'gravação interrompida'); END");
-    const TProcessRun first = Tool({"aplicar", "--feriados", "2020", "--para", kAna + "," + kBruno});
+    const TProcessRun first =
+        Tool({"aplicar", "--feriados", "2020", "--para", kAna + "," + kBruno});
     EXPECT_EQ(first.exitCode, 1);
     EXPECT_TRUE(first.err.contains("Operador " + kBruno + ": nada foi gravado"))
         << first.err.toStdString();
@@ -108,7 +109,8 @@ TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
     EXPECT_EQ(Stored(kBruno), QStringList()) << "all or nothing for one operator";
 
     server.Exec("DROP TRIGGER stop_bruno");
-    const TProcessRun rerun = Tool({"aplicar", "--feriados", "2020", "--para", kAna, "--para", kBruno});
+    const TProcessRun rerun =
+        Tool({"aplicar", "--feriados", "2020", "--para", kAna, "--para", kBruno});
     ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
     EXPECT_EQ(Stored(kAna), kHolidays2020);
     EXPECT_EQ(Stored(kBruno), kHolidays2020);
@@ -138,8 +140,8 @@ TEST_F(FerioperProcessTest, EveryWritingCommandSimulatesWithoutWriting) {
 }
 
 TEST_F(FerioperProcessTest, ARangeWithADescription) {
-    const TProcessRun run = Tool({"aplicar", "--de", "30/12/2020", "--ate", "02/01/2021", "--descricao",
-                           "Férias coletivas", "--para", "3"});
+    const TProcessRun run = Tool({"aplicar", "--de", "30/12/2020", "--ate", "02/01/2021",
+                                  "--descricao", "Férias coletivas", "--para", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Stored(kCarla),
               (QStringList{"2020-12-30 Férias coletivas", "2020-12-31 Férias coletivas",
@@ -239,9 +241,9 @@ TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
         QStringList args{"--porta", QString::number(server.Port()), "--banco",
                          "sqlite:" + server.DatabasePath()};
         if (withToken) args << "--token-file" << tokenFile;
-        const TProcessRun run = RunProcessToEnd(
-            QStringLiteral(KOV_FERIOPER_BIN),
-            args + QStringList{"aplicar", "--feriados", "2020", "--todos"});
+        const TProcessRun run =
+            RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
+                            args + QStringList{"aplicar", "--feriados", "2020", "--todos"});
         EXPECT_EQ(run.exitCode, withToken ? 0 : 1) << run.err.toStdString();
     }
     EXPECT_EQ(server.Query("SELECT COUNT(*) FROM FERIOPER").value(0).value(0).toInt(), 9);
@@ -298,11 +300,12 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
 namespace {
 
 TEST_F(FerioperProcessTest, HistoryShowsEachChangeWithTheSessionsOperator) {
-    const TProcessRun none = Tool({"historico", kBruno, "--de", "01/12/2020", "--ate", "31/12/2020"});
+    const TProcessRun none =
+        Tool({"historico", kBruno, "--de", "01/12/2020", "--ate", "31/12/2020"});
     ASSERT_EQ(none.exitCode, 0) << none.err.toStdString();
     EXPECT_EQ(none.out, "Nenhuma alteração registrada de 01/12/2020 a 31/12/2020.\n");
     const TProcessRun applied = Tool({"--operador", "3", "aplicar", "--de", "24/12/2020", "--ate",
-                               "25/12/2020", "--descricao", "Recesso", "--para", kBruno});
+                                      "25/12/2020", "--descricao", "Recesso", "--para", kBruno});
     ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
 
     const TProcessRun run = Tool({"historico", kBruno, "--de", "25/12/2020"});
@@ -332,11 +335,11 @@ protected:
     }
 
     TProcessRun Tool(const QString& clientToken, const QStringList& args) {
-        return RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
-                               QStringList{"--porta", QString::number(server.Port()), "--banco",
-                                           "sqlite:" + server.DatabasePath(), "--token-file",
-                                           clientToken} +
-                                   args);
+        return RunProcessToEnd(
+            QStringLiteral(KOV_FERIOPER_BIN),
+            QStringList{"--porta", QString::number(server.Port()), "--banco",
+                        "sqlite:" + server.DatabasePath(), "--token-file", clientToken} +
+                args);
     }
 
     QTemporaryDir dir;
@@ -368,7 +371,8 @@ TEST_F(FerioperPurgeTest, OnlyTheTiedTokenPurgesAndThePurgeIsRecorded) {
 
     const QString tomorrow =
         QDateTime::currentDateTimeUtc().date().addDays(1).toString("dd/MM/yyyy");
-    const TProcessRun refused = Tool(stationToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
+    const TProcessRun refused =
+        Tool(stationToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("Expurgo do histórico recusado")) << refused.err.toStdString();
 
