@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "OwnerOnlyFile.h"
 #include "ProcessRun.h"
 #include "TestServer.h"
 
@@ -29,13 +30,7 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     QTemporaryDir dir;
     const QString token = QStringLiteral("segredo-de-teste-81723");
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    QFile file(tokenFile);
-    // The server refuses a token file that others can read.
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    file.write((token + "\n").toUtf8());
-    file.close();
-    // The server refuses a token file that others can read.
-    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, (token + "\n").toUtf8()));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
 
@@ -67,11 +62,7 @@ private:
 TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    QFile file(tokenFile);
-    // The server refuses a token file that others can read.
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    file.write("segredo-das-configuracoes\n");
-    file.close();
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "segredo-das-configuracoes\n"));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
     const TSettingsHome home(QStringLiteral("# todas as chaves\n"

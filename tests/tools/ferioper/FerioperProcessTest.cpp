@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "DayOff.h"
+#include "OwnerOnlyFile.h"
 #include "ProcessRun.h"
 #include "TestServer.h"
 
@@ -230,11 +231,7 @@ TEST_F(FerioperProcessTest, CopyAYearToOthersKeepsTheirDays) {
 TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    QFile file(tokenFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("segredo-81723\n");
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "segredo-81723\n"));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(kAna, QStringLiteral("Ana"));
     for (const bool withToken : {true, false}) {
@@ -327,11 +324,9 @@ class FerioperPurgeTest : public ::testing::Test {
 protected:
     static QString WriteFile(const QTemporaryDir& dir, const QString& name,
                              const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return file.fileName();
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteOwnerOnlyFile(path, bytes));
+        return path;
     }
 
     TProcessRun Tool(const QString& clientToken, const QStringList& args) {
