@@ -2,13 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 namespace kov::bench::SocketIo {
-
-// A blocking TCP socket connected to 127.0.0.1:`port` with Nagle's delay off; throws
-// std::runtime_error("<who>: cannot connect") when it cannot be made.
-int connectLoopback(std::uint16_t port, const char* who);
 
 // Turns Nagle's delay off, as the real client and server do.
 void setNoDelay(int socket);
