@@ -1,9 +1,6 @@
 #include "EchoClient.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,23 +11,7 @@
 
 namespace kov::bench {
 
-EchoClient::EchoClient(std::uint16_t port) {
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (m_socket < 0 ||
-        ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (m_socket >= 0) ::close(m_socket);
-        throw std::runtime_error("echo client: cannot connect");
-    }
-    SocketIo::setNoDelay(m_socket);
-}
-
-EchoClient::~EchoClient() {
-    ::close(m_socket);
-}
+EchoClient::EchoClient(std::uint16_t port) : m_connection(port, "echo client") {}
 
 void EchoClient::prepareRequest(std::size_t requestBytes, std::size_t replyBytes) {
     const std::size_t size = std::max<std::size_t>(requestBytes, EchoServer::kHeaderDigits + 1);
@@ -45,8 +26,8 @@ void EchoClient::prepareRequest(std::size_t requestBytes, std::size_t replyBytes
 void EchoClient::roundTrip(std::size_t requestBytes, std::size_t replyBytes) {
     if (m_request.size() != requestBytes || m_reply.size() != replyBytes)
         prepareRequest(requestBytes, replyBytes);
-    if (!SocketIo::sendAll(m_socket, m_request.data(), m_request.size()) ||
-        !SocketIo::receiveAll(m_socket, m_reply.data(), m_reply.size()))
+    if (!SocketIo::sendAll(m_connection.socket(), m_request.data(), m_request.size()) ||
+        !SocketIo::receiveAll(m_connection.socket(), m_reply.data(), m_reply.size()))
         throw std::runtime_error("echo client: the connection failed");
 }
 

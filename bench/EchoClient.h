@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "LoopbackConnection.h"
+
 namespace kov::bench {
 
 class EchoClient {
 public:
     // Connects to 127.0.0.1:port; throws std::runtime_error when it cannot.
     explicit EchoClient(std::uint16_t port);
-    ~EchoClient();
-    EchoClient(const EchoClient&) = delete;
-    EchoClient& operator=(const EchoClient&) = delete;
 
     // Sends a request of requestBytes (raised to the header's size when smaller) and waits for
     // all replyBytes of the answer; throws std::runtime_error when the connection fails.
@@ -24,7 +23,7 @@ public:
 private:
     void prepareRequest(std::size_t requestBytes, std::size_t replyBytes);
 
-    int m_socket = -1;
+    LoopbackConnection m_connection;
     std::string m_request;
     std::vector<char> m_reply;
 };

@@ -1,9 +1,6 @@
 #include "RpcLineClient.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <stdexcept>
 
@@ -11,31 +8,15 @@
 
 namespace kov::bench {
 
-RpcLineClient::RpcLineClient(std::uint16_t port) {
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (m_socket < 0 ||
-        ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (m_socket >= 0) ::close(m_socket);
-        throw std::runtime_error("rpc client: cannot connect");
-    }
-    SocketIo::setNoDelay(m_socket);
-}
-
-RpcLineClient::~RpcLineClient() {
-    ::close(m_socket);
-}
+RpcLineClient::RpcLineClient(std::uint16_t port) : m_connection(port, "rpc client") {}
 
 const QByteArray& RpcLineClient::call(const QByteArray& line) {
-    if (!SocketIo::sendAll(m_socket, line.constData(), size_t(line.size())))
+    if (!SocketIo::sendAll(m_connection.socket(), line.constData(), size_t(line.size())))
         throw std::runtime_error("rpc client: the server closed the connection");
     qsizetype end;
     while ((end = m_buffer.indexOf('\n')) < 0) {
         char chunk[65536];
-        const ssize_t got = ::recv(m_socket, chunk, sizeof chunk, 0);
+        const ssize_t got = ::recv(m_connection.socket(), chunk, sizeof chunk, 0);
         if (got <= 0) throw std::runtime_error("rpc client: the server closed the connection");
         m_buffer.append(chunk, got);
     }

@@ -5,22 +5,21 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "LoopbackConnection.h"
+
 namespace kov::bench {
 
 class RpcLineClient {
 public:
     // Connects to 127.0.0.1:port; throws std::runtime_error when it cannot.
     explicit RpcLineClient(std::uint16_t port);
-    ~RpcLineClient();
-    RpcLineClient(const RpcLineClient&) = delete;
-    RpcLineClient& operator=(const RpcLineClient&) = delete;
 
     // Sends `line` (ended by '\n') and returns the answer line; throws when the connection
     // fails.
     const QByteArray& call(const QByteArray& line);
 
 private:
-    int m_socket = -1;
+    LoopbackConnection m_connection;
     QByteArray m_buffer;
     QByteArray m_answer;
 };

@@ -1,11 +1,11 @@
 // kov_appserver's settings file, read by the real server: every key taking effect, the command
 // line winning, the user's configuration folder, and the errors that name the line.
 #include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "OwnerOnlyFile.h"
 #include "RpcClient.h"
 #include "ServerProcess.h"
 #include "ServerRun.h"
@@ -14,13 +14,6 @@
 
 namespace kov::appserver::test {
 namespace {
-
-// Owner-only, as the server wants its token file.
-void writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    file.write(text);
-}
 
 ServerRun runServer(const QStringList& arguments, const QString& configHome) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -44,20 +37,20 @@ int operatorCount(const QString& sqlitePath) {
 
 TEST(ConfigFileTest, EveryKeyTakesEffectAndTheCommandLineWins) {
     QTemporaryDir folder;
-    writeFile(folder.filePath("token"), "segredo-do-arquivo\n");
+    ASSERT_TRUE(WriteOwnerOnlyFile(folder.filePath("token"), "segredo-do-arquivo\n"));
     const QString fromFile = folder.filePath("do-arquivo.sqlite");
     const QString config = folder.filePath("kov_appserver.conf");
-    writeFile(config, QStringLiteral("# todas as chaves\n"
-                                     "listen = 127.0.0.1\n"
-                                     "port = 1\n"
-                                     "database = sqlite:%1\n"
-                                     "token-file = %2\n"
-                                     "create-schema = sim\n"
-                                     "demo-data = sim\n"
-                                     "max-connections = 1\n"
-                                     "max-message-bytes = 4096\n")
-                          .arg(fromFile, folder.filePath("token"))
-                          .toUtf8());
+    ASSERT_TRUE(WriteOwnerOnlyFile(config, QStringLiteral("# todas as chaves\n"
+                                                          "listen = 127.0.0.1\n"
+                                                          "port = 1\n"
+                                                          "database = sqlite:%1\n"
+                                                          "token-file = %2\n"
+                                                          "create-schema = sim\n"
+                                                          "demo-data = sim\n"
+                                                          "max-connections = 1\n"
+                                                          "max-message-bytes = 4096\n")
+                                               .arg(fromFile, folder.filePath("token"))
+                                               .toUtf8()));
     // --port 0 from the command line wins over the file's port 1.
     ServerProcess server({"--config", config});
     ASSERT_TRUE(server.isListening()) << server.log().toStdString();
@@ -76,7 +69,7 @@ TEST(ConfigFileTest, TheUsersConfigurationFolderIsReadWhenNoFileIsNamed) {
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath("kov13000"));
     const QString config = home.filePath("kov13000/kov_appserver.conf");
-    writeFile(config, "max-connections = 0\n");
+    ASSERT_TRUE(WriteOwnerOnlyFile(config, "max-connections = 0\n"));
     const ServerRun run = runServer({"--port", "0"}, home.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(config + ", linha 1: Valor inválido para --max-connections"))
@@ -94,7 +87,7 @@ class ConfigFileErrorTest : public testing::TestWithParam<BadFileCase> {};
 TEST_P(ConfigFileErrorTest, StopsWithTheLineAndTheReason) {
     QTemporaryDir folder;
     const QString config = folder.filePath("servidor.conf");
-    writeFile(config, GetParam().text);
+    ASSERT_TRUE(WriteOwnerOnlyFile(config, GetParam().text));
     const ServerRun run = runServer({"--config", config, "--port", "0"}, folder.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(config + ", " + GetParam().message)) << run.err.toStdString();

@@ -2,10 +2,10 @@
 // transaction, naming the session's operator (the token's when the token file ties one to it);
 // GetHistFeriOper by operator and range; the purge, refused unless the token names an operator,
 // and recorded itself.
-#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "OwnerOnlyFile.h"
 #include "ServerTest.h"
 #include "TestRequests.h"
 
@@ -80,13 +80,10 @@ class TokenHistoryTest : public HistoryTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
-        QFile file(m_folder.filePath("tokens"));
-        // The server refuses a token file that others can read.
+        const QString tokens = m_folder.filePath("tokens");
         ASSERT_TRUE(
-            file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        file.write((kTiedToken + "  5\n\n" + kBareToken + "\n").toUtf8());
-        file.close();
-        startServer(GetParam(), {"--token-file", file.fileName()});
+            WriteOwnerOnlyFile(tokens, (kTiedToken + "  5\n\n" + kBareToken + "\n").toUtf8()));
+        startServer(GetParam(), {"--token-file", tokens});
     }
 
 private:

@@ -2,16 +2,13 @@
 #pragma once
 
 #include <QProcessEnvironment>
-#include <QString>
 #include <QStringList>
+
+#include "ProcessRun.h"
 
 namespace kov::appserver::test {
 
-struct ServerRun {
-    int exitCode = -1;  // -1 when it crashed or did not end in time
-    QString out;
-    QString err;
-};
+using ServerRun = TProcessRun;
 
 ServerRun runServerToEnd(
     const QStringList& arguments,

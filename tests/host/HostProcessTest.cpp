@@ -3,59 +3,41 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "OwnerOnlyFile.h"
+#include "ProcessRun.h"
 #include "TestServer.h"
 
 namespace {
 
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // The libraries stay where the build put them, so a host copied elsewhere still starts. The
 // user's configuration folder is `configHome` (by default an empty one, so that no settings file
 // of the machine's user takes part).
-TRun RunHost(const QString& program, const QStringList& args, const QString& configHome = {}) {
-    QProcess process;
+TProcessRun RunHost(const QString& program, const QStringList& args,
+                    const QString& configHome = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_LIBRARY_PATH"),
                QFileInfo(QStringLiteral(KOV_PLATFORM_LIB)).path());
     const QTemporaryDir emptyHome;
     env.insert(QStringLiteral("XDG_CONFIG_HOME"),
                configHome.isEmpty() ? emptyHome.path() : configHome);
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunProcessToEnd(program, args, env);
 }
 
 TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     QTemporaryDir dir;
     const QString token = QStringLiteral("segredo-de-teste-81723");
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    QFile file(tokenFile);
-    // The server refuses a token file that others can read.
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    file.write((token + "\n").toUtf8());
-    file.close();
-    // The server refuses a token file that others can read.
-    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, (token + "\n").toUtf8()));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
 
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
-                             {"--headless", "--open", "--porta", QString::number(server.Port()),
-                              "--operador", "000000000001", "--token-file",
-                              tokenFile, "--banco", "sqlite:" + server.DatabasePath()});
+    const TProcessRun run = RunHost(
+        QStringLiteral(KOV_HOST_BIN),
+        {"--headless", "--open", "--porta", QString::number(server.Port()), "--operador",
+         "000000000001", "--token-file", tokenFile, "--banco", "sqlite:" + server.DatabasePath()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.trimmed(), QString());
     EXPECT_FALSE(run.out.contains(token) || run.err.contains(token));
@@ -80,11 +62,7 @@ private:
 TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    QFile file(tokenFile);
-    // The server refuses a token file that others can read.
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    file.write("segredo-das-configuracoes\n");
-    file.close();
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "segredo-das-configuracoes\n"));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
     const TSettingsHome home(QStringLiteral("# todas as chaves\n"
@@ -95,7 +73,8 @@ TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
                                             "token-file = %3\n")
                                  .arg(server.Port())
                                  .arg(server.DatabasePath(), tokenFile));
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), {"--headless", "--open"}, home.Path());
+    const TProcessRun run =
+        RunHost(QStringLiteral(KOV_HOST_BIN), {"--headless", "--open"}, home.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.trimmed(), QString());
 }
@@ -115,7 +94,7 @@ class HostSettingsErrorTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(HostSettingsErrorTest, ExitsOneNamingTheSetting) {
     const TSettingsHome home(GetParam().text);
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args, home.Path());
+    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args, home.Path());
     EXPECT_EQ(run.exitCode, 1);
     const QString expected = GetParam().message.startsWith(QStringLiteral("linha"))
                                  ? home.File() + ", " + GetParam().message
@@ -160,7 +139,9 @@ struct OperatorCase {
     QString message;  // on stderr; empty for a clean run
 };
 
-void PrintTo(const OperatorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OperatorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostOperatorTest : public ::testing::TestWithParam<OperatorCase> {};
 
@@ -170,9 +151,10 @@ TEST_P(HostOperatorTest, TheSessionOperatorIsCheckedInTheGeneralDatabase) {
     TTestServer server;
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
     server.AddOperator(QStringLiteral("000000000002"), QStringLiteral("Bruno"), false);
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN),
-                             {"--headless", "--open", "--porta", QString::number(server.Port()),
-                              "--operador", GetParam().code, "--banco", "sqlite:" + server.DatabasePath()});
+    const TProcessRun run =
+        RunHost(QStringLiteral(KOV_HOST_BIN),
+                {"--headless", "--open", "--porta", QString::number(server.Port()), "--operador",
+                 GetParam().code, "--banco", "sqlite:" + server.DatabasePath()});
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.toStdString();
     if (GetParam().message.isEmpty())
         EXPECT_EQ(run.err.trimmed(), QString());
@@ -190,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"Unknown", "000000000099", 1,
                      QStringLiteral("O operador 000000000099 não está cadastrado como ativo")},
         OperatorCase{"Missing", "", 1, QStringLiteral("Informe o operador da sessão")}),
-    [](const ::testing::TestParamInfo<OperatorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OperatorCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct PackageCase {
     const char* name;
@@ -213,7 +197,7 @@ TEST_P(HostPackageTest, ExitsTwoWithAClearMessage) {
         ASSERT_TRUE(QFile::copy(GetParam().packageSource, dir.filePath("Pkg_KOV13000.so")));
     }
 
-    const TRun run = RunHost(host, {"--headless", "--open"});
+    const TProcessRun run = RunHost(host, {"--headless", "--open"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(GetParam().message)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(dir.filePath("Pkg_KOV13000.so"))) << run.err.toStdString();
@@ -241,7 +225,7 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 class HostLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(HostLineTest, AnswersTheCommandLine) {
-    const TRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args);
+    const TProcessRun run = RunHost(QStringLiteral(KOV_HOST_BIN), GetParam().args);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     const QString& shown = GetParam().exitCode == 0 ? run.out : run.err;
     EXPECT_TRUE(shown.contains(GetParam().output)) << shown.toStdString();
@@ -251,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, HostLineTest,
     ::testing::Values(
         LineCase{"Help", {"--help"}, 0, QStringLiteral("--token-file ARQUIVO")},
-        LineCase{"HelpNamesTheSettingsFile", {"--help"}, 0,
+        LineCase{"HelpNamesTheSettingsFile",
+                 {"--help"},
+                 0,
                  QStringLiteral("Configuração: ~/.config/kov13000/kov_host.conf")},
         LineCase{"Version", {"--version"}, 0, QStringLiteral("kov_host 1.0.0\n")},
         LineCase{"ShortVersion", {"-v"}, 0, QStringLiteral("kov_host 1.0.0\n")},

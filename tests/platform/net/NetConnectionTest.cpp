@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "OwnerOnlyFile.h"
 #include "TestServer.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
@@ -358,13 +358,9 @@ TEST_F(NetConnectionTest, TheServersOverLimitAnswerIsShown) {
 
 TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     QTemporaryDir dir;
-    QFile tokenFile(dir.filePath("token"));
-    // The server refuses a token file that others can read.
-    ASSERT_TRUE(tokenFile.open(QIODevice::WriteOnly));
-    tokenFile.write("s3gredo\n");
-    tokenFile.close();
-    ASSERT_TRUE(tokenFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile.fileName()});
+    const QString tokenFile = dir.filePath("token");
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo\n"));
+    TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile});
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetPort(server.Port());

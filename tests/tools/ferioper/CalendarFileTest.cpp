@@ -60,8 +60,6 @@ struct ReadCase {
     const char* expected;
 };
 
-const char* const kEventStart = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n";
-
 const ReadCase kReads[] = {
     {"csv_lf_bom_and_brazilian_dates", TDayFileFormat::Csv,
      "\xEF\xBB\xBF"

@@ -4,20 +4,15 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "DayOff.h"
+#include "OwnerOnlyFile.h"
+#include "ProcessRun.h"
 #include "TestServer.h"
 
 namespace {
-
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 const QString kAna = QStringLiteral("000000000001");
 const QString kBruno = QStringLiteral("000000000002");
@@ -33,19 +28,11 @@ protected:
         server.AddOperator(kInactive, QStringLiteral("Inativo"), false);
     }
 
-    TRun Tool(const QStringList& args) {
-        QProcess process;
-        process.start(QStringLiteral(KOV_FERIOPER_BIN),
-                      QStringList{"--porta", QString::number(server.Port()), "--banco",
-                                  "sqlite:" + server.DatabasePath()} +
-                          args);
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    TProcessRun Tool(const QStringList& args) {
+        return RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
+                               QStringList{"--porta", QString::number(server.Port()), "--banco",
+                                           "sqlite:" + server.DatabasePath()} +
+                                   args);
     }
 
     // "YYYY-MM-DD description" of the operator's stored days, in date order.
@@ -89,7 +76,7 @@ TEST_F(FerioperProcessTest, ApplyToEveryActiveOperatorKeepsTheDaysTheyHave) {
     server.AddDay(kAna, QDate(2020, 12, 25), QStringLiteral("Ceia em família"));
     server.AddDay(kBruno, QDate(2020, 4, 21), QString());
 
-    const TRun run = Tool({"aplicar", "--feriados", "2020", "--todos"});
+    const TProcessRun run = Tool({"aplicar", "--feriados", "2020", "--todos"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     QStringList ana = kHolidays2020;
@@ -113,7 +100,8 @@ TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
     // Bruno's write fails on the server, as an interrupted run leaves him without his days.
     server.Exec("CREATE TRIGGER stop_bruno BEFORE INSERT ON FERIOPER WHEN NEW.CDOPERADOR = '" +
                 kBruno + "' BEGIN SELECT RAISE(ABORT, 'gravação interrompida'); END");
-    const TRun first = Tool({"aplicar", "--feriados", "2020", "--para", kAna + "," + kBruno});
+    const TProcessRun first =
+        Tool({"aplicar", "--feriados", "2020", "--para", kAna + "," + kBruno});
     EXPECT_EQ(first.exitCode, 1);
     EXPECT_TRUE(first.err.contains("Operador " + kBruno + ": nada foi gravado"))
         << first.err.toStdString();
@@ -122,7 +110,8 @@ TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
     EXPECT_EQ(Stored(kBruno), QStringList()) << "all or nothing for one operator";
 
     server.Exec("DROP TRIGGER stop_bruno");
-    const TRun rerun = Tool({"aplicar", "--feriados", "2020", "--para", kAna, "--para", kBruno});
+    const TProcessRun rerun =
+        Tool({"aplicar", "--feriados", "2020", "--para", kAna, "--para", kBruno});
     ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
     EXPECT_EQ(Stored(kAna), kHolidays2020);
     EXPECT_EQ(Stored(kBruno), kHolidays2020);
@@ -143,7 +132,7 @@ TEST_F(FerioperProcessTest, EveryWritingCommandSimulatesWithoutWriting) {
     };
     const QStringList before = AllStored();
     for (const QStringList& command : commands) {
-        const TRun run = Tool(command);
+        const TProcessRun run = Tool(command);
         EXPECT_EQ(run.exitCode, 0) << command.join(' ').toStdString() << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(" a incluir: ")) << run.out.toStdString();
         EXPECT_TRUE(run.out.contains("Simulação: nada foi gravado.")) << run.out.toStdString();
@@ -152,8 +141,8 @@ TEST_F(FerioperProcessTest, EveryWritingCommandSimulatesWithoutWriting) {
 }
 
 TEST_F(FerioperProcessTest, ARangeWithADescription) {
-    const TRun run = Tool({"aplicar", "--de", "30/12/2020", "--ate", "02/01/2021", "--descricao",
-                           "Férias coletivas", "--para", "3"});
+    const TProcessRun run = Tool({"aplicar", "--de", "30/12/2020", "--ate", "02/01/2021",
+                                  "--descricao", "Férias coletivas", "--para", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Stored(kCarla),
               (QStringList{"2020-12-30 Férias coletivas", "2020-12-31 Férias coletivas",
@@ -173,10 +162,10 @@ TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
     for (const char* extension : {"ics", "csv"}) {
         server.Exec("DELETE FROM FERIOPER WHERE CDOPERADOR <> ?", {kAna});
         const QString path = server.TempPath(QStringLiteral("ana.%1").arg(extension));
-        const TRun exported = Tool({"exportar", "1", "--ano", "2020", "--arquivo", path});
+        const TProcessRun exported = Tool({"exportar", "1", "--ano", "2020", "--arquivo", path});
         ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
         EXPECT_TRUE(exported.out.contains("3 dia(s) do operador " + kAna));
-        const TRun imported = Tool({"importar", path, "--para", kCarla});
+        const TProcessRun imported = Tool({"importar", path, "--para", kCarla});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
         QStringList expected = Stored(kAna);
         expected.removeLast();
@@ -186,7 +175,7 @@ TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
 
 TEST_F(FerioperProcessTest, ExportToStandardOutput) {
     server.AddDay(kAna, QDate(2020, 6, 24), QStringLiteral("São João"));
-    const TRun run = Tool({"exportar", kAna, "--formato", "csv"});
+    const TProcessRun run = Tool({"exportar", kAna, "--formato", "csv"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("data,descricao\r\n2020-06-24,São João\r\n"));
 }
@@ -212,7 +201,7 @@ const RefusedFile kRefused[] = {
 TEST_F(FerioperProcessTest, AFileThatDoesNotParseIsRefusedWithItsLinesAndNothingWritten) {
     for (const RefusedFile& c : kRefused) {
         const QString path = WriteFile(c.file, c.content);
-        const TRun run = Tool({"importar", path, "--todos"});
+        const TProcessRun run = Tool({"importar", path, "--todos"});
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_TRUE(run.err.contains("O arquivo " + path + " foi recusado; nada foi gravado."))
             << run.err.toStdString();
@@ -226,7 +215,7 @@ TEST_F(FerioperProcessTest, CopyAYearToOthersKeepsTheirDays) {
     server.AddDay(kAna, QDate(2020, 12, 24), QStringLiteral("Véspera"));
     server.AddDay(kAna, QDate(2019, 12, 24), QStringLiteral("Ano anterior"));
     server.AddDay(kBruno, QDate(2020, 12, 24), QStringLiteral("Plantão"));
-    const TRun run = Tool({"copiar", kAna, "2020", "--todos"});
+    const TProcessRun run = Tool({"copiar", kAna, "2020", "--todos"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Stored(kBruno),
               (QStringList{"2020-03-01 Aniversário da empresa", "2020-12-24 Plantão"}));
@@ -242,23 +231,17 @@ TEST_F(FerioperProcessTest, CopyAYearToOthersKeepsTheirDays) {
 TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    QFile file(tokenFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("segredo-81723\n");
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "segredo-81723\n"));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(kAna, QStringLiteral("Ana"));
     for (const bool withToken : {true, false}) {
         QStringList args{"--porta", QString::number(server.Port()), "--banco",
                          "sqlite:" + server.DatabasePath()};
         if (withToken) args << "--token-file" << tokenFile;
-        QProcess process;
-        process.start(QStringLiteral(KOV_FERIOPER_BIN),
-                      args + QStringList{"aplicar", "--feriados", "2020", "--todos"});
-        ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), withToken ? 0 : 1)
-            << process.readAllStandardError().toStdString();
+        const TProcessRun run =
+            RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
+                            args + QStringList{"aplicar", "--feriados", "2020", "--todos"});
+        EXPECT_EQ(run.exitCode, withToken ? 0 : 1) << run.err.toStdString();
     }
     EXPECT_EQ(server.Query("SELECT COUNT(*) FROM FERIOPER").value(0).value(0).toInt(), 9);
 }
@@ -301,7 +284,7 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
          "Expurgo do histórico recusado"},
     };
     for (const RefusedLine& c : cases) {
-        const TRun run = Tool(c.args);
+        const TProcessRun run = Tool(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << run.err.toStdString();
@@ -314,14 +297,15 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
 namespace {
 
 TEST_F(FerioperProcessTest, HistoryShowsEachChangeWithTheSessionsOperator) {
-    const TRun none = Tool({"historico", kBruno, "--de", "01/12/2020", "--ate", "31/12/2020"});
+    const TProcessRun none =
+        Tool({"historico", kBruno, "--de", "01/12/2020", "--ate", "31/12/2020"});
     ASSERT_EQ(none.exitCode, 0) << none.err.toStdString();
     EXPECT_EQ(none.out, "Nenhuma alteração registrada de 01/12/2020 a 31/12/2020.\n");
-    const TRun applied = Tool({"--operador", "3", "aplicar", "--de", "24/12/2020", "--ate",
-                               "25/12/2020", "--descricao", "Recesso", "--para", kBruno});
+    const TProcessRun applied = Tool({"--operador", "3", "aplicar", "--de", "24/12/2020", "--ate",
+                                      "25/12/2020", "--descricao", "Recesso", "--para", kBruno});
     ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
 
-    const TRun run = Tool({"historico", kBruno, "--de", "25/12/2020"});
+    const TProcessRun run = Tool({"historico", kBruno, "--de", "25/12/2020"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
@@ -340,22 +324,17 @@ class FerioperPurgeTest : public ::testing::Test {
 protected:
     static QString WriteFile(const QTemporaryDir& dir, const QString& name,
                              const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return file.fileName();
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteOwnerOnlyFile(path, bytes));
+        return path;
     }
 
-    TRun Tool(const QString& clientToken, const QStringList& args) {
-        QProcess process;
-        process.start(QStringLiteral(KOV_FERIOPER_BIN),
-                      QStringList{"--porta", QString::number(server.Port()), "--banco",
-                                  "sqlite:" + server.DatabasePath(), "--token-file", clientToken} +
-                          args);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    TProcessRun Tool(const QString& clientToken, const QStringList& args) {
+        return RunProcessToEnd(
+            QStringLiteral(KOV_FERIOPER_BIN),
+            QStringList{"--porta", QString::number(server.Port()), "--banco",
+                        "sqlite:" + server.DatabasePath(), "--token-file", clientToken} +
+                args);
     }
 
     QTemporaryDir dir;
@@ -377,7 +356,7 @@ TEST_F(FerioperPurgeTest, OnlyTheTiedTokenPurgesAndThePurgeIsRecorded) {
                               "02/03/2020", "--descricao", "Dia dois", "--para", kBruno})
                   .exitCode,
               0);
-    const TRun history = Tool(anaToken, {"historico", kBruno});
+    const TProcessRun history = Tool(anaToken, {"historico", kBruno});
     EXPECT_TRUE(
         history.out.contains(QRegularExpression("01/03/2020 +inclusão +Dia um .* " + kCarla)))
         << history.out.toStdString();
@@ -387,16 +366,17 @@ TEST_F(FerioperPurgeTest, OnlyTheTiedTokenPurgesAndThePurgeIsRecorded) {
 
     const QString tomorrow =
         QDateTime::currentDateTimeUtc().date().addDays(1).toString("dd/MM/yyyy");
-    const TRun refused = Tool(stationToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
+    const TProcessRun refused =
+        Tool(stationToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("Expurgo do histórico recusado")) << refused.err.toStdString();
 
-    const TRun purged = Tool(anaToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
+    const TProcessRun purged = Tool(anaToken, {"historico", kBruno, "--expurgar-antes", tomorrow});
     ASSERT_EQ(purged.exitCode, 0) << purged.err.toStdString();
     EXPECT_EQ(purged.out, "Histórico expurgado (operador " + kBruno +
                               "): 2 registro(s) anteriores a " + tomorrow +
                               "; o expurgo ficou registrado no histórico.\n");
-    const TRun after = Tool(anaToken, {"historico", kBruno});
+    const TProcessRun after = Tool(anaToken, {"historico", kBruno});
     const QStringList lines = after.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << after.out.toStdString();
     EXPECT_TRUE(lines.at(1).contains(
