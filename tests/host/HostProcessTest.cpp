@@ -127,7 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"NotKeyValue",
                                    "servidor\n",
                                    {"--headless"},
-                                   QStringLiteral("linha 1: esperava \"chave = valor\".")}),
+                                   QStringLiteral("linha 1: esperava \"chave = valor\".")},
+                      SettingsCase{"VersionIsNotAKey",
+                                   "version = sim\n",
+                                   {"--headless"},
+                                   QStringLiteral("linha 1: chave desconhecida: version")},
+                      SettingsCase{"TlsAuthoritiesFromTheFile",
+                                   "tls-ca = /nao/existe-autoridades.pem\n",
+                                   {"--headless"},
+                                   QStringLiteral("Não foi possível ler o arquivo de autoridades "
+                                                  "TLS /nao/existe-autoridades.pem")}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) {
         return std::string(info.param.name);
     });
