@@ -24,6 +24,19 @@ bool ok(const QJsonObject& result) {
     return result.value("status").toObject().value("ok").toBool();
 }
 
+// Asks psql until `query` answers "t", for at most ten seconds: under load a session takes its
+// time to reach the state a test waits for.
+bool becomesTrue(const QString& uri, const QString& query) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QProcess psql;
+        psql.start("psql", {uri, "-tAc", query});
+        if (psql.waitForFinished(5000) && psql.readAllStandardOutput().trimmed() == "t")
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 // A PostgreSQL cluster of the test's own, so that restarting it disturbs no other test.
 class OwnCluster {
 public:
@@ -95,9 +108,11 @@ TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavai
     EXPECT_TRUE(server.waitForLog("lost its database connection")) << server.log().toStdString();
 
     ASSERT_TRUE(cluster().run("down").has_value());
-    const QJsonObject whileDown = open.call(
-        qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
-    EXPECT_TRUE(statusMessage(whileDown).startsWith("Banco de dados indisponível")) << text(whileDown);
+    const QJsonObject whileDown =
+        open.call(qualified("SetFeriOper"),
+                  {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    EXPECT_TRUE(statusMessage(whileDown).startsWith("Banco de dados indisponível"))
+        << text(whileDown);
     RpcClient arriving(server.port());
     EXPECT_EQ(arriving.call("Open", {kModule}).value("module"), kModule);
     EXPECT_TRUE(statusMessage(fetch(arriving)).startsWith("Banco de dados indisponível"));
@@ -117,12 +132,16 @@ TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWri
     locker.start("psql", {cluster().uri(), "-c",
                           "BEGIN; LOCK TABLE ferioper IN EXCLUSIVE MODE; SELECT pg_sleep(60);"});
     ASSERT_TRUE(locker.waitForStarted());
-    QThread::msleep(500);
+    ASSERT_TRUE(becomesTrue(cluster().uri(),
+                            "SELECT EXISTS (SELECT 1 FROM pg_locks WHERE granted AND "
+                            "relation = 'ferioper'::regclass AND mode = 'ExclusiveLock')"));
     RpcClient client(server.port());
     client.send(requestLine(1, qualified("SetFeriOper"),
                             {changeLog({insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
                                         insertChange(kOperator1, ole(2025, 12, 25), "Natal")})}));
-    QThread::msleep(500);
+    ASSERT_TRUE(becomesTrue(cluster().uri(),
+                            "SELECT EXISTS (SELECT 1 FROM pg_locks WHERE NOT granted AND "
+                            "relation = 'ferioper'::regclass)"));
     ASSERT_TRUE(cluster().run("restart").has_value());
     const std::optional<QJsonValue> reply = client.readReply();
     ASSERT_TRUE(reply);
@@ -173,8 +192,9 @@ protected:
 TEST_F(SqliteFaultTest, AWriteWaitingOnAnotherProcesssLockFailsClearlyAfterTheWait) {
     database().holdWriteLock();
     RpcClient client(port());
-    const QJsonObject locked = client.call(
-        qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    const QJsonObject locked =
+        client.call(qualified("SetFeriOper"),
+                    {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
     EXPECT_FALSE(ok(locked));
     EXPECT_TRUE(statusMessage(locked).startsWith(
         "Banco de dados ocupado: outro processo reteve o arquivo do banco por mais de 1 s"))
