@@ -62,6 +62,10 @@ const std::vector<NumberOption>& numberOptions() {
          QStringLiteral("Somente para testes: encerra o processo logo após o N-ésimo commit de uma "
                         "gravação, antes de respondê-la (padrão: %1, desligado)."),
          0, 1LL << 40, [](ServerOptions& o) -> qint64& { return o.testExitAfterCommit; }},
+        {"test-without-features", "0|1",
+         QStringLiteral("Somente para testes: com 1, o Open não anuncia recursos, como um servidor "
+                        "anterior a eles (padrão: %1)."),
+         0, 1, [](ServerOptions& o) -> qint64& { return o.testWithoutFeatures; }},
 #endif
         {"message-timeout", "S",
          QStringLiteral("Segundos para que uma mensagem começada chegue inteira (padrão: %1). "

@@ -23,6 +23,7 @@ struct ServerOptions {
     ConnectionLimits limits;
     qint64 lockWaitMilliseconds = 10000;  // SQLite: wait for another process's write lock
     qint64 testExitAfterCommit = 0;       // test builds only; 0: off
+    qint64 testWithoutFeatures = 0;       // test builds only; 1: Open lists no features
 
     // The number of processors, and at least two, so that one slow call never holds every client.
     static qint64 defaultThreadCount();

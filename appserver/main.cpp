@@ -130,6 +130,7 @@ int main(int argc, char* argv[]) {
     if (!uri) return fail(reason, kExitUsage);
     uri->setLockWaitMilliseconds(options.lockWaitMilliseconds);
     TestHooks::setExitAfterCommit(options.testExitAfterCommit);
+    TestHooks::setFeaturesHidden(options.testWithoutFeatures != 0);
     if (std::get<AdminCommand>(command).kind != AdminCommand::Kind::Serve) {
         ServerOptions tableCreation = options;
         tableCreation.createSchema = true;

@@ -4,9 +4,12 @@
 
 #include <QJsonArray>
 
+#include "storage/TestHooks.h"
+
 namespace kov::appserver {
 
 inline QJsonArray serverFeatures() {
+    if (TestHooks::featuresHidden()) return {};
     return QJsonArray{QStringLiteral("idempotency")};
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<long long> g_exitAfter{0};
 std::atomic<long long> g_commits{0};
+std::atomic<bool> g_featuresHidden{false};
 
 }  // namespace
 
@@ -26,6 +27,18 @@ void TestHooks::committed() {
         [[maybe_unused]] const ssize_t written = ::write(2, kLine, sizeof kLine - 1);
         ::_exit(0);
     }
+#endif
+}
+
+void TestHooks::setFeaturesHidden(bool hidden) {
+    g_featuresHidden.store(hidden);
+}
+
+bool TestHooks::featuresHidden() {
+#ifdef KOV_TEST_HOOKS
+    return g_featuresHidden.load(std::memory_order_relaxed);
+#else
+    return false;
 #endif
 }
 

@@ -10,6 +10,10 @@ public:
     static void setExitAfterCommit(long long count);
     // Called after each commit of a client's change, before its answer is written.
     static void committed();
+    // --test-without-features 1: Open lists no features, as a server from before them, so that
+    // clients can be tested against one. Keys sent anyway are still honoured.
+    static void setFeaturesHidden(bool hidden);
+    static bool featuresHidden();
 };
 
 }  // namespace kov::appserver

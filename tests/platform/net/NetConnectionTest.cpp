@@ -248,9 +248,13 @@ TEST_F(NetConnectionTest, ARepeatWhoseAnswerIsLostTooFailsTheCall) {
 }
 
 // A server that takes no keys may have applied a save whose answer was lost: it is not sent again.
+// A server from before idempotency keys, which Open shows by listing no features.
 TEST_F(NetConnectionTest, ASaveWithoutAKeyWhoseAnswerWasLostIsNotRepeated) {
+    if (!TTestServer::Help().contains("--test-without-features"))
+        GTEST_SKIP() << "this kov_appserver has no --test-without-features";
+    server->Restart({"--test-without-features", "1"});
     connection.SetConnected(true);
-    if (connection.TakesIdempotencyKeys()) GTEST_SKIP() << "the server takes idempotency keys";
+    ASSERT_FALSE(connection.TakesIdempotencyKeys());
     LoseTheNextAnswer();
     QString failure;
     try {
