@@ -95,6 +95,10 @@ void describe(QCommandLineParser& parser) {
 
 int main(int argc, char* argv[]) {
     MemoryRelease::configureAllocator();
+    // Qt's own event loop instead of GLib's: under GLib's, each write to a socket turns its
+    // write notifier on and off again, and each change wakes the thread's own loop through
+    // its eventfd, two system calls per answer.
+    qputenv("QT_NO_GLIB", "1");
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-ddThh:mm:ss.zzz} %{type} %{message}"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kov_appserver"));

@@ -31,7 +31,10 @@ SocketInput::SocketInput(QTcpSocket* socket, QObject* parent) : QObject(parent),
     }
     own->setEnabled(false);
     m_notifier = new QSocketNotifier(socket->socketDescriptor(), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SocketInput::readable);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        m_drained = false;
+        emit readable();
+    });
 }
 
 SocketInput::Status SocketInput::read(qsizetype maxBytes, QByteArray* into) {
@@ -45,6 +48,10 @@ void SocketInput::setWanted(bool wanted) {
 
 SocketInput::Status SocketInput::readDescriptor(qsizetype maxBytes, QByteArray* into) {
     if (m_ended) return Status::EndOfStream;
+    if (m_drained) {
+        m_drained = false;
+        return Status::Empty;
+    }
     const qsizetype start = into->size();
     into->resize(start + maxBytes);
     ssize_t got = -1;
@@ -53,6 +60,7 @@ SocketInput::Status SocketInput::readDescriptor(qsizetype maxBytes, QByteArray* 
                      std::size_t(maxBytes), MSG_DONTWAIT);
     } while (got < 0 && errno == EINTR);
     into->resize(start + qMax<qsizetype>(got, 0));
+    m_drained = got > 0 && got < maxBytes;
     if (got > 0) return Status::Data;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Status::Empty;
     if (got < 0) return Status::Closed;

@@ -45,6 +45,10 @@ private:
     QTcpSocket* m_socket;
     QSocketNotifier* m_notifier = nullptr;  // set when the descriptor is read directly
     bool m_ended = false;
+    // The last read took less than it asked for, so the kernel had nothing more: until the
+    // notifier tells otherwise, a read returns Empty without asking it again (one system call
+    // fewer per request).
+    bool m_drained = false;
 };
 
 }  // namespace kov::appserver

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <charconv>
+#include <cstring>
 
 #include "storage/Utf8Text.h"
 
@@ -21,30 +22,35 @@ bool plainAscii(unsigned char byte) {
     return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
 }
 
-void appendEscape(QByteArray& out, char32_t code) {
+// Writes the escape of `code` at `out`; gives the end of what it wrote (at most 6 bytes).
+char* writeEscape(char* out, char32_t code) {
+    const auto pair = [&](char second) {
+        out[0] = '\\';
+        out[1] = second;
+        return out + 2;
+    };
     switch (code) {
         case '"':
-            out += "\\\"";
-            return;
+            return pair('"');
         case '\\':
-            out += "\\\\";
-            return;
+            return pair('\\');
         case '\n':
-            out += "\\n";
-            return;
+            return pair('n');
         case '\r':
-            out += "\\r";
-            return;
+            return pair('r');
         case '\t':
-            out += "\\t";
-            return;
+            return pair('t');
         default:
             break;
     }
     static const char kHex[] = "0123456789abcdef";
     const char escape[] = {'\\', 'u', '0', '0', kHex[(code >> 4) & 0xF], kHex[code & 0xF]};
-    out.append(escape, sizeof escape);
+    std::memcpy(out, escape, sizeof escape);
+    return out + sizeof escape;
 }
+
+// The most one input byte becomes: a control's \u00XX.
+constexpr qsizetype kMostBytesPerByte = 6;
 
 }  // namespace
 
@@ -90,44 +96,45 @@ void PacketWriter::text(const QString& value) {
     utf8(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
+// Written straight into the packet's buffer, in room made once for the worst case: one call
+// per value instead of one per byte.
 void PacketWriter::utf8(std::string_view bytes) {
-    separate(m_firstValue);
-    reserveMore(qsizetype(bytes.size()) + 2);
-    m_text += '"';
-    size_t plainFrom = 0;
+    reserveMore(qsizetype(bytes.size()) * kMostBytesPerByte + 3);
+    char* out = m_text.data() + m_text.size();
+    if (!m_firstValue) *out++ = ',';
+    m_firstValue = false;
+    *out++ = '"';
     size_t i = 0;
-    const auto flushPlain = [&] { m_text.append(bytes.data() + plainFrom, qsizetype(i - plainFrom)); };
     while (i < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (plainAscii(byte)) {
+            *out++ = char(byte);
             ++i;
             continue;
         }
         if (byte < 0x80) {
-            flushPlain();
-            appendEscape(m_text, byte);
-            plainFrom = ++i;
+            out = writeEscape(out, byte);
+            ++i;
             continue;
         }
         const int length = Utf8Text::sequenceLength(bytes.substr(i));
         // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
         const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
         if (length > 0 && !c1) {
+            std::memcpy(out, bytes.data() + i, size_t(length));
+            out += length;
             i += size_t(length);
-            continue;
-        }
-        flushPlain();
-        if (c1) {
-            appendEscape(m_text, static_cast<unsigned char>(bytes[i + 1]));
+        } else if (c1) {
+            out = writeEscape(out, static_cast<unsigned char>(bytes[i + 1]));
             i += 2;
         } else {
-            m_text += "\xEF\xBF\xBD";
+            std::memcpy(out, "\xEF\xBF\xBD", 3);
+            out += 3;
             ++i;
         }
-        plainFrom = i;
     }
-    flushPlain();
-    m_text += '"';
+    *out++ = '"';
+    m_text.resize(out - m_text.constData());
 }
 
 void PacketWriter::json(const QByteArray& value) {
@@ -136,10 +143,13 @@ void PacketWriter::json(const QByteArray& value) {
 }
 
 void PacketWriter::integer(qint64 value) {
-    separate(m_firstValue);
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    m_text.append(digits, written.ptr - digits);
+    constexpr qsizetype kMostDigits = 20;  // with the sign
+    reserveMore(kMostDigits + 1);
+    char* out = m_text.data() + m_text.size();
+    if (!m_firstValue) *out++ = ',';
+    m_firstValue = false;
+    out = std::to_chars(out, out + kMostDigits, value).ptr;
+    m_text.resize(out - m_text.constData());
 }
 
 void PacketWriter::number(double value) {

@@ -110,11 +110,11 @@ std::optional<StoreFailure> Database::executeScript(const QString& resourcePath)
 
 // SQLite keeps BEGIN and COMMIT prepared like any statement; PostgreSQL prepares only queries.
 std::optional<StoreFailure> Database::begin() {
-    static const SqlStatement kBegin{"BEGIN IMMEDIATE", nullptr};
-    std::optional<StoreFailure> failed =
-        m_backend == Backend::Sqlite ? run(kBegin, {}) : execute("BEGIN");
-    m_inTransaction = !failed;
-    return failed;
+    if (std::optional<StoreFailure> failed = connected()) return failed;
+    const char* sql = m_backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
+    if (std::optional<SqlError> failed = m_connection->begin(sql)) return failure(*failed);
+    m_inTransaction = true;
+    return std::nullopt;
 }
 
 // A failed COMMIT leaves the transaction to rollback().

@@ -1,6 +1,8 @@
 // Civil-from-days arithmetic after H. Hinnant's "chrono-compatible low-level date algorithms".
 #include "storage/DayNumber.h"
 
+#include <cstring>
+
 namespace kov::appserver {
 
 namespace {
@@ -41,16 +43,33 @@ void writeDigits(char* out, int value, int count) {
     }
 }
 
+// Rows come ordered by day, so a reading meets each month many times in a row: the thread's
+// last valid month ('YYYY-MM'), its length and the number of its first day spare the
+// arithmetic.
+struct KnownMonth {
+    char text[7] = {};
+    int length = 0;
+    int firstDay = 0;
+};
+thread_local KnownMonth t_lastMonth;
+
 }  // namespace
 
 std::optional<int> DayNumber::fromIsoText(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const int year = digits(text.data(), 4);
-    const int month = digits(text.data() + 5, 2);
     const int day = digits(text.data() + 8, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
-        return std::nullopt;
-    return daysFromCivil(year, month, day) + kOleEpochFromUnix;
+    if (day < 1) return std::nullopt;
+    KnownMonth& known = t_lastMonth;
+    if (std::memcmp(known.text, text.data(), sizeof known.text) != 0) {
+        const int year = digits(text.data(), 4);
+        const int month = digits(text.data() + 5, 2);
+        if (year < 0 || month < 1 || month > 12) return std::nullopt;
+        std::memcpy(known.text, text.data(), sizeof known.text);
+        known.length = daysInMonth(year, month);
+        known.firstDay = daysFromCivil(year, month, 1) + kOleEpochFromUnix;
+    }
+    if (day > known.length) return std::nullopt;
+    return known.firstDay + day - 1;
 }
 
 DayText DayNumber::isoText(QDate day) {

@@ -49,6 +49,19 @@ const SqlStatement kRemoveRange{KOV_REMOVE_RANGE("DTFERIOPER"),
                                 KOV_REMOVE_RANGE("DTFERIOPER - DATE '1899-12-30'")};
 #undef KOV_REMOVE_RANGE
 
+// PostgreSQL only: a new day and its history row in one statement, atomic without a
+// transaction, so that a log of one new day (the save on post) costs one round trip. A day
+// already there inserts neither row.
+#define KOV_INSERT_WITH_HISTORY                                                                  \
+    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, "    \
+    "CAST(? AS date), CAST(? AS varchar(40))) ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING " \
+    "RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) INSERT INTO HISTFERIOPER (CDOPERADOR, "     \
+    "DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT "          \
+    "CDOPERADOR, DTFERIOPER, CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), "    \
+    "CAST(? AS varchar(12)) FROM CHANGED"
+const SqlStatement kInsertWithHistory{KOV_INSERT_WITH_HISTORY, KOV_INSERT_WITH_HISTORY};
+#undef KOV_INSERT_WITH_HISTORY
+
 // A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
 struct BoundRow {
     explicit BoundRow(const DayRow& row)
@@ -103,6 +116,20 @@ std::optional<StoreFailure> insert(Database& database, const DayRow& row, qsizet
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue()}),
                         alreadyThere(row, number));
+}
+
+std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& row,
+                                              const HistoryStamp& stamp) {
+    const BoundRow bound(row);
+    const QByteArray author = stamp.author.toUtf8();
+    return expectOneRow(
+        affected(database, kInsertWithHistory,
+                 {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
+                  bound.descriptionValue(),
+                  SqlValue::text(std::string_view(HistoryStore::kindText(HistoryKind::Included))),
+                  SqlValue::integer(stamp.utcMilliseconds),
+                  stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)}),
+        alreadyThere(row, 1));
 }
 
 std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizetype number) {
@@ -272,6 +299,14 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
                                                  const std::optional<IdempotencyKey>& key,
                                                  QByteArray* replayed) {
     if (changes.isEmpty() && !key) return std::nullopt;
+    if (!key && changes.size() == 1 && changes.front().kind == wire::ChangeLog::Kind::Insert &&
+        m_database.backend() == Backend::Postgres) {
+        return m_database.write(
+            [&](Database& database) {
+                return insertWithHistory(database, changes.front().newRow, stamp);
+            },
+            true);
+    }
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
             for (qsizetype i = 0; i < changes.size(); ++i) {

@@ -68,6 +68,15 @@ QByteArray numberedParameters(const char* sql, int* count) {
     return text;
 }
 
+// libpq's form of a statement's values: C strings, null for SQL NULL.
+std::vector<const char*> parameterTexts(const std::vector<std::optional<std::string>>& values) {
+    std::vector<const char*> texts;
+    texts.reserve(values.size());
+    for (const std::optional<std::string>& value : values)
+        texts.push_back(value ? value->c_str() : nullptr);
+    return texts;
+}
+
 }  // namespace
 
 PostgresConnection::PostgresConnection(Keywords keywords) : m_keywords(std::move(keywords)) {}
@@ -78,6 +87,7 @@ PostgresConnection::~PostgresConnection() {
 
 void PostgresConnection::close() {
     m_statements.clear();
+    m_pending.clear();
     if (m_conn) PQfinish(m_conn);
     m_conn = nullptr;
 }
@@ -132,30 +142,33 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
                                                 const RowVisitor& visit, qint64* changes) {
     if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
     std::optional<SqlError> error;
-    const QByteArray name = prepared(sql, int(values.size()), &error);
+    Pending statement{nullptr, prepared(sql, int(values.size()), &error), {}};
     if (error) return error;
-    std::vector<const char*> texts(values.size(), nullptr);
-    std::vector<std::array<char, 24>> numbers(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        switch (values[i].kind()) {
+    statement.values.reserve(values.size());
+    for (const SqlValue& value : values) {
+        switch (value.kind()) {
             case SqlValue::Kind::Null:
+                statement.values.emplace_back();
                 break;
             case SqlValue::Kind::Text:
-                texts[i] = values[i].textValue().data();
+                statement.values.emplace_back(std::string(value.textValue()));
                 break;
             case SqlValue::Kind::Integer: {
-                char* end = std::to_chars(numbers[i].data(), numbers[i].data() + 23,
-                                          values[i].integerValue())
-                                .ptr;
-                *end = '\0';
-                texts[i] = numbers[i].data();
+                std::array<char, 24> digits;
+                char* end =
+                    std::to_chars(digits.data(), digits.data() + digits.size(), value.integerValue())
+                        .ptr;
+                statement.values.emplace_back(std::string(digits.data(), end));
                 break;
             }
         }
     }
-    const Result result(PQexecPrepared(m_conn, name.constData(), int(values.size()), texts.data(),
-                                       nullptr, nullptr, 1));
-    if ((error = resultError(result.get()))) return error;
+    const bool resultRead = visit || changes;
+    const bool holding = inTransaction();
+    m_pending.push_back(std::move(statement));
+    if (!resultRead && holding) return std::nullopt;
+    OwnedResult result(nullptr, PQclear);
+    if ((error = sendPending(&result))) return error;
     if (visit) {
         const int rows = PQntuples(result.get());
         for (int row = 0; row < rows; ++row) visit(PostgresRow(result.get(), row));
@@ -168,14 +181,77 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
     return std::nullopt;
 }
 
-std::optional<SqlError> PostgresConnection::execute(const char* sql) {
-    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
-    const Result result(PQexec(m_conn, sql));
-    return resultError(result.get());
+bool PostgresConnection::inTransaction() const {
+    return !m_pending.empty() || PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
 }
 
-// A lost connection holds no transaction any more.
+bool PostgresConnection::send(const Pending& statement) {
+    if (statement.sql)
+        return PQsendQueryParams(m_conn, statement.sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const std::vector<const char*> texts = parameterTexts(statement.values);
+    return PQsendQueryPrepared(m_conn, statement.name.constData(), int(texts.size()),
+                               texts.data(), nullptr, nullptr, 1);
+}
+
+std::optional<SqlError> PostgresConnection::sendPending(
+    OwnedResult* last) {
+    const std::vector<Pending> queue = std::exchange(m_pending, {});
+    if (queue.size() > 1) return sendPipeline(queue, last);
+    const Pending& only = queue.front();
+    if (only.sql) {
+        last->reset(PQexec(m_conn, only.sql));
+    } else {
+        const std::vector<const char*> texts = parameterTexts(only.values);
+        last->reset(PQexecPrepared(m_conn, only.name.constData(), int(texts.size()),
+                                   texts.data(), nullptr, nullptr, 1));
+    }
+    return resultError(last->get());
+}
+
+// After a failure the server skips the rest of the pipeline (each skipped statement comes back
+// aborted): the failure is the answer. A pipeline that cannot be closed leaves the connection
+// unusable, and it is dropped, to be made again before the next call.
+std::optional<SqlError> PostgresConnection::sendPipeline(
+    const std::vector<Pending>& queue, OwnedResult* last) {
+    if (!PQenterPipelineMode(m_conn)) return resultError(nullptr);
+    bool sent = true;
+    for (const Pending& statement : queue) sent = sent && send(statement);
+    sent = sent && PQpipelineSync(m_conn);
+    std::optional<SqlError> failed;
+    for (size_t i = 0; sent && i < queue.size(); ++i) {
+        last->reset(PQgetResult(m_conn));
+        while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+        const ExecStatusType status =
+            last->get() ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
+        if (!failed && status != PGRES_PIPELINE_ABORTED) failed = resultError(last->get());
+    }
+    while (PGresult* sync = PQgetResult(m_conn)) {
+        const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (end) break;
+    }
+    if (sent && PQexitPipelineMode(m_conn)) return failed;
+    const QString text = QString::fromUtf8(PQerrorMessage(m_conn)).section(u'\n', 0, 0).trimmed();
+    close();
+    return SqlError{SqlError::Kind::Lost, "pipeline", text};
+}
+
+std::optional<SqlError> PostgresConnection::begin(const char* sql) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    m_pending.push_back(Pending{sql, {}, {}});
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::execute(const char* sql) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    m_pending.push_back(Pending{sql, {}, {}});
+    OwnedResult result(nullptr, PQclear);
+    return sendPending(&result);
+}
+
+// A lost connection holds no transaction any more; a held-back BEGIN is an open one.
 bool PostgresConnection::inAutocommit() {
+    if (!m_pending.empty()) return false;
     return !m_conn || PQstatus(m_conn) != CONNECTION_OK ||
            PQtransactionStatus(m_conn) == PQTRANS_IDLE;
 }
