@@ -27,8 +27,11 @@ const std::vector<NumberOption>& numberOptions() {
                         "linha \"listening on ENDEREÇO:PORTA\"."),
          0, 65535, [](ServerOptions& o) -> qint64& { return o.port; }},
         {"threads", "N",
-         QStringLiteral("Threads de E/S, cada uma com sua conexão ao banco de dados (padrão: o "
-                        "número de processadores, no mínimo 2; aqui, %1)."),
+         QStringLiteral("Threads de E/S, cada uma com sua conexão ao banco de dados (padrão: com "
+                        "SQLite, o número de processadores, no mínimo 2, aqui %1; com PostgreSQL, "
+                        "4 vezes esse número, no máximo 64, aqui %2).")
+             .arg(QStringLiteral("%1"),
+                  QString::number(ServerOptions::defaultThreadCount(Backend::Postgres))),
          1, 256, [](ServerOptions& o) -> qint64& { return o.threads; }},
         {"max-connections", "N",
          QStringLiteral("Número máximo de conexões simultâneas (padrão: %1); a seguinte recebe o "
@@ -84,9 +87,21 @@ QString outOfRange(const QString& name, qint64 minimum, qint64 maximum) {
 
 }  // namespace
 
-qint64 ServerOptions::defaultThreadCount() {
-    return qMax(2, QThread::idealThreadCount());
+qint64 ServerOptions::defaultThreadCount(Backend backend) {
+    const qint64 processors = qMax(2, QThread::idealThreadCount());
+    return backend == Backend::Postgres ? qMin<qint64>(4 * processors, 64) : processors;
 }
+
+namespace {
+
+// The database's backend decides the default; a URI that does not parse fails later, on its own.
+qint64 threadsWithoutOption(const QString& database) {
+    QString ignored;
+    const std::optional<DatabaseUri> uri = DatabaseUri::parse(database, &ignored);
+    return ServerOptions::defaultThreadCount(uri ? uri->backend() : Backend::Sqlite);
+}
+
+}  // namespace
 
 void ServerOptions::describe(QCommandLineParser& parser) {
     ServerOptions defaults;
@@ -140,6 +155,7 @@ std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParse
         option.field(options) = value;
     }
     options.database = parser.value("database");
+    if (!parser.isSet("threads")) options.threads = threadsWithoutOption(options.database);
     options.tokenFile = parser.value("token-file");
     options.demoData = parser.isSet("demo-data");
     options.createSchema = parser.isSet("create-schema") || options.demoData;

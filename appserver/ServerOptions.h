@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "net/ConnectionLimits.h"
+#include "storage/DatabaseUri.h"
 
 class QCommandLineParser;
 
@@ -18,15 +19,21 @@ struct ServerOptions {
     QString tokenFile;    // empty: no token required
     bool createSchema = false;
     bool demoData = false;  // implies createSchema
-    // I/O threads, each with its own event loop and its own database connection.
-    qint64 threads = defaultThreadCount();
+    // I/O threads, each with its own event loop and its own database connection; without
+    // --threads, defaultThreadCount() of the database's backend.
+    qint64 threads = defaultThreadCount(Backend::Sqlite);
     ConnectionLimits limits;
     qint64 lockWaitMilliseconds = 10000;  // SQLite: wait for another process's write lock
     qint64 testExitAfterCommit = 0;       // test builds only; 0: off
     qint64 testWithoutFeatures = 0;       // test builds only; 1: Open lists no features
 
-    // The number of processors, and at least two, so that one slow call never holds every client.
-    static qint64 defaultThreadCount();
+    // SQLite: the number of processors, and at least two, so that one slow call never holds
+    // every client. PostgreSQL: four times that, at most 64. A thread's calls run one at a time
+    // on its one connection, and a PostgreSQL commit waits on the disk's flush, not on a
+    // processor: PostgreSQL flushes the commits of many connections at once, so more
+    // connections than processors commit more saves per second. Each thread holds one of
+    // PostgreSQL's max_connections (100 by default).
+    static qint64 defaultThreadCount(Backend backend);
     // Declares the options (with their Portuguese help texts) on `parser`.
     static void describe(QCommandLineParser& parser);
     // The options of a parsed command line; a Portuguese reason for a value that does not fit.

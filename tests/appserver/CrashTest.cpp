@@ -34,7 +34,7 @@ TEST_P(CrashTest, AnIdempotentSaveRepeatedAfterTheServerDiedIsAppliedOnce) {
     const QStringList committed = database().rows();
     EXPECT_EQ(committed.size(), 2);
 
-    ServerProcess restarted({"--database", database().uri()});
+    ServerProcess restarted(databaseArguments());
     ASSERT_TRUE(restarted.isListening()) << restarted.log().toStdString();
     RpcClient client(restarted.port());
     EXPECT_EQ(client.call(qualified("SetFeriOper"), params),
@@ -56,7 +56,7 @@ TEST_P(CrashTest, AKeyedSaveRepeatedAfterASigkillAndRestartIsNotAppliedAgain) {
     server().kill();
     int exitCode = -1;
     server().waitForExit(&exitCode);
-    ServerProcess restarted({"--database", database().uri()});
+    ServerProcess restarted(databaseArguments());
     ASSERT_TRUE(restarted.isListening()) << restarted.log().toStdString();
     RpcClient client(restarted.port());
     EXPECT_EQ(client.call(qualified("SetFeriOper"), params),

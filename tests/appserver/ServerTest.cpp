@@ -12,12 +12,13 @@ void ServerTest::startServer(TestBackend backend, const QStringList& extraArgume
     QString skipReason;
     m_database = TestDatabase::create(backend, &skipReason);
     if (!m_database) GTEST_SKIP() << skipReason.toStdString();
-    // A few I/O threads, not one per processor: each holds a database connection, and the
-    // PostgreSQL suites run several servers at once on one cluster.
-    m_server = std::make_unique<ServerProcess>(
-        QStringList{"--database", m_database->uri(), "--create-schema", "--threads", "4"} +
-        extraArguments);
+    m_server = std::make_unique<ServerProcess>(databaseArguments() << "--create-schema"
+                                                                   << extraArguments);
     ASSERT_TRUE(m_server->isListening()) << m_server->log().toStdString();
+}
+
+QStringList ServerTest::databaseArguments() const {
+    return {"--database", m_database->uri(), "--threads", "4"};
 }
 
 void ServerTest::save(const QJsonArray& changes) {

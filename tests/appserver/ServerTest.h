@@ -23,6 +23,10 @@ protected:
     TestDatabase& database() { return *m_database; }
     ServerProcess& server() { return *m_server; }
 
+    // The test's database with a few I/O threads: each holds a database connection, and the
+    // PostgreSQL suites run several servers at once on one cluster.
+    QStringList databaseArguments() const;
+
     // Applies a change log through the server on a connection of its own and expects success.
     void save(const QJsonArray& changes);
 
