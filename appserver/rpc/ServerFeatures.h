@@ -5,12 +5,13 @@
 #include <QJsonArray>
 
 #include "storage/TestHooks.h"
+#include "wire/Protocol.h"
 
 namespace kov::appserver {
 
 inline QJsonArray serverFeatures() {
     if (TestHooks::featuresHidden()) return {};
-    return QJsonArray{QStringLiteral("idempotency")};
+    return QJsonArray{QLatin1String(wire::protocol::kIdempotencyFeature)};
 }
 
 }  // namespace kov::appserver

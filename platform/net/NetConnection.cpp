@@ -105,11 +105,6 @@ QString CertificateProblem(const QSslError& error, const QString& host) {
 constexpr qsizetype kMaxResponseBytes = 256LL * 1024 * 1024;
 // When several servers are listed, one that does not answer within this time is passed over.
 constexpr qint64 kServerConnectMs = 5000;
-// The server's answer, with "id": null, to a connection over its limit, sent just before it
-// closes the connection.
-constexpr int kOverLimitCode = -32005;
-const QString kIdempotencyFeature = QStringLiteral("idempotency");
-
 // The connection went away before the answer came: the request may or may not have been run.
 class ELostAnswer : public ERemoteError {
 public:
@@ -137,10 +132,18 @@ int Remaining(const QDeadlineTimer& deadline) {
 
 }  // namespace
 
-void TNetConnection::SetAccessToken(const QString& token) { AccessToken() = token; }
-void TNetConnection::SetSessionOperator(const QString& code) { SessionOperator() = code; }
-void TNetConnection::SetCallTimeoutMs(int milliseconds) { CallTimeout() = milliseconds; }
-int TNetConnection::CallTimeoutMs() { return CallTimeout(); }
+void TNetConnection::SetAccessToken(const QString& token) {
+    AccessToken() = token;
+}
+void TNetConnection::SetSessionOperator(const QString& code) {
+    SessionOperator() = code;
+}
+void TNetConnection::SetCallTimeoutMs(int milliseconds) {
+    CallTimeout() = milliseconds;
+}
+int TNetConnection::CallTimeoutMs() {
+    return CallTimeout();
+}
 void TNetConnection::SetReconnect(bool enabled) {
     ReconnectEnabled() = enabled;
 }
@@ -150,13 +153,16 @@ bool TNetConnection::Reconnect() {
 void TNetConnection::SetTls(bool enabled, const QList<QSslCertificate>& authorities) {
     Tls() = {enabled, authorities};
 }
-void TNetConnection::SetCallObserver(CallObserver observer) { Observer() = std::move(observer); }
+void TNetConnection::SetCallObserver(CallObserver observer) {
+    Observer() = std::move(observer);
+}
 
 TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
     DeclareProperty("ServerName", [this](const QJsonValue& v) { SetServerName(v.toString()); });
     DeclareProperty("Host", [this](const QJsonValue& v) { SetHost(v.toString()); });
     DeclareProperty("Port", [this](const QJsonValue& v) { SetPort(v.toInt()); });
-    DeclareProperty("ThrowException", [this](const QJsonValue& v) { SetThrowException(v.toBool()); });
+    DeclareProperty("ThrowException",
+                    [this](const QJsonValue& v) { SetThrowException(v.toBool()); });
     DeclareEvent("BeforeConnect", BeforeConnect);
     DeclareEvent("AfterDisconnect", AfterDisconnect);
 }
@@ -235,11 +241,11 @@ void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTi
         WaitForSocket(Remaining(deadline));
     if (!SessionReady())
         throw ERemoteError(ConnectFailureText(server_, ConnectFailureReason(server.host)));
-    idempotent_ = OpenModule(deadline)
-                      .toObject()
-                      .value(QStringLiteral("features"))
-                      .toArray()
-                      .contains(kIdempotencyFeature);
+    idempotent_ = ListsFeature(OpenModule(deadline), QLatin1String(protocol::kIdempotencyFeature));
+}
+
+bool TNetConnection::ListsFeature(const QJsonValue& openResult, const QString& feature) {
+    return openResult.toObject().value(QStringLiteral("features")).toArray().contains(feature);
 }
 
 // Open(name [, token [, operator]]): an empty token stands in front of an operator. A server that
@@ -393,14 +399,16 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method,
             const auto value = MessageCodec::decode(r.frame, &error);
             const auto response = value ? RpcResponse::fromJson(*value) : std::nullopt;
             if (!response)
-                FailConnection(QStringLiteral("Resposta inválida do servidor de aplicação: %1").arg(error));
+                FailConnection(
+                    QStringLiteral("Resposta inválida do servidor de aplicação: %1").arg(error));
             if (response->id().isNull() && response->isError() &&
-                static_cast<int>(response->error()->code()) == kOverLimitCode)
+                response->error()->code() == ErrorCode::TooManyConnections)
                 FailConnection(response->error()->message());
             if (response->id().toInteger(-1) != id) continue;
             if (response->isError())
-                throw ERemoteCallError(static_cast<int>(response->error()->code()),
-                                       QStringLiteral("%1: %2").arg(method, response->error()->message()));
+                throw ERemoteCallError(
+                    static_cast<int>(response->error()->code()),
+                    QStringLiteral("%1: %2").arg(method, response->error()->message()));
             return response->result();
         }
         if (socket_->state() != QAbstractSocket::ConnectedState)

@@ -65,6 +65,8 @@ public:
     bool Connected() const;
     // Whether the server connected to listed the idempotency feature when the module was opened.
     bool TakesIdempotencyKeys() const { return Connected() && idempotent_; }
+    // The features in an Open result ({"module": ..., "features": [...]}) include that one.
+    static bool ListsFeature(const QJsonValue& openResult, const QString& feature);
     // The server of the last connect, as "host:port" (one of a list).
     const QString& ConnectedServer() const { return server_; }
     // True runs BeforeConnect, connects and opens the module; False disconnects.

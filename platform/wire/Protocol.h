@@ -25,6 +25,9 @@ inline constexpr char kDsFeriOper[] = "DSFERIOPER";
 inline constexpr int kCdOperadorSize = 12;
 inline constexpr int kDsFeriOperSize = 40;
 
+// Features a server lists in Open's result ("features"); a client uses each only where listed.
+inline constexpr char kIdempotencyFeature[] = "idempotency";
+
 inline constexpr long long kDefaultMaxMessageBytes = 1024 * 1024;
 
 }  // namespace kov::wire::protocol

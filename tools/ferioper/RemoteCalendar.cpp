@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUuid>
 
 #include "core/Exceptions.h"
 #include "net/RemoteCallError.h"
@@ -65,18 +64,8 @@ TRemoteCalendar::TRemoteCalendar() {
     };
 }
 
-bool TRemoteCalendar::ListsFeature(const QJsonValue& openResult, const QString& feature) {
-    return openResult.toObject().value(QStringLiteral("features")).toArray().contains(feature);
-}
-
 void TRemoteCalendar::Connect() {
     connection_.SetConnected(true);
-    // The connection keeps Open's answer to itself; opening the module again on the same session
-    // is harmless and tells which features the server has.
-    const QJsonValue opened = connection_.AppServer().Call(
-        QString::fromLatin1(protocol::kOpen),
-        {TRemoteArg::Text(QString::fromLatin1(protocol::kCalendOperModule))});
-    takesKeys_ = ListsFeature(opened, QStringLiteral("idempotency"));
 }
 
 QJsonValue TRemoteCalendar::CallChecked(const QString& method,
@@ -131,11 +120,11 @@ qint64 TRemoteCalendar::PurgeHistory(const QString& code, QDate before) {
 }
 
 std::optional<QString> TRemoteCalendar::Include(const QString& code, const TDayOffList& days) {
-    std::vector<TRemoteArg> args{TRemoteArg::Variant(InsertLog(code, days))};
-    if (takesKeys_)
-        args.push_back(TRemoteArg::Text(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-    const QJsonValue result =
-        connection_.AppServer().Call(QString::fromLatin1(protocol::kSetFeriOper), args);
+    // A save: the connection adds the idempotency key when the server takes keys, and repeats
+    // the call under it when the answer is lost.
+    const QJsonValue result = connection_.AppServer().Call(
+        QString::fromLatin1(protocol::kSetFeriOper), {TRemoteArg::Variant(InsertLog(code, days))},
+        TCallEffect::Changes);
     QString error;
     const std::optional<CallResult> answer = CallResult::fromJson(result, &error);
     if (!answer) throw ERemoteError(error);

@@ -34,16 +34,9 @@ public:
     // message when it refuses (the connection's token must be tied to an operator).
     qint64 PurgeHistory(const QString& code, QDate before);
 
-    // Whether Open listed the "idempotency" feature; known once connected.
-    bool TakesIdempotencyKeys() const { return takesKeys_; }
-
-    // The features in an Open result ({"module": ..., "features": [...]}) include that one.
-    static bool ListsFeature(const QJsonValue& openResult, const QString& feature);
-
 private:
     kov::wire::DataPacket Packet(const QString& method, const std::vector<TRemoteArg>& args);
     QJsonValue CallChecked(const QString& method, const std::vector<TRemoteArg>& args);
 
     TNetConnection connection_{nullptr};
-    bool takesKeys_ = false;
 };

@@ -19,6 +19,16 @@
 
 namespace {
 
+TEST(ServerFeaturesTest, IdempotencyKeysOnlyForAServerThatListsThem) {
+    const auto open = [](const char* json) { return QJsonDocument::fromJson(json).object(); };
+    EXPECT_TRUE(TNetConnection::ListsFeature(
+        open(R"({"module":"KOV13000.rdmCalendOper","features":["idempotency"]})"), "idempotency"));
+    EXPECT_FALSE(TNetConnection::ListsFeature(open(R"({"module":"KOV13000.rdmCalendOper"})"),
+                                               "idempotency"));
+    EXPECT_FALSE(
+        TNetConnection::ListsFeature(open(R"({"features":"idempotency"})"), "idempotency"));
+}
+
 class NetConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -40,16 +40,6 @@ TEST(WritePartsTest, ProgressBarRendering) {
     EXPECT_EQ(TProgressBar::Render(12, 12, 8), QStringLiteral("[########] 12/12"));
 }
 
-TEST(WritePartsTest, IdempotencyKeysOnlyForAServerThatListsThem) {
-    const auto open = [](const char* json) { return QJsonDocument::fromJson(json).object(); };
-    EXPECT_TRUE(TRemoteCalendar::ListsFeature(
-        open(R"({"module":"KOV13000.rdmCalendOper","features":["idempotency"]})"), "idempotency"));
-    EXPECT_FALSE(TRemoteCalendar::ListsFeature(open(R"({"module":"KOV13000.rdmCalendOper"})"),
-                                               "idempotency"));
-    EXPECT_FALSE(
-        TRemoteCalendar::ListsFeature(open(R"({"features":"idempotency"})"), "idempotency"));
-}
-
 TEST(WritePartsTest, HistoryPacketAsATable) {
     using kov::wire::PacketField;
     kov::wire::DataPacket packet({{"DTFERIOPER", PacketField::Type::DateTime, 0},
