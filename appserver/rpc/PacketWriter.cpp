@@ -22,6 +22,20 @@ bool plainAscii(unsigned char byte) {
     return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
 }
 
+// True when none of the eight bytes of `word` needs more than a copy (see plainAscii): no
+// control, no byte over 0x7E, no quote, no backslash. The usual description is plain ASCII, and
+// eight bytes at a time halve the cost of writing it.
+bool plainAsciiWord(quint64 word) {
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
+    const quint64 below0x20 = (word - 0x20 * kOnes) & ~word & kHighs;
+    const quint64 special = hasZeroByte(word ^ (0x7F * kOnes)) |
+                            hasZeroByte(word ^ (quint64('"') * kOnes)) |
+                            hasZeroByte(word ^ (quint64('\\') * kOnes));
+    return !(below0x20 | (word & kHighs) | special);
+}
+
 // Writes the escape of `code` at `out`; gives the end of what it wrote (at most 6 bytes).
 char* writeEscape(char* out, char32_t code) {
     const auto pair = [&](char second) {
@@ -64,31 +78,39 @@ thread_local qsizetype t_lastSize = 4096;
 }  // namespace
 
 PacketWriter::PacketWriter(const QList<wire::PacketField>& fields) {
-    m_text.reserve(qMax<qsizetype>(4096, t_lastSize + 256));
-    m_text += kResultKey;
-    m_text += "{\"fields\":";
-    m_text += compact(wire::PacketField::listToJson(fields));
-    m_text += ",\"rows\":[";
+    m_text.resize(qMax<qsizetype>(4096, t_lastSize + 256));
+    m_cursor = m_text.data();
+    m_end = m_cursor + m_text.size();
+    append(kResultKey);
+    append("{\"fields\":", 10);
+    append(compact(wire::PacketField::listToJson(fields)));
+    append(",\"rows\":[", 9);
 }
 
-void PacketWriter::separate(bool& first) {
-    if (!first) m_text += ',';
-    first = false;
+char* PacketWriter::room(qsizetype bytes) {
+    if (m_end - m_cursor >= bytes) return m_cursor;
+    const qsizetype used = m_cursor - m_text.constData();
+    m_text.resize(qMax(2 * m_text.size(), used + bytes));
+    m_cursor = m_text.data() + used;
+    m_end = m_text.data() + m_text.size();
+    return m_cursor;
 }
 
-void PacketWriter::reserveMore(qsizetype bytes) {
-    if (m_text.capacity() - m_text.size() >= bytes) return;
-    m_text.reserve(qMax(2 * m_text.capacity(), m_text.size() + bytes));
+void PacketWriter::append(const char* bytes, qsizetype size) {
+    std::memcpy(room(size), bytes, size_t(size));
+    m_cursor += size;
 }
 
 void PacketWriter::beginRow() {
-    separate(m_firstRow);
-    m_text += '[';
+    char* out = separate(room(2), m_firstRow);
+    *out++ = '[';
+    m_cursor = out;
     m_firstValue = true;
 }
 
 void PacketWriter::endRow() {
-    m_text += ']';
+    *room(1) = ']';
+    ++m_cursor;
 }
 
 void PacketWriter::text(const QString& value) {
@@ -96,16 +118,33 @@ void PacketWriter::text(const QString& value) {
     utf8(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-// Written straight into the packet's buffer, in room made once for the worst case: one call
-// per value instead of one per byte.
+// Written in room made once for the worst case: one check per value instead of one per byte.
 void PacketWriter::utf8(std::string_view bytes) {
-    reserveMore(qsizetype(bytes.size()) * kMostBytesPerByte + 3);
-    char* out = m_text.data() + m_text.size();
-    if (!m_firstValue) *out++ = ',';
-    m_firstValue = false;
+    char* out = separate(room(qsizetype(bytes.size()) * kMostBytesPerByte + 3), m_firstValue);
     *out++ = '"';
     size_t i = 0;
     while (i < bytes.size()) {
+        const size_t left = bytes.size() - i;
+        if (left >= sizeof(quint64)) {
+            quint64 word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if (plainAsciiWord(word)) {
+                std::memcpy(out, &word, sizeof word);
+                out += sizeof word;
+                i += sizeof word;
+                continue;
+            }
+        } else if (bytes.size() >= sizeof(quint64)) {
+            // The last eight bytes, read again from before `i`, tell whether the short rest is
+            // plain too.
+            quint64 last;
+            std::memcpy(&last, bytes.data() + bytes.size() - sizeof last, sizeof last);
+            if (plainAsciiWord(last)) {
+                std::memcpy(out, bytes.data() + i, left);
+                out += left;
+                break;
+            }
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (plainAscii(byte)) {
             *out++ = char(byte);
@@ -134,45 +173,47 @@ void PacketWriter::utf8(std::string_view bytes) {
         }
     }
     *out++ = '"';
-    m_text.resize(out - m_text.constData());
+    m_cursor = out;
 }
 
 void PacketWriter::json(const QByteArray& value) {
-    separate(m_firstValue);
-    m_text += value;
+    char* out = separate(room(value.size() + 1), m_firstValue);
+    std::memcpy(out, value.constData(), size_t(value.size()));
+    m_cursor = out + value.size();
 }
 
 void PacketWriter::integer(qint64 value) {
     constexpr qsizetype kMostDigits = 20;  // with the sign
-    reserveMore(kMostDigits + 1);
-    char* out = m_text.data() + m_text.size();
-    if (!m_firstValue) *out++ = ',';
-    m_firstValue = false;
-    out = std::to_chars(out, out + kMostDigits, value).ptr;
-    m_text.resize(out - m_text.constData());
+    char* out = separate(room(kMostDigits + 1), m_firstValue);
+    m_cursor = std::to_chars(out, out + kMostDigits, value).ptr;
 }
 
 void PacketWriter::number(double value) {
-    separate(m_firstValue);
-    char digits[32];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    m_text.append(digits, written.ptr - digits);
+    constexpr qsizetype kMostChars = 32;
+    char* out = separate(room(kMostChars + 1), m_firstValue);
+    m_cursor = std::to_chars(out, out + kMostChars, value).ptr;
+}
+
+QByteArray PacketWriter::takeText() {
+    m_text.resize(m_cursor - m_text.constData());
+    t_lastSize = m_text.size();
+    m_cursor = m_end = nullptr;
+    return std::move(m_text);
 }
 
 QByteArray PacketWriter::finish() {
-    m_text += "]}";
-    t_lastSize = m_text.size();
-    m_text.remove(0, kResultKey.size());
-    return std::move(m_text);
+    append("]}", 2);
+    QByteArray text = takeText();
+    text.remove(0, kResultKey.size());
+    return text;
 }
 
 QByteArray PacketWriter::finishResult(const QJsonObject& result) {
     Q_ASSERT(!result.isEmpty());
     const QByteArray members = QJsonDocument(result).toJson(QJsonDocument::Compact);
-    m_text += "]},";
-    m_text.append(members.constData() + 1, members.size() - 1);
-    t_lastSize = m_text.size();
-    return std::move(m_text);
+    append("]},", 3);
+    append(members.constData() + 1, members.size() - 1);
+    return takeText();
 }
 
 }  // namespace kov::appserver

@@ -42,12 +42,24 @@ public:
     QByteArray finishResult(const QJsonObject& result);
 
 private:
-    // A comma before every value and row but the first of each.
-    void separate(bool& first);
-    // Makes room for `bytes` more without giving up geometric growth.
-    void reserveMore(qsizetype bytes);
+    // Room for `bytes` more at the cursor, growing the buffer geometrically; gives the cursor.
+    char* room(qsizetype bytes);
+    void append(const char* bytes, qsizetype size);
+    void append(const QByteArray& bytes) { append(bytes.constData(), bytes.size()); }
+    // A comma before every value and row but the first of each, written at `out`.
+    static char* separate(char* out, bool& first) {
+        if (!first) *out++ = ',';
+        first = false;
+        return out;
+    }
+    // The text written so far, sized to it: the writer is spent.
+    QByteArray takeText();
 
+    // Sized to its capacity, so that a value is written with no call into it; what is written
+    // ends at m_cursor, and its room at m_end.
     QByteArray m_text;
+    char* m_cursor = nullptr;
+    char* m_end = nullptr;
     bool m_firstRow = true;
     bool m_firstValue = true;
 };

@@ -108,5 +108,35 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Confraternização")}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
+// Descriptions are written eight bytes at a time while they are plain ASCII: a byte that needs
+// more than a copy must be found at any place of a word and of the short rest after the last
+// one, and the bytes around the edges of plain (space, '~', the neighbours of the quote and the
+// backslash) must still be copied as they are.
+TEST(PacketWriterWordsTest, ABytesEscapeIsFoundAtAnyPlaceOfALongText) {
+    const QByteArray plain = "a ~!#[]0123456789xyz{}A";
+    const std::pair<QByteArray, QByteArray> specials[] = {
+        {"\"", "\\\""},          {"\\", "\\\\"},         {"\x01", "\\u0001"},
+        {"\x1f", "\\u001f"},     {"\x7f", "\\u007f"},    {"\xC2\x85", "\\u0085"},
+        {"\xC3\xA7", "\xC3\xA7"}, {"\xFF", "\xEF\xBF\xBD"}, {QByteArray("\0", 1), "\\u0000"}};
+    const wire::PacketField field{QStringLiteral("DSFERIOPER"), wire::PacketField::Type::String,
+                                  40};
+    for (const qsizetype length : {7, 8, 9, 15, 16, 17, 23}) {
+        const QByteArray text = plain.left(length);
+        for (const auto& [special, escaped] : specials) {
+            for (qsizetype at = 0; at <= length; ++at) {
+                const QByteArray bytes = text.left(at) + special + text.mid(at);
+                PacketWriter writer({field});
+                writer.beginRow();
+                writer.utf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+                writer.endRow();
+                const QByteArray expected =
+                    "[[\"" + text.left(at) + escaped + text.mid(at) + "\"]]}";
+                EXPECT_TRUE(writer.finish().endsWith(expected))
+                    << "length " << length << ", at " << at << ": " << expected.toStdString();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kov::appserver
