@@ -102,11 +102,13 @@ StoreResult<qint64> affected(Database& database, const SqlStatement& statement,
     return changes;
 }
 
-// `unmatched` answers a statement that touched no row.
+// `unmatched` makes the answer to a statement that touched no row: only then, since its text
+// (a formatted date among it) would cost a save more than its reading does.
+template <typename Unmatched>
 std::optional<StoreFailure> expectOneRow(const StoreResult<qint64>& count,
-                                         const StoreFailure& unmatched) {
+                                         const Unmatched& unmatched) {
     if (const StoreFailure* failed = std::get_if<StoreFailure>(&count)) return *failed;
-    if (std::get<qint64>(count) == 0) return unmatched;
+    if (std::get<qint64>(count) == 0) return unmatched();
     return std::nullopt;
 }
 
@@ -115,7 +117,7 @@ std::optional<StoreFailure> insert(Database& database, const DayRow& row, qsizet
     return expectOneRow(affected(database, kInsert,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue()}),
-                        alreadyThere(row, number));
+                        [&] { return alreadyThere(row, number); });
 }
 
 std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& row,
@@ -129,7 +131,7 @@ std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& 
                   SqlValue::text(std::string_view(HistoryStore::kindText(HistoryKind::Included))),
                   SqlValue::integer(stamp.utcMilliseconds),
                   stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)}),
-        alreadyThere(row, 1));
+        [&] { return alreadyThere(row, 1); });
 }
 
 std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizetype number) {
@@ -137,7 +139,7 @@ std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizet
     return expectOneRow(affected(database, kDelete,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue()}),
-                        changedByOthers(row, number));
+                        [&] { return changedByOthers(row, number); });
 }
 
 std::optional<StoreFailure> modify(Database& database, const DayChange& change,
@@ -158,7 +160,7 @@ std::optional<StoreFailure> modify(Database& database, const DayChange& change,
                  {SqlValue::text(next.code), SqlValue::text(next.day.view()),
                   next.descriptionValue(), SqlValue::text(old.code),
                   SqlValue::text(old.day.view()), old.descriptionValue()}),
-        changedByOthers(change.oldRow, number));
+        [&] { return changedByOthers(change.oldRow, number); });
 }
 
 std::optional<StoreFailure> applyOne(Database& database, const DayChange& change,

@@ -2,7 +2,8 @@
 #include "PacketField.h"
 
 #include <QJsonArray>
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace kov::wire {
 
@@ -13,7 +14,8 @@ QString typeName(PacketField::Type type) {
                                              : QStringLiteral("datetime");
 }
 
-std::optional<PacketField::Type> typeFromName(const QString& name) {
+std::optional<PacketField::Type> typeFromName(const QJsonValue& value) {
+    const QString name = value.toString();
     if (name == QLatin1String("string")) return PacketField::Type::String;
     if (name == QLatin1String("datetime")) return PacketField::Type::DateTime;
     return std::nullopt;
@@ -27,14 +29,16 @@ QJsonObject PacketField::toJson() const {
     return object;
 }
 
+// Keys as Latin-1 views: every change log a server reads has its fields, and a key given as a C
+// string would be converted to a QString on every lookup.
 std::optional<PacketField> PacketField::fromJson(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
-    const QJsonValue name = object.value("name");
-    const std::optional<Type> type = typeFromName(object.value("type").toString());
-    if (!name.isString() || name.toString().isEmpty() || !type) return std::nullopt;
-    PacketField field{name.toString(), *type, 0};
+    const std::optional<Type> type = typeFromName(object.value(QLatin1StringView("type")));
+    if (!type) return std::nullopt;
+    PacketField field{object.value(QLatin1StringView("name")).toString(), *type, 0};
+    if (field.name.isEmpty()) return std::nullopt;
     if (*type == Type::String) {
-        const QJsonValue size = object.value("size");
+        const QJsonValue size = object.value(QLatin1StringView("size"));
         if (!size.isDouble() || size.toInt() <= 0 || size.toDouble() != size.toInt())
             return std::nullopt;
         field.size = size.toInt();
@@ -42,16 +46,23 @@ std::optional<PacketField> PacketField::fromJson(const QJsonValue& value) {
     return field;
 }
 
+// Repeated names are found by sorting, which a list of a few fields pays far less for than a
+// hash table, and a long hostile one no more than for the hash.
 std::optional<QList<PacketField>> PacketField::listFromJson(const QJsonValue& value) {
     if (!value.isArray()) return std::nullopt;
+    const QJsonArray entries = value.toArray();
     QList<PacketField> fields;
-    QSet<QString> names;
-    for (const QJsonValue& entry : value.toArray()) {
+    fields.reserve(entries.size());
+    for (const QJsonValue& entry : entries) {
         std::optional<PacketField> field = fromJson(entry);
-        if (!field || names.contains(field->name)) return std::nullopt;
-        names.insert(field->name);
-        fields.append(*field);
+        if (!field) return std::nullopt;
+        fields.append(std::move(*field));
     }
+    std::vector<QStringView> names;
+    names.reserve(size_t(fields.size()));
+    for (const PacketField& field : fields) names.push_back(field.name);
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) return std::nullopt;
     return fields;
 }
 
