@@ -105,6 +105,8 @@ benchmark::internal::Benchmark* BackendBench::add(const char* what, int iteratio
 void BackendBench::registerAll(RatioTable& table) {
     add("BareRoundTrip/SaveBytes", m_config.roundTripIterations, &BackendBench::roundTripOfSave);
     add("BareCommit", m_config.commitIterations, &BackendBench::bareCommit);
+    add("BareCommit/WithHistory", m_config.commitIterations,
+        &BackendBench::bareCommitWithHistory);
     add("Save", m_config.saveIterations, &BackendBench::save);
     add("RegisterDays", m_config.registrationIterations, &BackendBench::registerDays);
     add("BareRoundTrip/FetchBytes", m_config.roundTripIterations, &BackendBench::roundTripOfFetch);
@@ -129,6 +131,11 @@ void BackendBench::registerAll(RatioTable& table) {
     const bool sqlite = m_store->backend() == BenchStore::Backend::SQLite;
     table.addFigure(backend + ": plain client, one-row save", name("PlainClient/Save"),
                     {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit"), 1}}, 1.5);
+    // No goal: it tells how much of the save's ratio is the history row every save writes.
+    table.addFigure(backend + ": plain client, save vs commit with history",
+                    name("PlainClient/Save"),
+                    {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit/WithHistory"), 1}},
+                    0);
     table.addFigure(backend + ": plain client, fetch of " +
                         std::to_string(m_config.daysPerOperator) + " rows",
                     name("PlainClient/Fetch"),
@@ -185,6 +192,18 @@ void BackendBench::bareCommit(benchmark::State& state) {
         int day = 0;
         for (auto _ : state) {
             m_direct->commitOneRow(code, GeneratedDays::day(day), GeneratedDays::description(day));
+            ++day;
+        }
+    });
+}
+
+void BackendBench::bareCommitWithHistory(benchmark::State& state) {
+    guarded(state, [&] {
+        const QString code = freshWriter();
+        int day = 0;
+        for (auto _ : state) {
+            m_direct->commitDayWithHistory(code, GeneratedDays::day(day),
+                                           GeneratedDays::description(day));
             ++day;
         }
     });

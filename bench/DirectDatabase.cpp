@@ -2,6 +2,7 @@
 // PostgreSQL with the default synchronous commit, text results as a plain client reads them.
 #include "DirectDatabase.h"
 
+#include <QDateTime>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -21,6 +22,16 @@ const char kInsert[] = "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER
 const char kSelect[] =
     "SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = $1 "
     "ORDER BY DTFERIOPER";
+#define KOV_HISTORY_INSERT                                                                   \
+    "INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, " \
+    "DTALTERACAO, CDOPERSESSAO) "
+const char kInsertHistory[] = KOV_HISTORY_INSERT "VALUES ($1, $2, 'inclusão', NULL, $3, $4, NULL)";
+const char kInsertWithHistory[] =
+    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ($1, "
+    "CAST($2 AS date), $3) RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) " KOV_HISTORY_INSERT
+    "SELECT CDOPERADOR, DTFERIOPER, 'inclusão', NULL, DSFERIOPER, CAST($4 AS bigint), NULL FROM "
+    "CHANGED";
+#undef KOV_HISTORY_INSERT
 const char kCount[] = "SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = $1";
 
 [[noreturn]] void fail(const std::string& what) {
@@ -65,6 +76,9 @@ DirectDatabase::DirectDatabase(const BenchStore& store) {
         m_insert = prepareSqlite(kInsert);
         m_select = prepareSqlite(kSelect);
         m_count = prepareSqlite(kCount);
+        m_begin = prepareSqlite("BEGIN IMMEDIATE");
+        m_insertHistory = prepareSqlite(kInsertHistory);
+        m_commit = prepareSqlite("COMMIT");
         return;
     }
     m_postgres = PQconnectdb(store.serverUri().toUtf8().constData());
@@ -72,10 +86,13 @@ DirectDatabase::DirectDatabase(const BenchStore& store) {
     preparePostgres("insert", kInsert, 3);
     preparePostgres("select", kSelect, 1);
     preparePostgres("count", kCount, 1);
+    preparePostgres("insertWithHistory", kInsertWithHistory, 4);
 }
 
 DirectDatabase::~DirectDatabase() {
-    for (sqlite3_stmt* statement : {m_insert, m_select, m_count}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement :
+         {m_insert, m_select, m_count, m_begin, m_insertHistory, m_commit})
+        sqlite3_finalize(statement);
     if (m_sqlite) sqlite3_close_v2(m_sqlite);
     if (m_postgres) PQfinish(m_postgres);
 }
@@ -174,6 +191,20 @@ void DirectDatabase::populate(int operators, int days) {
 void DirectDatabase::commitOneRow(const QString& code, QDate day, const QString& description) {
     const QByteArray values[] = {code.toUtf8(), isoDay(day), description.toUtf8()};
     run(m_insert, "insert", values, 3, false);
+}
+
+void DirectDatabase::commitDayWithHistory(const QString& code, QDate day,
+                                          const QString& description) {
+    const QByteArray values[] = {code.toUtf8(), isoDay(day), description.toUtf8(),
+                                 QByteArray::number(QDateTime::currentMSecsSinceEpoch())};
+    if (!m_sqlite) {
+        run(nullptr, "insertWithHistory", values, 4, false);
+        return;
+    }
+    run(m_begin, nullptr, nullptr, 0, false);
+    run(m_insert, nullptr, values, 3, false);
+    run(m_insertHistory, nullptr, values, 4, false);
+    run(m_commit, nullptr, nullptr, 0, false);
 }
 
 int DirectDatabase::selectDays(const QString& code) {

@@ -30,6 +30,9 @@ public:
     // One row inserted and committed by a single statement (autocommit): the least a durable
     // write of one row costs.
     void commitOneRow(const QString& code, QDate day, const QString& description);
+    // The same day and its history row, committed together as the server commits a save (on
+    // PostgreSQL by one statement, on SQLite by a transaction of two inserts).
+    void commitDayWithHistory(const QString& code, QDate day, const QString& description);
     // Reads every column of the operator's rows, in day order; returns how many there were.
     int selectDays(const QString& code);
     int countDays(const QString& code);
@@ -48,6 +51,9 @@ private:
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_count = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_insertHistory = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
 };
 
 }  // namespace kov::bench

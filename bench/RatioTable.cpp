@@ -70,8 +70,8 @@ void RatioTable::print(std::ostream& out) const {
 void RatioTable::printFigure(std::ostream& out, const Figure& figure) const {
     const double time = seconds(figure.benchmark);
     const double limit = limitSeconds(figure);
-    char target[16];
-    std::snprintf(target, sizeof target, "%.1fx", figure.target);
+    char target[16] = "-";
+    if (figure.target > 0) std::snprintf(target, sizeof target, "%.1fx", figure.target);
     if (time < 0 || limit <= 0) {
         out << row(figure.label, time < 0 ? "-" : microseconds(time),
                    limit < 0 ? "-" : microseconds(limit), "-", target, "not measured");
@@ -82,8 +82,8 @@ void RatioTable::printFigure(std::ostream& out, const Figure& figure) const {
     const double high = seconds(figure.benchmark, 0.75) / limitSeconds(figure, 0.25);
     char ratioText[48];
     std::snprintf(ratioText, sizeof ratioText, "%.2fx (%.2f-%.2f)", ratio, low, high);
-    out << row(figure.label, microseconds(time), microseconds(limit), ratioText, target,
-               ratio <= figure.target ? "yes" : "NO");
+    const char* met = figure.target <= 0 ? "-" : ratio <= figure.target ? "yes" : "NO";
+    out << row(figure.label, microseconds(time), microseconds(limit), ratioText, target, met);
 }
 
 }  // namespace kov::bench

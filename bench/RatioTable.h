@@ -19,6 +19,7 @@ public:
         double factor;
     };
 
+    // A target of 0 marks a figure without a goal, shown for what it explains.
     void addFigure(std::string label, std::string benchmark, std::vector<Term> limit,
                    double target);
     void record(const std::string& benchmark, double seconds);
