@@ -4,6 +4,9 @@
 
 namespace kov::wire {
 
+// Keys as Latin-1 views: a key given as a C string is converted to a QString on every lookup.
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct KindName {
@@ -53,9 +56,9 @@ std::optional<ChangeLog> ChangeLog::fromJson(const QJsonValue& value, QString* e
         return std::nullopt;
     };
     const QJsonObject object = value.toObject();
-    std::optional<QList<PacketField>> fields = PacketField::listFromJson(object.value("fields"));
+    std::optional<QList<PacketField>> fields = PacketField::listFromJson(object.value("fields"_L1));
     if (!fields) return fail(QStringLiteral("lista de campos ausente ou malformada."));
-    const QJsonValue changes = object.value("changes");
+    const QJsonValue changes = object.value("changes"_L1);
     if (!changes.isArray()) return fail(QStringLiteral("lista \"changes\" ausente."));
     ChangeLog log(*fields);
     for (const QJsonValue& entry : changes.toArray()) {
@@ -72,22 +75,23 @@ std::optional<ChangeLog> ChangeLog::fromJson(const QJsonValue& value, QString* e
 // Null when the entry is a well-formed change; else what is wrong with it.
 std::optional<QString> ChangeLog::readChange(const QJsonValue& value, Change* change) const {
     const QJsonObject object = value.toObject();
-    const KindName* kind = findKind(object.value("kind").toString());
+    const KindName* kind = findKind(object.value("kind"_L1).toString());
     if (!value.isObject() || !kind) {
         return QStringLiteral("\"kind\" deve ser \"insert\", \"modify\" ou \"delete\".");
     }
-    if (object.contains("old") != kind->hasOld || object.contains("new") != kind->hasNew) {
+    if (object.contains("old"_L1) != kind->hasOld || object.contains("new"_L1) != kind->hasNew) {
         return QStringLiteral("\"%1\" leva %2.")
             .arg(QLatin1String(kind->name), kind->hasOld && kind->hasNew
                                                 ? QStringLiteral("\"old\" e \"new\"")
                                             : kind->hasOld ? QStringLiteral("apenas \"old\"")
                                                            : QStringLiteral("apenas \"new\""));
     }
-    if ((kind->hasOld && !fits(object.value("old"))) ||
-        (kind->hasNew && !fits(object.value("new")))) {
+    if ((kind->hasOld && !fits(object.value("old"_L1))) ||
+        (kind->hasNew && !fits(object.value("new"_L1)))) {
         return QStringLiteral("os valores não correspondem aos campos (quantidade ou tipo).");
     }
-    *change = Change{kind->kind, object.value("old").toArray(), object.value("new").toArray()};
+    *change =
+        Change{kind->kind, object.value("old"_L1).toArray(), object.value("new"_L1).toArray()};
     return std::nullopt;
 }
 

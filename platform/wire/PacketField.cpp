@@ -7,6 +7,9 @@
 
 namespace kov::wire {
 
+// Keys as Latin-1 views: a key given as a C string is converted to a QString on every lookup.
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString typeName(PacketField::Type type) {
@@ -29,16 +32,14 @@ QJsonObject PacketField::toJson() const {
     return object;
 }
 
-// Keys as Latin-1 views: every change log a server reads has its fields, and a key given as a C
-// string would be converted to a QString on every lookup.
 std::optional<PacketField> PacketField::fromJson(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
-    const std::optional<Type> type = typeFromName(object.value(QLatin1StringView("type")));
+    const std::optional<Type> type = typeFromName(object.value("type"_L1));
     if (!type) return std::nullopt;
-    PacketField field{object.value(QLatin1StringView("name")).toString(), *type, 0};
+    PacketField field{object.value("name"_L1).toString(), *type, 0};
     if (field.name.isEmpty()) return std::nullopt;
     if (*type == Type::String) {
-        const QJsonValue size = object.value(QLatin1StringView("size"));
+        const QJsonValue size = object.value("size"_L1);
         if (!size.isDouble() || size.toInt() <= 0 || size.toDouble() != size.toInt())
             return std::nullopt;
         field.size = size.toInt();

@@ -3,6 +3,9 @@
 
 namespace kov::wire {
 
+// Keys as Latin-1 views: a key given as a C string is converted to a QString on every lookup.
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool isValidId(const QJsonValue& id) {
@@ -40,23 +43,24 @@ RpcRequest RpcRequest::fromJson(const QJsonValue& message) {
             QStringLiteral("A mensagem não é uma requisição JSON-RPC: esperado um objeto."));
     }
     const QJsonObject object = message.toObject();
-    const bool hasId = object.contains("id");
-    const QJsonValue rawId = object.value("id");
+    const bool hasId = object.contains("id"_L1);
+    const QJsonValue rawId = object.value("id"_L1);
     if (hasId && !isValidId(rawId)) {
         return invalid(QJsonValue::Null, ErrorCode::InvalidRequest,
                        QStringLiteral("O campo \"id\" deve ser texto, número ou nulo."));
     }
     const QJsonValue id = hasId ? rawId : QJsonValue(QJsonValue::Null);
-    if (object.value("jsonrpc") != QJsonValue("2.0")) {
+    const QJsonValue version = object.value("jsonrpc"_L1);
+    if (!version.isString() || version.toString() != "2.0"_L1) {
         return invalid(id, ErrorCode::InvalidRequest,
                        QStringLiteral("O campo \"jsonrpc\" deve ser \"2.0\"."));
     }
-    const QJsonValue method = object.value("method");
+    const QJsonValue method = object.value("method"_L1);
     if (!method.isString() || method.toString().isEmpty()) {
         return invalid(id, ErrorCode::InvalidRequest,
                        QStringLiteral("O campo \"method\" deve ser um texto não vazio."));
     }
-    const QJsonValue params = object.value("params");
+    const QJsonValue params = object.value("params"_L1);
     if (params.isObject()) {
         return invalid(
             id, ErrorCode::InvalidParams,
