@@ -114,6 +114,8 @@ void BackendBench::registerAll(RatioTable& table) {
     add("Fetch", m_config.fetchIterations, &BackendBench::fetch);
     add("PlainClient/Save", m_config.saveIterations, &BackendBench::plainClientSave);
     add("PlainClient/Fetch", m_config.fetchIterations, &BackendBench::plainClientFetch);
+    add("PlainClient/RegisterDays", m_config.registrationIterations,
+        &BackendBench::plainClientRegisterDays);
 
     const std::string backend = m_store->name().toStdString();
     const double days = m_config.consecutiveDays;
@@ -131,6 +133,10 @@ void BackendBench::registerAll(RatioTable& table) {
     const bool sqlite = m_store->backend() == BenchStore::Backend::SQLite;
     table.addFigure(backend + ": plain client, one-row save", name("PlainClient/Save"),
                     {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit"), 1}}, 1.5);
+    table.addFigure(backend + ": plain client, " + std::to_string(m_config.consecutiveDays) +
+                        " days, one save each",
+                    name("PlainClient/RegisterDays"),
+                    {{name("BareRoundTrip/SaveBytes"), days}, {name("BareCommit"), days}}, 1.5);
     // No goal: it tells how much of the save's ratio is the history row every save writes.
     table.addFigure(backend + ": plain client, save vs commit with history",
                     name("PlainClient/Save"),
@@ -151,6 +157,19 @@ void BackendBench::plainClientSave(benchmark::State& state) {
         for (auto _ : state) {
             if (!client.call(ConcurrencyBench::saveLine(code, day++)).contains("\"ok\":true"))
                 throw std::runtime_error("a save failed");
+        }
+    });
+}
+
+void BackendBench::plainClientRegisterDays(benchmark::State& state) {
+    guarded(state, [&] {
+        RpcLineClient client(std::uint16_t(m_server->port()));
+        for (auto _ : state) {
+            const QString code = freshWriter();
+            for (int day = 0; day < m_config.consecutiveDays; ++day) {
+                if (!client.call(ConcurrencyBench::saveLine(code, day)).contains("\"ok\":true"))
+                    throw std::runtime_error("a save failed");
+            }
         }
     });
 }

@@ -53,6 +53,7 @@ private:
     void roundTrip(benchmark::State& state, const Exchange& exchange);
     void bareCommit(benchmark::State& state);
     void bareCommitWithHistory(benchmark::State& state);
+    void plainClientRegisterDays(benchmark::State& state);
     void save(benchmark::State& state);
     void registerDays(benchmark::State& state);
     void bareSelect(benchmark::State& state);
