@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "wire/MessageCodec.h"
+#include "wire/RpcRequest.h"
 
 namespace kov::wire {
 namespace {
@@ -87,6 +88,27 @@ TEST(MessageCodecEncodeTest, OneCompactLinePerValue) {
     EXPECT_EQ(MessageCodec::encode(QJsonObject{{"a", QJsonArray{1, 2}}}), "{\"a\":[1,2]}\n");
     EXPECT_EQ(MessageCodec::encode(QJsonArray{QJsonObject{}}), "[{}]\n");
     EXPECT_EQ(MessageCodec::encode(QJsonValue("x\ny")), "\"x\\ny\"\n");
+}
+
+// Qt may hold keys with a character above U+FFFF beside keys from U+E000 out of order, which can
+// hide such a key from a lookup (docs/fuzzing.md). The protocol's own keys are ASCII and must
+// still be found, whether the odd keys arrive raw or escaped.
+TEST(MessageCodecKeyOrderTest, TheProtocolsKeysAreFoundBesideKeysQtMayHoldOutOfOrder) {
+    for (const QByteArray& odd :
+         {QByteArray("\"\xF0\x9D\x84\x9E\":1,\"\\ufeffa\":2,\"\xEF\xAE\xBF\":3,"),
+          QByteArray("\"\\ud834\\udd1e\":1,\"\xEF\xBB\xBF\":2,\"\xEF\xAE\xBF"
+                     "b\":3,")}) {
+        const QByteArray line = "{" + odd +
+                                "\"jsonrpc\":\"2.0\",\"id\":7,\"method\":\"KOV13000.m.Open\","
+                                "\"params\":[1]}";
+        const std::optional<QJsonValue> value = MessageCodec::decode(line, nullptr);
+        ASSERT_TRUE(value) << line.toStdString();
+        const RpcRequest request = RpcRequest::fromJson(*value);
+        EXPECT_FALSE(request.error()) << line.toStdString();
+        EXPECT_EQ(request.method(), QStringLiteral("KOV13000.m.Open"));
+        EXPECT_EQ(request.id(), QJsonValue(7));
+        EXPECT_EQ(request.params(), QJsonArray({1}));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 
 #include "FuzzCheck.h"
+#include "QtKeyOrder.h"
 #include "SimdjsonOracle.h"
 #include "wire/MessageCodec.h"
 
@@ -27,6 +28,7 @@ bool mayHoldHugeInteger(QByteArrayView text) {
 // The two agree but where the protocol's rules differ from simdjson's by design: integers
 // beyond 64 bits (read here), literals that underflow to zero (refused here), nesting at the limit.
 void compareWithSimdjson(QByteArrayView text, const std::optional<QJsonValue>& value) {
+    if (value && kov::fuzz::mayHoldKeysOutOfOrder(*value)) return;
     const OracleVerdict oracle = kov::fuzz::askSimdjson(text);
     switch (oracle.kind) {
         case OracleVerdict::Kind::TooDeep:
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MessageCodec::decode(QByteArrayView(data, qsizetype(size)), &error);
     kov::fuzz::require(value.has_value() == error.isEmpty(), "a failure without a reason");
     compareWithSimdjson(QByteArrayView(data, qsizetype(size)), value);
-    if (!value) return 0;
+    if (!value || kov::fuzz::mayHoldKeysOutOfOrder(*value)) return 0;
     const QByteArray line = MessageCodec::encode(*value);
     kov::fuzz::require(line.endsWith('\n') && line.count('\n') == 1, "encoded as one line");
     const std::optional<QJsonValue> again = MessageCodec::decode(line.chopped(1), nullptr);
