@@ -67,6 +67,9 @@ public:
     using WriteWork = std::function<std::optional<StoreFailure>(Database&)>;
     std::optional<StoreFailure> write(const WriteWork& work, bool oneStatement);
 
+    // False once a call found the connection lost, until the next call connects again.
+    bool isConnected() const { return m_connected; }
+
     // The Portuguese text of a database that cannot be reached.
     static QString unavailableMessage();
 

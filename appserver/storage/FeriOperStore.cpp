@@ -3,10 +3,13 @@
 // object and no parser on the way.
 #include "storage/FeriOperStore.h"
 
+#include <QDateTime>
+
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
 #include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
+#include "storage/TestHooks.h"
 
 namespace kov::appserver {
 
@@ -61,6 +64,26 @@ const SqlStatement kRemoveRange{KOV_REMOVE_RANGE("DTFERIOPER"),
     "CAST(? AS varchar(12)) FROM CHANGED"
 const SqlStatement kInsertWithHistory{KOV_INSERT_WITH_HISTORY, KOV_INSERT_WITH_HISTORY};
 #undef KOV_INSERT_WITH_HISTORY
+
+// PostgreSQL only: a new day, its history row and its idempotency key in one statement, so that
+// the client's save on post (which carries a key) costs one round trip. Nothing is written when
+// the key is recorded already (a repeat, or another call's key: the caller then reads the
+// record) or the day is there; a key recorded by a concurrent save of another day makes the
+// key's insert fail, and the caller runs the save the long way, which tells the two apart.
+#define KOV_INSERT_KEYED_WITH_HISTORY                                                             \
+    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) SELECT CAST(? AS " \
+    "varchar(12)), CAST(? AS date), CAST(? AS varchar(40)) WHERE NOT EXISTS (SELECT 1 FROM "      \
+    "IDEMPOTENCY_KEYS WHERE IDEMKEY = CAST(? AS varchar(64))) ON CONFLICT (CDOPERADOR, "          \
+    "DTFERIOPER) DO NOTHING RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER), KEYED AS (INSERT INTO " \
+    "IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) SELECT CAST(? AS "       \
+    "varchar(64)), CAST(? AS varchar(40)), CAST(? AS varchar(64)), CAST(? AS text), CAST(? AS "   \
+    "bigint) FROM CHANGED), HISTORY AS (INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, "      \
+    "TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT CDOPERADOR, DTFERIOPER, " \
+    "CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM "   \
+    "CHANGED) SELECT COUNT(*) FROM CHANGED"
+const SqlStatement kInsertKeyedWithHistory{KOV_INSERT_KEYED_WITH_HISTORY,
+                                           KOV_INSERT_KEYED_WITH_HISTORY};
+#undef KOV_INSERT_KEYED_WITH_HISTORY
 
 // A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
 struct BoundRow {
@@ -132,6 +155,26 @@ std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& 
                   SqlValue::integer(stamp.utcMilliseconds),
                   stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)}),
         [&] { return alreadyThere(row, 1); });
+}
+
+// Whether the keyed one-statement save wrote its rows (true) or nothing (false), or its failure.
+StoreResult<bool> insertKeyedWithHistory(Database& database, const DayRow& row,
+                                         const HistoryStamp& stamp, const IdempotencyKey& key) {
+    const BoundRow bound(row);
+    const QByteArray author = stamp.author.toUtf8();
+    qint64 written = 0;
+    const std::optional<StoreFailure> failed = database.run(
+        kInsertKeyedWithHistory,
+        {SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
+         SqlValue::text(key.key), SqlValue::text(key.key), SqlValue::text(key.method),
+         SqlValue::text(key.paramsHash), SqlValue::text(key.result),
+         SqlValue::integer(QDateTime::currentSecsSinceEpoch()),
+         SqlValue::text(std::string_view(HistoryStore::kindText(HistoryKind::Included))),
+         SqlValue::integer(stamp.utcMilliseconds),
+         stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)},
+        [&](const SqlRow& sqlRow) { written = sqlRow.integer(0); });
+    if (failed) return *failed;
+    return written == 1;
 }
 
 std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizetype number) {
@@ -301,13 +344,20 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
                                                  const std::optional<IdempotencyKey>& key,
                                                  QByteArray* replayed) {
     if (changes.isEmpty() && !key) return std::nullopt;
-    if (!key && changes.size() == 1 && changes.front().kind == wire::ChangeLog::Kind::Insert &&
-        m_database.backend() == Backend::Postgres) {
+    const bool oneNewDay = changes.size() == 1 &&
+                           changes.front().kind == wire::ChangeLog::Kind::Insert &&
+                           m_database.backend() == Backend::Postgres;
+    if (oneNewDay && !key) {
         return m_database.write(
             [&](Database& database) {
                 return insertWithHistory(database, changes.front().newRow, stamp);
             },
             true);
+    }
+    if (oneNewDay) {
+        std::optional<std::optional<StoreFailure>> done =
+            applyKeyedNewDay(changes.front().newRow, stamp, *key, replayed);
+        if (done) return *done;
     }
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
@@ -321,6 +371,33 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
             return std::nullopt;
         },
         key, replayed);
+}
+
+// Nothing (no value) when the one-statement save could not tell what happened: the long way
+// then decides. A lost connection is answered as such, since the statement may have committed
+// and only a repeat under the same key can tell.
+std::optional<std::optional<StoreFailure>> FeriOperStore::applyKeyedNewDay(
+    const DayRow& row, const HistoryStamp& stamp, const IdempotencyKey& key, QByteArray* replayed) {
+    const StoreResult<bool> written = insertKeyedWithHistory(m_database, row, stamp, key);
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&written)) {
+        if (!m_database.isConnected()) return std::optional<StoreFailure>(*failed);
+        return std::nullopt;
+    }
+    if (std::get<bool>(written)) {
+        TestHooks::committed();
+        // The save is committed: a failed prune must not turn it into a failure.
+        IdempotencyStore::noteRecorded(m_database);
+        return std::optional<StoreFailure>();
+    }
+    const StoreResult<std::optional<QByteArray>> found =
+        IdempotencyStore::recorded(m_database, key);
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&found))
+        return std::optional<StoreFailure>(*failed);
+    if (const std::optional<QByteArray>& result = std::get<std::optional<QByteArray>>(found)) {
+        if (replayed) *replayed = *result;
+        return std::optional<StoreFailure>();
+    }
+    return std::optional<StoreFailure>(alreadyThere(row, 1));
 }
 
 // A write is never one statement: its history rows, and the key's row, go with the change.

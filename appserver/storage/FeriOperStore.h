@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "storage/DayChange.h"
+#include "storage/DayRow.h"
 #include "storage/HistoryEntry.h"
 #include "storage/IdempotencyKey.h"
 #include "storage/StoreFailure.h"
@@ -54,6 +55,10 @@ private:
     std::optional<StoreFailure> write(const Change& change,
                                       const std::optional<IdempotencyKey>& key,
                                       QByteArray* replayed);
+    std::optional<std::optional<StoreFailure>> applyKeyedNewDay(const DayRow& row,
+                                                                const HistoryStamp& stamp,
+                                                                const IdempotencyKey& key,
+                                                                QByteArray* replayed);
     std::optional<StoreFailure> select(int statement, const QString& code,
                                        std::initializer_list<QDate> days,
                                        const DayVisitor& visit);

@@ -29,6 +29,12 @@ const SqlStatement kPrune{
 
 std::atomic<int> g_claims{0};
 
+StoreFailure otherCall() {
+    return StoreFailure{QStringLiteral(
+        "Chave de idempotência já usada em outra gravação, com outros parâmetros: use uma chave "
+        "nova para cada gravação.")};
+}
+
 }  // namespace
 
 StoreResult<std::optional<QByteArray>> IdempotencyStore::claim(Database& database,
@@ -42,27 +48,39 @@ StoreResult<std::optional<QByteArray>> IdempotencyStore::claim(Database& databas
         return *failed;
     }
     if (inserted == 1) {
-        if (g_claims.fetch_add(1, std::memory_order_relaxed) % kPruneEvery == kPruneEvery - 1) {
-            if (std::optional<StoreFailure> failed = prune(database)) return *failed;
-        }
+        if (std::optional<StoreFailure> failed = noteRecorded(database)) return *failed;
         return std::optional<QByteArray>();
     }
+    const StoreResult<std::optional<QByteArray>> found = recorded(database, key);
+    // A row gone between the two statements (pruned meanwhile) is no call of the same kind.
+    if (const auto* result = std::get_if<std::optional<QByteArray>>(&found); result && !*result)
+        return otherCall();
+    return found;
+}
+
+StoreResult<std::optional<QByteArray>> IdempotencyStore::recorded(Database& database,
+                                                                  const IdempotencyKey& key) {
+    bool found = false;
     bool sameCall = false;
     QByteArray result;
     if (std::optional<StoreFailure> failed =
             database.run(kRecorded, {SqlValue::text(key.key)}, [&](const SqlRow& row) {
+                found = true;
                 sameCall = row.text(0) == std::string_view(key.method.constData()) &&
                            row.text(1) == std::string_view(key.paramsHash.constData());
                 result = QByteArray(row.text(2).data(), qsizetype(row.text(2).size()));
             })) {
         return *failed;
     }
-    if (!sameCall) {
-        return StoreFailure{QStringLiteral(
-            "Chave de idempotência já usada em outra gravação, com outros parâmetros: use uma "
-            "chave nova para cada gravação.")};
-    }
+    if (!found) return std::optional<QByteArray>();
+    if (!sameCall) return otherCall();
     return std::optional<QByteArray>(result);
+}
+
+std::optional<StoreFailure> IdempotencyStore::noteRecorded(Database& database) {
+    if (g_claims.fetch_add(1, std::memory_order_relaxed) % kPruneEvery != kPruneEvery - 1)
+        return std::nullopt;
+    return prune(database);
 }
 
 std::optional<StoreFailure> IdempotencyStore::prune(Database& database) {

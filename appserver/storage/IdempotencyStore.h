@@ -20,6 +20,13 @@ public:
     // transaction, then sees its row.
     static StoreResult<std::optional<QByteArray>> claim(Database& database,
                                                         const IdempotencyKey& key);
+    // For a key already recorded: the result recorded for the same call, or the failure for
+    // another call. Nothing (no value) when the key is not recorded.
+    static StoreResult<std::optional<QByteArray>> recorded(Database& database,
+                                                           const IdempotencyKey& key);
+    // Called once per key recorded by a statement of the caller's own (not by claim()), so that
+    // pruning keeps its pace.
+    static std::optional<StoreFailure> noteRecorded(Database& database);
     // Keys are kept at least 24 hours and at least the last 100,000: only keys that are both
     // older and beyond that count go.
     static std::optional<StoreFailure> prune(Database& database);

@@ -70,6 +70,38 @@ TEST_P(IdempotencyTest, AFailedSaveRecordsNothingSoItsKeyStaysUsable) {
                                               "000000000001|2025-12-25|Natal"}));
 }
 
+// The save on post: one new day under a key, which PostgreSQL writes with its history row and
+// its key in one statement.
+TEST_P(IdempotencyTest, AOneDaySaveOfADayAlreadyThereFailsAndLeavesItsKeyUsable) {
+    save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
+    RpcClient client(port());
+    const QJsonArray changes{insertChange(kOperator1, ole(2025, 12, 25), "Outro Natal")};
+    const QJsonObject refused = keyedSave(client, changes, "k3");
+    EXPECT_FALSE(ok(refused)) << text(refused);
+    EXPECT_TRUE(refused.value("status").toObject().value("message").toString().contains(
+        "já está cadastrado"))
+        << text(refused);
+    EXPECT_EQ(database().value("SELECT COUNT(*) FROM IDEMPOTENCY_KEYS").toInt(), 0);
+    EXPECT_EQ(database().value("SELECT COUNT(*) FROM HISTFERIOPER").toInt(), 1);
+    client.call(qualified("SetFeriOper"),
+                {changeLog({deleteChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    EXPECT_TRUE(ok(keyedSave(client, changes, "k3")));
+    EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-25|Outro Natal"}));
+}
+
+TEST_P(IdempotencyTest, ARepeatedOneDaySaveAppliesNothingEvenAfterTheDayWasRemoved) {
+    RpcClient client(port());
+    const QJsonArray changes{insertChange(kOperator1, ole(2025, 12, 25), "Natal")};
+    ASSERT_TRUE(ok(keyedSave(client, changes, "k4")));
+    EXPECT_EQ(database().value("SELECT COUNT(*) FROM IDEMPOTENCY_KEYS").toInt(), 1);
+    client.call(qualified("SetFeriOper"),
+                {changeLog({deleteChange(kOperator1, ole(2025, 12, 25), "Natal")})});
+    EXPECT_EQ(keyedSave(client, changes, "k4"), QJsonObject({{"status", kOk}}));
+    EXPECT_TRUE(database().rows().isEmpty());
+    // The inclusion and the removal; the repeat wrote no history.
+    EXPECT_EQ(database().value("SELECT COUNT(*) FROM HISTFERIOPER").toInt(), 2);
+}
+
 TEST_P(IdempotencyTest, ARepeatedRangeRemovalGivesItsRefsAgain) {
     save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
     RpcClient client(port());
