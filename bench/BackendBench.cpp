@@ -1,6 +1,7 @@
 #include "BackendBench.h"
 
 #include <QJsonArray>
+#include <QUuid>
 #include <stdexcept>
 
 #include "BenchStore.h"
@@ -113,6 +114,7 @@ void BackendBench::registerAll(RatioTable& table) {
     add("BareSelect", m_config.selectIterations, &BackendBench::bareSelect);
     add("Fetch", m_config.fetchIterations, &BackendBench::fetch);
     add("PlainClient/Save", m_config.saveIterations, &BackendBench::plainClientSave);
+    add("PlainClient/KeyedSave", m_config.saveIterations, &BackendBench::plainClientKeyedSave);
     add("PlainClient/Fetch", m_config.fetchIterations, &BackendBench::plainClientFetch);
     add("PlainClient/RegisterDays", m_config.registrationIterations,
         &BackendBench::plainClientRegisterDays);
@@ -137,6 +139,10 @@ void BackendBench::registerAll(RatioTable& table) {
                         " days, one save each",
                     name("PlainClient/RegisterDays"),
                     {{name("BareRoundTrip/SaveBytes"), days}, {name("BareCommit"), days}}, 1.5);
+    // No goal: the desktop client's save, which carries a key, seen from outside.
+    table.addFigure(backend + ": plain client, one-row save with a key",
+                    name("PlainClient/KeyedSave"),
+                    {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit"), 1}}, 0);
     // No goal: it tells how much of the save's ratio is the history row every save writes.
     table.addFigure(backend + ": plain client, save vs commit with history",
                     name("PlainClient/Save"),
@@ -150,12 +156,22 @@ void BackendBench::registerAll(RatioTable& table) {
 }
 
 void BackendBench::plainClientSave(benchmark::State& state) {
+    plainClientSaves(state, false);
+}
+
+void BackendBench::plainClientKeyedSave(benchmark::State& state) {
+    plainClientSaves(state, true);
+}
+
+void BackendBench::plainClientSaves(benchmark::State& state, bool keyed) {
     guarded(state, [&] {
         RpcLineClient client(std::uint16_t(m_server->port()));
         const QString code = freshWriter();
         int day = 0;
         for (auto _ : state) {
-            if (!client.call(ConcurrencyBench::saveLine(code, day++)).contains("\"ok\":true"))
+            const QString key =
+                keyed ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
+            if (!client.call(ConcurrencyBench::saveLine(code, day++, key)).contains("\"ok\":true"))
                 throw std::runtime_error("a save failed");
         }
     });

@@ -61,6 +61,9 @@ private:
     // The same calls by a plain client (a socket, a line out, a line in), as the server's own
     // cost is measured from outside.
     void plainClientSave(benchmark::State& state);
+    void plainClientKeyedSave(benchmark::State& state);
+    // One save after the other by a plain client, each under a new key when `keyed`.
+    void plainClientSaves(benchmark::State& state, bool keyed);
     void plainClientFetch(benchmark::State& state);
     // A code that no row has yet: every writing benchmark starts on an empty calendar.
     QString freshWriter();

@@ -47,7 +47,7 @@ QByteArray ConcurrencyBench::fetchLine(const QString& code) {
     return requestLine(protocol::kGetFeriOper, {code});
 }
 
-QByteArray ConcurrencyBench::saveLine(const QString& code, int day) {
+QByteArray ConcurrencyBench::saveLine(const QString& code, int day, const QString& key) {
     const QJsonArray fields = wire::PacketField::listToJson(
         {{QLatin1String(protocol::kCdOperador), wire::PacketField::Type::String,
           protocol::kCdOperadorSize},
@@ -58,8 +58,9 @@ QByteArray ConcurrencyBench::saveLine(const QString& code, int day) {
     const QJsonObject change{
         {"kind", "insert"},
         {"new", QJsonArray{code, oleDay, GeneratedDays::description(day)}}};
-    return requestLine(protocol::kSetFeriOper,
-                       {QJsonObject{{"fields", fields}, {"changes", QJsonArray{change}}}});
+    QJsonArray params{QJsonObject{{"fields", fields}, {"changes", QJsonArray{change}}}};
+    if (!key.isEmpty()) params.append(key);
+    return requestLine(protocol::kSetFeriOper, params);
 }
 
 namespace {

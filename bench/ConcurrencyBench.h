@@ -28,7 +28,8 @@ public:
     // The request lines: a fetch of the operator's days, and a save of one day (day number n
     // of the generated calendar) for the operator.
     static QByteArray fetchLine(const QString& code);
-    static QByteArray saveLine(const QString& code, int day);
+    // `key`, when given, goes as the save's idempotency key, as the desktop client sends one.
+    static QByteArray saveLine(const QString& code, int day, const QString& key = QString());
 
 private:
     // One client's calls: made on the client's own thread, then called until the time is up.
