@@ -143,17 +143,30 @@ std::optional<StoreFailure> insert(Database& database, const DayRow& row, qsizet
                         [&] { return alreadyThere(row, number); });
 }
 
+// The history values of a day's inclusion under `stamp`, as the one-statement inserts bind them.
+struct BoundInclusion {
+    explicit BoundInclusion(const HistoryStamp& stamp)
+        : author(stamp.author.toUtf8()), milliseconds(stamp.utcMilliseconds) {}
+    static SqlValue kindValue() {
+        return SqlValue::text(std::string_view(HistoryStore::kindText(HistoryKind::Included)));
+    }
+    SqlValue timeValue() const { return SqlValue::integer(milliseconds); }
+    SqlValue authorValue() const {
+        return author.isEmpty() ? SqlValue::null() : SqlValue::text(author);
+    }
+    QByteArray author;
+    qint64 milliseconds;
+};
+
 std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& row,
                                               const HistoryStamp& stamp) {
     const BoundRow bound(row);
-    const QByteArray author = stamp.author.toUtf8();
+    const BoundInclusion history(stamp);
     return expectOneRow(
         affected(database, kInsertWithHistory,
                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
-                  bound.descriptionValue(),
-                  SqlValue::text(std::string_view(HistoryStore::kindText(HistoryKind::Included))),
-                  SqlValue::integer(stamp.utcMilliseconds),
-                  stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)}),
+                  bound.descriptionValue(), history.kindValue(), history.timeValue(),
+                  history.authorValue()}),
         [&] { return alreadyThere(row, 1); });
 }
 
@@ -161,17 +174,15 @@ std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& 
 StoreResult<bool> insertKeyedWithHistory(Database& database, const DayRow& row,
                                          const HistoryStamp& stamp, const IdempotencyKey& key) {
     const BoundRow bound(row);
-    const QByteArray author = stamp.author.toUtf8();
+    const BoundInclusion history(stamp);
     qint64 written = 0;
     const std::optional<StoreFailure> failed = database.run(
         kInsertKeyedWithHistory,
         {SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
          SqlValue::text(key.key), SqlValue::text(key.key), SqlValue::text(key.method),
          SqlValue::text(key.paramsHash), SqlValue::text(key.result),
-         SqlValue::integer(QDateTime::currentSecsSinceEpoch()),
-         SqlValue::text(std::string_view(HistoryStore::kindText(HistoryKind::Included))),
-         SqlValue::integer(stamp.utcMilliseconds),
-         stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)},
+         SqlValue::integer(QDateTime::currentSecsSinceEpoch()), history.kindValue(),
+         history.timeValue(), history.authorValue()},
         [&](const SqlRow& sqlRow) { written = sqlRow.integer(0); });
     if (failed) return *failed;
     return written == 1;
@@ -354,11 +365,9 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
             },
             true);
     }
-    if (oneNewDay) {
-        std::optional<std::optional<StoreFailure>> done =
-            applyKeyedNewDay(changes.front().newRow, stamp, *key, replayed);
-        if (done) return *done;
-    }
+    std::optional<StoreFailure> outcome;
+    if (oneNewDay && appliedKeyedNewDay(changes.front().newRow, stamp, *key, replayed, &outcome))
+        return outcome;
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
             for (qsizetype i = 0; i < changes.size(); ++i) {
@@ -373,31 +382,35 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
         key, replayed);
 }
 
-// Nothing (no value) when the one-statement save could not tell what happened: the long way
-// then decides. A lost connection is answered as such, since the statement may have committed
-// and only a repeat under the same key can tell.
-std::optional<std::optional<StoreFailure>> FeriOperStore::applyKeyedNewDay(
-    const DayRow& row, const HistoryStamp& stamp, const IdempotencyKey& key, QByteArray* replayed) {
+// False when the one-statement save could not tell what happened: the long way then decides.
+// A lost connection is answered as such, since the statement may have committed and only a
+// repeat under the same key can tell.
+bool FeriOperStore::appliedKeyedNewDay(const DayRow& row, const HistoryStamp& stamp,
+                                       const IdempotencyKey& key, QByteArray* replayed,
+                                       std::optional<StoreFailure>* outcome) {
     const StoreResult<bool> written = insertKeyedWithHistory(m_database, row, stamp, key);
     if (const StoreFailure* failed = std::get_if<StoreFailure>(&written)) {
-        if (!m_database.isConnected()) return std::optional<StoreFailure>(*failed);
-        return std::nullopt;
+        if (m_database.isConnected()) return false;
+        *outcome = *failed;
+        return true;
     }
     if (std::get<bool>(written)) {
         TestHooks::committed();
         // The save is committed: a failed prune must not turn it into a failure.
         IdempotencyStore::noteRecorded(m_database);
-        return std::optional<StoreFailure>();
+        return true;
     }
     const StoreResult<std::optional<QByteArray>> found =
         IdempotencyStore::recorded(m_database, key);
-    if (const StoreFailure* failed = std::get_if<StoreFailure>(&found))
-        return std::optional<StoreFailure>(*failed);
-    if (const std::optional<QByteArray>& result = std::get<std::optional<QByteArray>>(found)) {
+    if (const StoreFailure* failed = std::get_if<StoreFailure>(&found)) {
+        *outcome = *failed;
+    } else if (const std::optional<QByteArray>& result =
+                   std::get<std::optional<QByteArray>>(found)) {
         if (replayed) *replayed = *result;
-        return std::optional<StoreFailure>();
+    } else {
+        *outcome = alreadyThere(row, 1);
     }
-    return std::optional<StoreFailure>(alreadyThere(row, 1));
+    return true;
 }
 
 // A write is never one statement: its history rows, and the key's row, go with the change.
