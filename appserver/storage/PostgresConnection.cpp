@@ -265,7 +265,12 @@ std::optional<SqlError> PostgresConnection::resultError(pg_result* result) const
     }
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return SqlError{SqlError::Kind::Failed, QByteArray(state ? state : ""),
+    const QByteArray code(state ? state : "");
+    // A server shutting down or restarting sends its error before it closes the socket, so the
+    // connection may still look good here: the code says it is going (class 57P: operator
+    // intervention ending sessions; class 08: connection exceptions).
+    const bool going = code.startsWith("57P") || code.startsWith("08");
+    return SqlError{going ? SqlError::Kind::Lost : SqlError::Kind::Failed, code,
                     QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn))};
 }
 
