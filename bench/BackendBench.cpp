@@ -171,8 +171,7 @@ void BackendBench::plainClientSaves(benchmark::State& state, bool keyed) {
         for (auto _ : state) {
             const QString key =
                 keyed ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
-            if (!client.call(ConcurrencyBench::saveLine(code, day++, key)).contains("\"ok\":true"))
-                throw std::runtime_error("a save failed");
+            client.callOk(ConcurrencyBench::saveLine(code, day++, key), "a save failed");
         }
     });
 }
@@ -182,10 +181,8 @@ void BackendBench::plainClientRegisterDays(benchmark::State& state) {
         RpcLineClient client(std::uint16_t(m_server->port()));
         for (auto _ : state) {
             const QString code = freshWriter();
-            for (int day = 0; day < m_config.consecutiveDays; ++day) {
-                if (!client.call(ConcurrencyBench::saveLine(code, day)).contains("\"ok\":true"))
-                    throw std::runtime_error("a save failed");
-            }
+            for (int day = 0; day < m_config.consecutiveDays; ++day)
+                client.callOk(ConcurrencyBench::saveLine(code, day), "a save failed");
         }
     });
 }
@@ -195,8 +192,7 @@ void BackendBench::plainClientFetch(benchmark::State& state) {
         RpcLineClient client(std::uint16_t(m_server->port()));
         const QByteArray line = ConcurrencyBench::fetchLine(m_fetchedCode);
         for (auto _ : state) {
-            if (!client.call(line).contains("\"ok\":true"))
-                throw std::runtime_error("a fetch failed");
+            client.callOk(line, "a fetch failed");
         }
     });
 }

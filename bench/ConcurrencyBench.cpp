@@ -127,8 +127,7 @@ ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {
     return [this, line](int) -> Call {
         auto client = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
         return [client, line] {
-            if (!client->call(line).contains("\"ok\":true"))
-                throw std::runtime_error("a concurrent fetch failed");
+            client->callOk(line, "a concurrent fetch failed");
         };
     };
 }
@@ -146,8 +145,7 @@ ConcurrencyBench::CallMaker ConcurrencyBench::serverSave() {
         auto connection = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
         const QString code = nextWriter();
         return [connection, code, day = 0]() mutable {
-            if (!connection->call(saveLine(code, day++)).contains("\"ok\":true"))
-                throw std::runtime_error("a concurrent save failed");
+            connection->callOk(saveLine(code, day++), "a concurrent save failed");
         };
     };
 }

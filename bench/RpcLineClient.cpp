@@ -25,4 +25,8 @@ const QByteArray& RpcLineClient::call(const QByteArray& line) {
     return m_answer;
 }
 
+void RpcLineClient::callOk(const QByteArray& line, const char* failure) {
+    if (!call(line).contains("\"ok\":true")) throw std::runtime_error(failure);
+}
+
 }  // namespace kov::bench

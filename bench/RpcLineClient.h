@@ -17,6 +17,9 @@ public:
     // Sends `line` (ended by '\n') and returns the answer line; throws when the connection
     // fails.
     const QByteArray& call(const QByteArray& line);
+    // The same, for a call whose status must be ok: throws std::runtime_error(`failure`) when the
+    // answer holds no ok status.
+    void callOk(const QByteArray& line, const char* failure);
 
 private:
     LoopbackConnection m_connection;
