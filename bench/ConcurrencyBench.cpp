@@ -150,12 +150,12 @@ ConcurrencyBench::CallMaker ConcurrencyBench::serverSave() {
     };
 }
 
-ConcurrencyBench::CallMaker ConcurrencyBench::plainSave() {
-    return [this](int) -> Call {
+ConcurrencyBench::CallMaker ConcurrencyBench::plainSave(Commit commit) {
+    return [this, commit](int) -> Call {
         auto database = std::make_shared<DirectDatabase>(m_store);
         const QString code = nextWriter();
-        return [database, code, day = 0]() mutable {
-            database->commitOneRow(code, GeneratedDays::day(day), GeneratedDays::description(day));
+        return [database, code, commit, day = 0]() mutable {
+            ((*database).*commit)(code, GeneratedDays::day(day), GeneratedDays::description(day));
             ++day;
         };
     };
@@ -201,8 +201,12 @@ void ConcurrencyBench::run(std::ostream& out) {
         const bool last = clients == m_config.concurrencyClients.back();
         runCell(out, "fetch", clients, serverFetch(), plainFetch(),
                 last ? (sqlite ? 0.5 : 0.7) : 0);
-        runCell(out, "save", clients, serverSave(), plainSave(), last ? (sqlite ? 1.0 : 0.9) : 0);
+        runCell(out, "save", clients, serverSave(), plainSave(&DirectDatabase::commitOneRow),
+                last ? (sqlite ? 1.0 : 0.9) : 0);
     }
+    // No goal: how much of the saves' ratio is the history row that each of them writes.
+    runCell(out, "save+h", m_config.concurrencyClients.back(), serverSave(),
+            plainSave(&DirectDatabase::commitDayWithHistory), 0);
 }
 
 }  // namespace kov::bench

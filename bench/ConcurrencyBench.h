@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -16,6 +17,7 @@
 namespace kov::bench {
 
 class BenchStore;
+class DirectDatabase;
 
 class ConcurrencyBench {
 public:
@@ -44,7 +46,10 @@ private:
     CallMaker serverFetch() const;
     CallMaker plainFetch() const;
     CallMaker serverSave();
-    CallMaker plainSave();
+    // The plain side's save: DirectDatabase::commitOneRow, or commitDayWithHistory.
+    using Commit = void (DirectDatabase::*)(const QString& code, QDate day,
+                                            const QString& description);
+    CallMaker plainSave(Commit commit);
     QString nextWriter() { return GeneratedDays::operatorCode(m_nextWriter++); }
     void runCell(std::ostream& out, const char* kind, int clients, const CallMaker& server,
                  const CallMaker& plain, double goal) const;
