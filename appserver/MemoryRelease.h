@@ -8,7 +8,8 @@ class MemoryRelease {
 public:
     // Called once at start: blocks of 256 KiB and more (long answers, buffers of unsent answers)
     // are mapped on their own and unmapped when freed. Without a fixed threshold the allocator
-    // raises it after each large free, and later large buffers then stay in the heap.
+    // raises it after each large free, and later large buffers then stay in the heap. Smaller
+    // blocks come from the thread's heap, which keeps up to 1 MiB free before it gives pages back.
     static void configureAllocator();
     // Returns the free pages of every heap to the system.
     static void releaseFreeMemory();
