@@ -1,5 +1,5 @@
-// The parsing cases of JSONTestSuite (../shared/testdata beside the source tree), each with the
-// outcome the protocol's decoding rules give it.
+// The parsing cases of JSONTestSuite (tests/data/JSONTestSuite, kept in the repository), each
+// with the outcome the protocol's decoding rules give it.
 #pragma once
 
 #include <QByteArray>
