@@ -14,9 +14,9 @@ namespace kov::appserver {
 
 struct ServerOptions {
     QHostAddress listenAddress{QHostAddress::LocalHost};
-    qint64 port = 8731;   // 0: any free port, reported in the "listening on" line
-    QString database;     // a DatabaseUri text
-    QString tokenFile;    // empty: no token required
+    qint64 port = 8731;  // 0: any free port, reported in the "listening on" line
+    QString database;    // a DatabaseUri text
+    QString tokenFile;   // empty: no token required
     bool createSchema = false;
     bool demoData = false;  // implies createSchema
     // I/O threads, each with its own event loop and its own database connection; without

@@ -62,9 +62,10 @@ std::optional<QString> prepareDatabase(const DatabaseUri& uri, const ServerOptio
 void warnWhenOpen(const ServerOptions& options, bool tokenRequired) {
     if (options.listenAddress.isLoopback() || tokenRequired) return;
     qCWarning(lcAppServer).noquote()
-        << QStringLiteral("WARNING: listening on %1, beyond the loopback address, WITHOUT an "
-                          "access token: anyone who can reach this address can read and change "
-                          "every operator's calendar. Give --token-file, or listen on 127.0.0.1.")
+        << QStringLiteral(
+               "WARNING: listening on %1, beyond the loopback address, WITHOUT an "
+               "access token: anyone who can reach this address can read and change "
+               "every operator's calendar. Give --token-file, or listen on 127.0.0.1.")
                .arg(options.listenAddress.toString());
 }
 
@@ -73,9 +74,10 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
     const qint64 limit = DescriptorLimit::raiseTo(wanted);
     if (limit >= wanted) return;
     qCWarning(lcAppServer).noquote()
-        << QStringLiteral("the limit of %1 open files is below --max-connections %2 plus %3: "
-                          "connections beyond it are refused by the system (raise the limit "
-                          "with ulimit -n or LimitNOFILE)")
+        << QStringLiteral(
+               "the limit of %1 open files is below --max-connections %2 plus %3: "
+               "connections beyond it are refused by the system (raise the limit "
+               "with ulimit -n or LimitNOFILE)")
                .arg(limit)
                .arg(options.limits.maxConnections)
                .arg(kSpareDescriptors);
@@ -163,10 +165,11 @@ int main(int argc, char* argv[]) {
 
     warnWhenFewDescriptors(options);
     const bool encrypted = tlsSettings.has_value();
-    Server server(ServerContext{*uri, ModuleRegistry::standard(), token, options.limits,
-                                encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings))
-                                          : nullptr},
-                  static_cast<int>(options.threads));
+    Server server(
+        ServerContext{
+            *uri, ModuleRegistry::standard(), token, options.limits,
+            encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings)) : nullptr},
+        static_cast<int>(options.threads));
     if (!server.listen(options.listenAddress, static_cast<quint16>(options.port))) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
                         .arg(options.listenAddress.toString())

@@ -108,13 +108,14 @@ void TfrmCadAuto::sbtConfirmaClick(TObject*) {
 void TfrmCadAuto::Include() {
     TfrmCalendOper& screen = *frmCalendOper;
     try {
-        FeriOperService::Fetch(*screen.netCalendOper, QStringLiteral("GetDtFeriOper"),
-                               [&] {
-                                   return std::vector<TRemoteArg>{TRemoteArg::Text(screen.medCdOperador->Text()),
-                                                                  TRemoteArg::DateRef(firstDate_),
-                                                                  TRemoteArg::DateRef(lastDate_)};
-                               },
-                               *screen.cdsVerFeriOper);
+        FeriOperService::Fetch(
+            *screen.netCalendOper, QStringLiteral("GetDtFeriOper"),
+            [&] {
+                return std::vector<TRemoteArg>{TRemoteArg::Text(screen.medCdOperador->Text()),
+                                               TRemoteArg::DateRef(firstDate_),
+                                               TRemoteArg::DateRef(lastDate_)};
+            },
+            *screen.cdsVerFeriOper);
         if (!screen.cdsVerFeriOper->IsEmpty()) {
             depInicial->SetFocus();
             Consiste::MensErro(msgPadrao->Msg(QStringLiteral("DT_CAD")), true);
@@ -136,12 +137,14 @@ void TfrmCadAuto::Include() {
 
 void TfrmCadAuto::Exclude() {
     TfrmCalendOper& screen = *frmCalendOper;
-    FeriOperService::RemoveRange(*screen.netCalendOper, *screen.cdsFeriOper, screen.medCdOperador->Text(),
-                                 firstDate_, lastDate_);
+    FeriOperService::RemoveRange(*screen.netCalendOper, *screen.cdsFeriOper,
+                                 screen.medCdOperador->Text(), firstDate_, lastDate_);
     ShowLastDate(LastDay() + 1);
 }
 
-int TfrmCadAuto::LastDay() const { return QDateFromDateTime(lastDate_).day(); }
+int TfrmCadAuto::LastDay() const {
+    return QDateFromDateTime(lastDate_).day();
+}
 
 void TfrmCadAuto::ShowLastDate(int dayValue) {
     int year = 0, month = 0, day = 0;

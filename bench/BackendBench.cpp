@@ -106,8 +106,7 @@ benchmark::internal::Benchmark* BackendBench::add(const char* what, int iteratio
 void BackendBench::registerAll(RatioTable& table) {
     add("BareRoundTrip/SaveBytes", m_config.roundTripIterations, &BackendBench::roundTripOfSave);
     add("BareCommit", m_config.commitIterations, &BackendBench::bareCommit);
-    add("BareCommit/WithHistory", m_config.commitIterations,
-        &BackendBench::bareCommitWithHistory);
+    add("BareCommit/WithHistory", m_config.commitIterations, &BackendBench::bareCommitWithHistory);
     add("Save", m_config.saveIterations, &BackendBench::save);
     add("RegisterDays", m_config.registrationIterations, &BackendBench::registerDays);
     add("BareRoundTrip/FetchBytes", m_config.roundTripIterations, &BackendBench::roundTripOfFetch);
@@ -146,13 +145,11 @@ void BackendBench::registerAll(RatioTable& table) {
     // No goal: it tells how much of the save's ratio is the history row every save writes.
     table.addFigure(backend + ": plain client, save vs commit with history",
                     name("PlainClient/Save"),
-                    {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit/WithHistory"), 1}},
-                    0);
-    table.addFigure(backend + ": plain client, fetch of " +
-                        std::to_string(m_config.daysPerOperator) + " rows",
-                    name("PlainClient/Fetch"),
-                    {{name("BareRoundTrip/FetchBytes"), 1}, {name("BareSelect"), 1}},
-                    sqlite ? 2.0 : 1.5);
+                    {{name("BareRoundTrip/SaveBytes"), 1}, {name("BareCommit/WithHistory"), 1}}, 0);
+    table.addFigure(
+        backend + ": plain client, fetch of " + std::to_string(m_config.daysPerOperator) + " rows",
+        name("PlainClient/Fetch"), {{name("BareRoundTrip/FetchBytes"), 1}, {name("BareSelect"), 1}},
+        sqlite ? 2.0 : 1.5);
 }
 
 void BackendBench::plainClientSave(benchmark::State& state) {

@@ -32,12 +32,12 @@ namespace protocol = kov::wire::protocol;
 constexpr long long kFirstWriter = GeneratedDays::kFirstWriter + 100000000LL;
 
 QByteArray requestLine(const char* method, const QJsonArray& params) {
-    const QJsonObject request{{"jsonrpc", "2.0"},
-                              {"id", 1},
-                              {"method", QStringLiteral("%1.%2").arg(
-                                             QLatin1String(protocol::kCalendOperModule),
-                                             QLatin1String(method))},
-                              {"params", params}};
+    const QJsonObject request{
+        {"jsonrpc", "2.0"},
+        {"id", 1},
+        {"method", QStringLiteral("%1.%2").arg(QLatin1String(protocol::kCalendOperModule),
+                                               QLatin1String(method))},
+        {"params", params}};
     return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -55,9 +55,8 @@ QByteArray ConcurrencyBench::saveLine(const QString& code, int day, const QStrin
          {QLatin1String(protocol::kDsFeriOper), wire::PacketField::Type::String,
           protocol::kDsFeriOperSize}});
     const double oleDay = double(QDate(1899, 12, 30).daysTo(GeneratedDays::day(day)));
-    const QJsonObject change{
-        {"kind", "insert"},
-        {"new", QJsonArray{code, oleDay, GeneratedDays::description(day)}}};
+    const QJsonObject change{{"kind", "insert"},
+                             {"new", QJsonArray{code, oleDay, GeneratedDays::description(day)}}};
     QJsonArray params{QJsonObject{{"fields", fields}, {"changes", QJsonArray{change}}}};
     if (!key.isEmpty()) params.append(key);
     return requestLine(protocol::kSetFeriOper, params);
@@ -115,7 +114,8 @@ ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker&
     for (const std::string& error : errors)
         if (!error.empty()) throw std::runtime_error(error);
     std::vector<double> all;
-    for (const std::vector<double>& mine : latencies) all.insert(all.end(), mine.begin(), mine.end());
+    for (const std::vector<double>& mine : latencies)
+        all.insert(all.end(), mine.begin(), mine.end());
     if (all.empty()) throw std::runtime_error("no call completed");
     const size_t p99 = std::min(all.size() - 1, size_t(double(all.size()) * 0.99));
     std::nth_element(all.begin(), all.begin() + std::ptrdiff_t(p99), all.end());
@@ -126,9 +126,7 @@ ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {
     const QByteArray line = fetchLine(m_fetchedCode);
     return [this, line](int) -> Call {
         auto client = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
-        return [client, line] {
-            client->callOk(line, "a concurrent fetch failed");
-        };
+        return [client, line] { client->callOk(line, "a concurrent fetch failed"); };
     };
 }
 
@@ -162,8 +160,7 @@ ConcurrencyBench::CallMaker ConcurrencyBench::plainSave(Commit commit) {
 }
 
 void ConcurrencyBench::runCell(std::ostream& out, const char* kind, int clients,
-                               const CallMaker& server, const CallMaker& plain,
-                               double goal) const {
+                               const CallMaker& server, const CallMaker& plain, double goal) const {
     std::vector<double> serverRates, plainRates, ratios, serverP99, plainP99;
     for (int repetition = 0; repetition < m_config.concurrencyRepetitions; ++repetition) {
         const Sample bare = measure(clients, plain);
@@ -192,9 +189,9 @@ void ConcurrencyBench::run(std::ostream& out) {
         << m_config.concurrencyRepetitions << " repetitions of " << m_config.concurrencySeconds
         << " s (range in brackets); 99th percentile in ms\n";
     char header[256];
-    std::snprintf(header, sizeof header, "%-11s %-6s %7s %10s %10s %21s %10s %10s  %s\n",
-                  "backend", "calls", "clients", "server/s", "plain/s", "ratio (range)",
-                  "server p99", "plain p99", "goal");
+    std::snprintf(header, sizeof header, "%-11s %-6s %7s %10s %10s %21s %10s %10s  %s\n", "backend",
+                  "calls", "clients", "server/s", "plain/s", "ratio (range)", "server p99",
+                  "plain p99", "goal");
     out << header;
     const bool sqlite = m_store.backend() == BenchStore::Backend::SQLite;
     for (int clients : m_config.concurrencyClients) {

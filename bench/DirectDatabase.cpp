@@ -2,10 +2,10 @@
 // PostgreSQL with the default synchronous commit, text results as a plain client reads them.
 #include "DirectDatabase.h"
 
-#include <QDateTime>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -18,11 +18,12 @@ namespace kov::bench {
 
 namespace {
 
-const char kInsert[] = "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ($1, $2, $3)";
+const char kInsert[] =
+    "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ($1, $2, $3)";
 const char kSelect[] =
     "SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = $1 "
     "ORDER BY DTFERIOPER";
-#define KOV_HISTORY_INSERT                                                                   \
+#define KOV_HISTORY_INSERT                                                                \
     "INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, " \
     "DTALTERACAO, CDOPERSESSAO) "
 const char kInsertHistory[] = KOV_HISTORY_INSERT "VALUES ($1, $2, 'inclusão', NULL, $3, $4, NULL)";
@@ -146,8 +147,7 @@ int DirectDatabase::run(sqlite3_stmt* statement, const char* name, const QByteAr
     }
     std::vector<const char*> texts;
     for (int i = 0; i < count; ++i) texts.push_back(values[i].constData());
-    PGresult* result =
-        PQexecPrepared(m_postgres, name, count, texts.data(), nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(m_postgres, name, count, texts.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         PQclear(result);
@@ -170,8 +170,10 @@ int DirectDatabase::run(sqlite3_stmt* statement, const char* name, const QByteAr
 void DirectDatabase::populate(int operators, int days) {
     const std::string sql = multiRowInsert(operators);
     sqlite3_stmt* insert = nullptr;
-    if (m_sqlite) insert = prepareSqlite(sql.c_str());
-    else preparePostgres("populate", sql.c_str(), 3 * operators);
+    if (m_sqlite)
+        insert = prepareSqlite(sql.c_str());
+    else
+        preparePostgres("populate", sql.c_str(), 3 * operators);
     execute("BEGIN");
     std::vector<QByteArray> values(size_t(3 * operators));
     for (int d = 0; d < days; ++d) {

@@ -16,8 +16,8 @@ std::string microseconds(double seconds) {
 std::string row(const std::string& label, const std::string& time, const std::string& limit,
                 const std::string& ratio, const std::string& target, const std::string& met) {
     char text[512];
-    std::snprintf(text, sizeof text, "%-52s %14s %14s %21s %7s  %s\n", label.c_str(),
-                  time.c_str(), limit.c_str(), ratio.c_str(), target.c_str(), met.c_str());
+    std::snprintf(text, sizeof text, "%-52s %14s %14s %21s %7s  %s\n", label.c_str(), time.c_str(),
+                  limit.c_str(), ratio.c_str(), target.c_str(), met.c_str());
     return text;
 }
 

@@ -12,9 +12,12 @@ namespace kov::bench {
 ServerProcess::ServerProcess(const QString& databaseUri, Schema schema) {
     // Hundreds of connections write more log lines than a pipe holds, and a server whose pipe
     // is full stops: the log goes to a file.
-    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--database"), databaseUri,
-                          QStringLiteral("--max-connections"), QStringLiteral("256")};
+    QStringList arguments{QStringLiteral("--port"),
+                          QStringLiteral("0"),
+                          QStringLiteral("--database"),
+                          databaseUri,
+                          QStringLiteral("--max-connections"),
+                          QStringLiteral("256")};
     if (schema == Schema::Create) arguments << QStringLiteral("--create-schema");
     m_logFile.open();
     m_process.setStandardErrorFile(m_logFile.fileName());

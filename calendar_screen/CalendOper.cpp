@@ -138,11 +138,17 @@ TLabel* TfrmCalendOper::MonthLabel(int month) const {
     return FindAs<TLabel>(*this, QStringLiteral("lbl%1").arg(month));
 }
 
-bool TfrmCalendOper::IsSelected(const TDBCalendar& calendar) { return calendar.Color() == clWindow; }
+bool TfrmCalendOper::IsSelected(const TDBCalendar& calendar) {
+    return calendar.Color() == clWindow;
+}
 
-bool TfrmCalendOper::Editing() const { return cdsFeriOper->Editing(); }
+bool TfrmCalendOper::Editing() const {
+    return cdsFeriOper->Editing();
+}
 
-TDataSet& TfrmCalendOper::DisplayedDays() const { return *dtsPadrao->DataSet(); }
+TDataSet& TfrmCalendOper::DisplayedDays() const {
+    return *dtsPadrao->DataSet();
+}
 
 void TfrmCalendOper::CancelAndResumeDisplay() {
     DisplayedDays().Cancel();
@@ -150,9 +156,10 @@ void TfrmCalendOper::CancelAndResumeDisplay() {
 }
 
 void TfrmCalendOper::FetchFeriOper() {
-    FeriOperService::Fetch(*netCalendOper, QStringLiteral("GetFeriOper"),
-                           [this] { return std::vector<TRemoteArg>{TRemoteArg::Text(medCdOperador->Text())}; },
-                           *cdsFeriOper);
+    FeriOperService::Fetch(
+        *netCalendOper, QStringLiteral("GetFeriOper"),
+        [this] { return std::vector<TRemoteArg>{TRemoteArg::Text(medCdOperador->Text())}; },
+        *cdsFeriOper);
 }
 
 bool TfrmCalendOper::LocateDay(TDateTime date) {
@@ -238,24 +245,33 @@ void TfrmCalendOper::panCodigoExit(TObject*) {
     });
 }
 
-void TfrmCalendOper::medCdOperadorEnter(TObject*) { inSelectDbc = 0; }
+void TfrmCalendOper::medCdOperadorEnter(TObject*) {
+    inSelectDbc = 0;
+}
 
-void TfrmCalendOper::medCdOperadorChange(TObject*) { edtNmOperador->SetText(QString()); }
+void TfrmCalendOper::medCdOperadorChange(TObject*) {
+    edtNmOperador->SetText(QString());
+}
 
-void TfrmCalendOper::medCdOperadorExit(TObject*) { Vd_Operador(false); }
+void TfrmCalendOper::medCdOperadorExit(TObject*) {
+    Vd_Operador(false);
+}
 
 void TfrmCalendOper::Vd_Operador(bool obrigatorio) {
     try {
         const bool empty = Consiste::EmptyString(medCdOperador->Text());
         medCdOperador->SetText(Consiste::Ajusta(medCdOperador->Text(), 12));
-        if (empty && obrigatorio) Consiste::MensErro(msgPadrao->Msg(QStringLiteral("Oper_ni")), true);
+        if (empty && obrigatorio)
+            Consiste::MensErro(msgPadrao->Msg(QStringLiteral("Oper_ni")), true);
         if (!empty) {
             qryOperador->Close();
-            qryOperador->ParamByName(QStringLiteral("P_CDOPERADOR")).SetValue(medCdOperador->Text());
+            qryOperador->ParamByName(QStringLiteral("P_CDOPERADOR"))
+                .SetValue(medCdOperador->Text());
             qryOperador->ParamByName(QStringLiteral("P_TCDOPERADOR")).SetValue(QString());
             qryOperador->Open();
             edtNmOperador->SetText(qryOperadorNMOPERADOR->AsString());
-            if (qryOperador->IsEmpty()) Consiste::MensErro(msgPadrao->Msg(QStringLiteral("Oper_nc")), true);
+            if (qryOperador->IsEmpty())
+                Consiste::MensErro(msgPadrao->Msg(QStringLiteral("Oper_nc")), true);
         }
     } catch (...) {
         if (medCdOperador->Enabled()) medCdOperador->SetFocus();
@@ -287,7 +303,9 @@ void TfrmCalendOper::spcAnoChange(TObject*) {
     }
 }
 
-void TfrmCalendOper::spcAnoExit(TObject*) { Vd_Data(true); }
+void TfrmCalendOper::spcAnoExit(TObject*) {
+    Vd_Data(true);
+}
 
 void TfrmCalendOper::Vd_Data(bool obrigatorio) {
     try {
@@ -372,7 +390,9 @@ void TfrmCalendOper::dbc1KeyDown(TObject*, Word& Key, TShiftState) {
     if (Key == vk::Tab) boTestaTab = true;
 }
 
-void TfrmCalendOper::dbc1Exit(TObject*) { dbc1Click(Calendar(1)); }
+void TfrmCalendOper::dbc1Exit(TObject*) {
+    dbc1Click(Calendar(1));
+}
 
 void TfrmCalendOper::scbFormularioExit(TObject*) {
     cdsFeriOper->Close();
@@ -392,9 +412,11 @@ QString TfrmCalendOper::FocusedDayOnServer() {
         FeriOperService::Fetch(
             *netCalendOper, QStringLiteral("GetPesqOper"),
             [this, calendar] {
-                const TDateTime date = EncodeDate(calendar->GetDateElement(1), calendar->GetDateElement(2),
-                                                  calendar->GetDateElement(3));
-                return std::vector<TRemoteArg>{TRemoteArg::Text(medCdOperador->Text()), TRemoteArg::Date(date)};
+                const TDateTime date =
+                    EncodeDate(calendar->GetDateElement(1), calendar->GetDateElement(2),
+                               calendar->GetDateElement(3));
+                return std::vector<TRemoteArg>{TRemoteArg::Text(medCdOperador->Text()),
+                                               TRemoteArg::Date(date)};
             },
             *cdsPesqOper);
         day = cdsPesqOperDTFERIOPER->AsString();
@@ -417,7 +439,9 @@ void TfrmCalendOper::dtsPadraoStateChange(TObject*) {
     SetCommandEnabled(*sbtProcurar, false);
 }
 
-void TfrmCalendOper::sbtIncluirClick(TObject*) { dbc1DblClick(Calendar(1)); }
+void TfrmCalendOper::sbtIncluirClick(TObject*) {
+    dbc1DblClick(Calendar(1));
+}
 
 void TfrmCalendOper::sbtAlterarClick(TObject*) {
     for (int n = 1; n <= kMonths; ++n) {
@@ -434,8 +458,9 @@ void TfrmCalendOper::sbtExcluirClick(TObject*) {
     for (int n = 1; n <= kMonths; ++n) {
         TDBCalendar* calendar = Calendar(n);
         if (!IsSelected(*calendar) || cdsFeriOper->State() != TDataSetState::dsBrowse) continue;
-        const int answer = msgPadrao->ShowMsgAlert(QStringLiteral("Excl"), TMsgDlgType::Confirmation,
-                                                   {QStringLiteral("Sim"), QStringLiteral("Nao")}, 0);
+        const int answer =
+            msgPadrao->ShowMsgAlert(QStringLiteral("Excl"), TMsgDlgType::Confirmation,
+                                    {QStringLiteral("Sim"), QStringLiteral("Nao")}, 0);
         if (answer == kYes) {
             Refresh();
             if (LocateDay(calendar->CalendarDate())) {
@@ -465,14 +490,20 @@ void TfrmCalendOper::sbtConfirmarClick(TObject* Sender) {
     for (int n = 1; n <= kMonths; ++n) Calendar(n)->SetEnabled(true);
 }
 
-void TfrmCalendOper::sbtAtualizaAutoClick(TObject*) { CriaCadAuto(); }
+void TfrmCalendOper::sbtAtualizaAutoClick(TObject*) {
+    CriaCadAuto();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Data
 
-void TfrmCalendOper::cdsFeriOperAfterPost(TDataSet*) { FeriOperService::Save(*netCalendOper, *cdsFeriOper); }
+void TfrmCalendOper::cdsFeriOperAfterPost(TDataSet*) {
+    FeriOperService::Save(*netCalendOper, *cdsFeriOper);
+}
 
-void TfrmCalendOper::cdsFeriOperAfterDelete(TDataSet*) { FeriOperService::Save(*netCalendOper, *cdsFeriOper); }
+void TfrmCalendOper::cdsFeriOperAfterDelete(TDataSet*) {
+    FeriOperService::Save(*netCalendOper, *cdsFeriOper);
+}
 
 void TfrmCalendOper::netCalendOperBeforeConnect(TObject*) {
     netCalendOper->SetHost(Orvalo::WebURL());

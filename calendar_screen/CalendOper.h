@@ -130,7 +130,8 @@ private:
     void RegisterHandlers();
     void LinkComponents();
     bool Editing() const;
-    // The selected and unselected looks of calendar n: caption colour, calendar colour, current day.
+    // The selected and unselected looks of calendar n: caption colour, calendar colour, current
+    // day.
     void PaintSelected(int month);
     void PaintUnselected(int month);
     // The day of the focused calendar as the server reports it ("" when none or no calendar

@@ -16,7 +16,8 @@ public:
     // Suspends the screen's display and prepares the selected day: edit when it is marked, insert
     // when it is not (only from browse state).
     void FormActivate(TObject* Sender);
-    // Posts the day (one save), resumes the display, reloads the days, sets the command bar, closes.
+    // Posts the day (one save), resumes the display, reloads the days, sets the command bar,
+    // closes.
     void sbtConfirmaClick(TObject* Sender);
     void sbtCancelClick(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -65,7 +65,8 @@ QString THostOptions::HelpText() {
             shown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         QString left = shown.join(QStringLiteral(", "));
         if (*option.value) left += QLatin1Char(' ') + QString::fromLatin1(option.value);
-        text += QStringLiteral("  %1 %2\n").arg(left, -26).arg(QString::fromUtf8(option.description));
+        text +=
+            QStringLiteral("  %1 %2\n").arg(left, -26).arg(QString::fromUtf8(option.description));
     }
     return text;
 }

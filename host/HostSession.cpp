@@ -5,9 +5,7 @@
 #include "HostOptions.h"
 
 THostSession::THostSession(const THostOptions& options)
-    : operador_(options.operador),
-      servidor_(options.servidor),
-      porta_(options.porta) {}
+    : operador_(options.operador), servidor_(options.servidor), porta_(options.porta) {}
 
 bool THostSession::ReadTlsAuthorities(const QString& path, QString& error) {
     QFile file(path);

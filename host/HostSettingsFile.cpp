@@ -21,11 +21,10 @@ std::optional<QStringList> THostSettingsFile::EffectiveArguments(const QStringLi
     if (path.isEmpty()) return arguments;
     const std::optional<SettingsFile> file = SettingsFile::read(path, &error);
     if (!file) return std::nullopt;
-    const OptionTable table{
-        &THostOptions::Describe,
-        {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("headless"),
-         QStringLiteral("open")},
-        &CheckValue};
+    const OptionTable table{&THostOptions::Describe,
+                            {QStringLiteral("help"), QStringLiteral("version"),
+                             QStringLiteral("headless"), QStringLiteral("open")},
+                            &CheckValue};
     const std::optional<QStringList> fromFile = argumentsFrom(*file, table, &error);
     if (!fromFile) return std::nullopt;
     return withFileFirst(arguments, *fromFile);

@@ -15,7 +15,9 @@ namespace FeriOperService {
 namespace {
 
 // The host's cached tables that a change of the days makes stale; built anew for every refresh.
-QVariantList ChangedTables() { return QVariantList{QStringLiteral("FERIOPER")}; }
+QVariantList ChangedTables() {
+    return QVariantList{QStringLiteral("FERIOPER")};
+}
 
 // Runs a call that changes the days, then merges the change log and refreshes the host's cache;
 // on any failure the animation is stopped and the logged changes are undone.
@@ -40,7 +42,8 @@ void Fetch(TNetConnection& connection, const QString& method, const ArgumentsBui
     Showavi::ActiveShowAvi(Application().MainForm(), TShowAvi::Fetching);
     try {
         const std::vector<TRemoteArg> args = arguments();
-        const QJsonObject packet = Consiste::CheckResultServ(connection.AppServer().Call(method, args), true, 0);
+        const QJsonObject packet =
+            Consiste::CheckResultServ(connection.AppServer().Call(method, args), true, 0);
         target.SetData(packet);
         Showavi::DeactiveShowAvi();
     } catch (...) {

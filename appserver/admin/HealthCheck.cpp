@@ -22,8 +22,9 @@ std::optional<QString> problemWith(const DatabaseUri& uri) {
     if (!failed) failed = Migrations::recordedVersion(database, &version);
     if (failed) return failed->message;
     if (version < Migrations::latestVersion())
-        return QStringLiteral("o esquema está na versão %1 e este servidor usa a %2: inicie o "
-                              "servidor para migrá-lo")
+        return QStringLiteral(
+                   "o esquema está na versão %1 e este servidor usa a %2: inicie o "
+                   "servidor para migrá-lo")
             .arg(version)
             .arg(Migrations::latestVersion());
     if (version > Migrations::latestVersion())

@@ -95,8 +95,7 @@ QByteArray compactText(const QJsonObject& object) {
 // What the store records under a client's key: the call (method and a hash of its other
 // parameters) and the result its success answers.
 std::optional<IdempotencyKey> keyRecord(const std::optional<QString>& key, const char* method,
-                                        const QJsonArray& otherParams,
-                                        const QByteArray& success) {
+                                        const QJsonArray& otherParams, const QByteArray& success) {
     if (!key) return std::nullopt;
     const QByteArray params = QJsonDocument(otherParams).toJson(QJsonDocument::Compact);
     return IdempotencyKey{key->toUtf8(), QByteArray(method),
@@ -221,7 +220,7 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
 
 // The range's values; a JSON-RPC error stays in `reader`.
 std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(ParamReader& reader,
-                                                                         bool allowEmptyCode) {
+                                                                            bool allowEmptyCode) {
     Range range;
     range.code = reader.text(0, QStringLiteral("código do operador"));
     range.firstRef = reader.dateRef(kFirstRef, QStringLiteral("primeiro dia"));

@@ -60,8 +60,7 @@ private:
         QDate last;
         std::optional<QString> refusal;
     };
-    static std::variant<Range, wire::RpcError> readRange(ParamReader& reader,
-                                                         bool allowEmptyCode);
+    static std::variant<Range, wire::RpcError> readRange(ParamReader& reader, bool allowEmptyCode);
     static QMap<int, QJsonValue> refsOf(const Range& range);
     static QJsonObject withRefs(wire::CallResult result, const Range& range);
 

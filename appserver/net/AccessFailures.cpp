@@ -38,8 +38,9 @@ std::chrono::milliseconds AccessFailures::record(const QHostAddress& peer, bool 
     } else {
         entry.loggedThisPeriod = true;
         qCWarning(lcAppServer).noquote()
-            << QStringLiteral("%1 access denied from %2 (%3); further refusals from this "
-                              "address are summarised")
+            << QStringLiteral(
+                   "%1 access denied from %2 (%3); further refusals from this "
+                   "address are summarised")
                    .arg(label, peer.toString(),
                         wrongToken ? QStringLiteral("wrong token") : QStringLiteral("no token"));
     }
@@ -61,7 +62,8 @@ void AccessFailures::logSummary() {
               [](const auto& a, const auto& b) { return a.first > b.first; });
     QStringList shown;
     for (qsizetype i = 0; i < std::min(counts.size(), kAddressesInSummary); ++i)
-        shown.append(QStringLiteral("%1: %2").arg(counts.at(i).second.toString()).arg(counts.at(i).first));
+        shown.append(
+            QStringLiteral("%1: %2").arg(counts.at(i).second.toString()).arg(counts.at(i).first));
     qCWarning(lcAppServer).noquote()
         << QStringLiteral("access denied %1 more time(s) from %2 address(es) (%3)")
                .arg(total)

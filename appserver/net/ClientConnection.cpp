@@ -63,10 +63,9 @@ QString ClientConnection::label() const {
 }
 
 void ClientConnection::start() {
-    qCInfo(lcAppServer).noquote() << label() << "opened from"
-                                  << QStringLiteral("%1:%2")
-                                         .arg(m_peer.toString())
-                                         .arg(m_socket->peerPort());
+    qCInfo(lcAppServer).noquote()
+        << label() << "opened from"
+        << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
     if (m_shared.context.token)
         m_tokenTimer.start(milliseconds(m_shared.context.limits.tokenTimeoutSeconds), this);
     pump();
@@ -226,8 +225,8 @@ void ClientConnection::deliver(Dispatcher::Reply reply) {
 
 void ClientConnection::refuseTooLong() {
     const qint64 bound = m_shared.context.limits.maxMessageBytes;
-    qCWarning(lcAppServer).noquote() << label() << "sent a message over" << bound
-                                     << "bytes; closing";
+    qCWarning(lcAppServer).noquote()
+        << label() << "sent a message over" << bound << "bytes; closing";
     send(Dispatcher::tooLongLine(bound));
     if (m_state != State::Finished) closeAfterReply();
 }
@@ -326,8 +325,10 @@ void ClientConnection::finish(const QString& reason) {
     for (QBasicTimer* timer :
          {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer, &m_graceTimer})
         timer->stop();
-    const QString line = QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);
-    qCInfo(lcAppServer).noquote() << (reason.isEmpty() ? line : line + QStringLiteral(": ") + reason);
+    const QString line =
+        QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);
+    qCInfo(lcAppServer).noquote() << (reason.isEmpty() ? line
+                                                       : line + QStringLiteral(": ") + reason);
     m_input->setWanted(false);
     m_socket->disconnect(this);
     m_socket->abort();

@@ -44,9 +44,8 @@ Server::Server(ServerContext context, int threadCount, QObject* parent)
         connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
         connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
         connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
-        connect(slot.io, &IoThread::stopped, this, [this](int thread) {
-            m_threads[std::size_t(thread)].thread->quit();
-        });
+        connect(slot.io, &IoThread::stopped, this,
+                [this](int thread) { m_threads[std::size_t(thread)].thread->quit(); });
         slot.thread->start();
     }
     m_summaryTimer.setInterval(kSummaryIntervalMs);
@@ -99,10 +98,12 @@ void Server::accept(qintptr descriptor) {
 // One log line a second at most, however many are refused.
 void Server::refuse(qintptr descriptor) {
     ++m_refusedUnlogged;
-    if (!m_sinceRefusalLogged.isValid() || m_sinceRefusalLogged.elapsed() >= kRefusalLogIntervalMs) {
+    if (!m_sinceRefusalLogged.isValid() ||
+        m_sinceRefusalLogged.elapsed() >= kRefusalLogIntervalMs) {
         qCWarning(lcAppServer).noquote()
-            << QStringLiteral("connection refused: limit of %1 reached (%2 refused since the last "
-                              "such line)")
+            << QStringLiteral(
+                   "connection refused: limit of %1 reached (%2 refused since the last "
+                   "such line)")
                    .arg(m_context.limits.maxConnections)
                    .arg(m_refusedUnlogged);
         m_refusedUnlogged = 0;

@@ -22,9 +22,8 @@ QSocketNotifier* readNotifierOf(QTcpSocket* socket) {
 }  // namespace
 
 SocketInput::SocketInput(QTcpSocket* socket, QObject* parent) : QObject(parent), m_socket(socket) {
-    QSocketNotifier* own = socket->metaObject() == &QTcpSocket::staticMetaObject
-                               ? readNotifierOf(socket)
-                               : nullptr;
+    QSocketNotifier* own =
+        socket->metaObject() == &QTcpSocket::staticMetaObject ? readNotifierOf(socket) : nullptr;
     if (!own) {
         connect(socket, &QTcpSocket::readyRead, this, &SocketInput::readable);
         return;

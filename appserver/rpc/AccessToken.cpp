@@ -23,9 +23,9 @@ bool sameDigest(const QByteArray& a, const QByteArray& b) {
 
 std::optional<AccessToken> AccessToken::fromFile(const QString& path, QString* error) {
     QFile file(path);
-    constexpr QFileDevice::Permissions kShared =
-        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    constexpr QFileDevice::Permissions kShared = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (file.exists() && (file.permissions() & kShared)) {
         if (error) {
             *error = QStringLiteral(

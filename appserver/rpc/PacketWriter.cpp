@@ -158,7 +158,8 @@ void PacketWriter::utf8(std::string_view bytes) {
         }
         const int length = Utf8Text::sequenceLength(bytes.substr(i));
         // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
-        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
+        const bool c1 =
+            length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
         if (length > 0 && !c1) {
             std::memcpy(out, bytes.data() + i, size_t(length));
             out += length;

@@ -16,8 +16,7 @@ ParamReader::ParamReader(const QString& method, const QJsonArray& params, qsizet
 
 ParamReader::ParamReader(const QString& method, const QJsonArray& params, qsizetype arity,
                          OptionalKey)
-    : ParamReader(method, params, arity,
-                  params.size() == arity || params.size() == arity + 1) {}
+    : ParamReader(method, params, arity, params.size() == arity || params.size() == arity + 1) {}
 
 ParamReader::ParamReader(const QString& method, const QJsonArray& params, qsizetype arity,
                          bool countOk)

@@ -25,8 +25,7 @@ std::unique_ptr<SqlConnection> makeConnection(const DatabaseUri& uri) {
 
 }  // namespace
 
-Database::Database(const DatabaseUri& uri, const QString& /*connectionName*/,
-                   const QString& label)
+Database::Database(const DatabaseUri& uri, const QString& /*connectionName*/, const QString& label)
     : m_label(label),
       m_backend(uri.backend()),
       m_lockWaitSeconds((uri.lockWaitMilliseconds() + 999) / 1000),
@@ -64,8 +63,8 @@ std::optional<StoreFailure> Database::connected() {
 }
 
 std::optional<StoreFailure> Database::run(const SqlStatement& statement,
-                                          std::span<const SqlValue> values,
-                                          const RowVisitor& visit, qint64* changes) {
+                                          std::span<const SqlValue> values, const RowVisitor& visit,
+                                          qint64* changes) {
     const char* sql = m_backend == Backend::Postgres && statement.postgres ? statement.postgres
                                                                            : statement.sqlite;
     if (m_inTransaction) return runOnce(sql, values, visit, changes);
@@ -157,8 +156,8 @@ StoreFailure Database::failure(const SqlError& error) {
     if (error.kind == SqlError::Kind::Lost) {
         qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     } else {
-        qCWarning(lcAppServer).noquote() << m_label << "database error, native code"
-                                         << error.nativeCode;
+        qCWarning(lcAppServer).noquote()
+            << m_label << "database error, native code" << error.nativeCode;
     }
     switch (error.kind) {
         case SqlError::Kind::Lost:

@@ -43,8 +43,7 @@ public:
         return run(statement, std::span<const SqlValue>(values.begin(), values.size()), visit,
                    changes);
     }
-    std::optional<StoreFailure> run(const SqlStatement& statement,
-                                    std::span<const SqlValue> values,
+    std::optional<StoreFailure> run(const SqlStatement& statement, std::span<const SqlValue> values,
                                     const RowVisitor& visit = nullptr, qint64* changes = nullptr);
     // Statements without values, not kept prepared (table definitions, locks).
     std::optional<StoreFailure> execute(const char* sql);

@@ -17,12 +17,12 @@ namespace {
 
 // Every reading is of one operator, so the code is not read back: each row takes the code the
 // caller asked for.
-#define KOV_SELECT_DAYS(condition)                                                               \
-    SqlStatement {                                                                               \
-        "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?" condition            \
-        " ORDER BY DTFERIOPER",                                                                  \
+#define KOV_SELECT_DAYS(condition)                                                                \
+    SqlStatement {                                                                                \
+        "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?" condition              \
+        " ORDER BY DTFERIOPER",                                                                   \
             "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = " \
-            "?" condition " ORDER BY DTFERIOPER"                                                 \
+            "?" condition " ORDER BY DTFERIOPER"                                                  \
     }
 const SqlStatement kSelects[] = {KOV_SELECT_DAYS(""), KOV_SELECT_DAYS(" AND DTFERIOPER = ?"),
                                  KOV_SELECT_DAYS(" AND DTFERIOPER BETWEEN ? AND ?")};
@@ -55,12 +55,12 @@ const SqlStatement kRemoveRange{KOV_REMOVE_RANGE("DTFERIOPER"),
 // PostgreSQL only: a new day and its history row in one statement, atomic without a
 // transaction, so that a log of one new day (the save on post) costs one round trip. A day
 // already there inserts neither row.
-#define KOV_INSERT_WITH_HISTORY                                                                  \
+#define KOV_INSERT_WITH_HISTORY                                                                 \
     "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, "    \
     "CAST(? AS date), CAST(? AS varchar(40))) ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING " \
-    "RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) INSERT INTO HISTFERIOPER (CDOPERADOR, "     \
-    "DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT "          \
-    "CDOPERADOR, DTFERIOPER, CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), "    \
+    "RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) INSERT INTO HISTFERIOPER (CDOPERADOR, "      \
+    "DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT "           \
+    "CDOPERADOR, DTFERIOPER, CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), "     \
     "CAST(? AS varchar(12)) FROM CHANGED"
 const SqlStatement kInsertWithHistory{KOV_INSERT_WITH_HISTORY, KOV_INSERT_WITH_HISTORY};
 #undef KOV_INSERT_WITH_HISTORY
@@ -70,16 +70,16 @@ const SqlStatement kInsertWithHistory{KOV_INSERT_WITH_HISTORY, KOV_INSERT_WITH_H
 // the key is recorded already (a repeat, or another call's key: the caller then reads the
 // record) or the day is there; a key recorded by a concurrent save of another day makes the
 // key's insert fail, and the caller runs the save the long way, which tells the two apart.
-#define KOV_INSERT_KEYED_WITH_HISTORY                                                             \
+#define KOV_INSERT_KEYED_WITH_HISTORY                                                              \
     "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) SELECT CAST(? AS " \
-    "varchar(12)), CAST(? AS date), CAST(? AS varchar(40)) WHERE NOT EXISTS (SELECT 1 FROM "      \
-    "IDEMPOTENCY_KEYS WHERE IDEMKEY = CAST(? AS varchar(64))) ON CONFLICT (CDOPERADOR, "          \
+    "varchar(12)), CAST(? AS date), CAST(? AS varchar(40)) WHERE NOT EXISTS (SELECT 1 FROM "       \
+    "IDEMPOTENCY_KEYS WHERE IDEMKEY = CAST(? AS varchar(64))) ON CONFLICT (CDOPERADOR, "           \
     "DTFERIOPER) DO NOTHING RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER), KEYED AS (INSERT INTO " \
-    "IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) SELECT CAST(? AS "       \
-    "varchar(64)), CAST(? AS varchar(40)), CAST(? AS varchar(64)), CAST(? AS text), CAST(? AS "   \
-    "bigint) FROM CHANGED), HISTORY AS (INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, "      \
-    "TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT CDOPERADOR, DTFERIOPER, " \
-    "CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM "   \
+    "IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) SELECT CAST(? AS "        \
+    "varchar(64)), CAST(? AS varchar(40)), CAST(? AS varchar(64)), CAST(? AS text), CAST(? AS "    \
+    "bigint) FROM CHANGED), HISTORY AS (INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, "        \
+    "TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT CDOPERADOR, DTFERIOPER, "  \
+    "CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM "    \
     "CHANGED) SELECT COUNT(*) FROM CHANGED"
 const SqlStatement kInsertKeyedWithHistory{KOV_INSERT_KEYED_WITH_HISTORY,
                                            KOV_INSERT_KEYED_WITH_HISTORY};
@@ -162,12 +162,11 @@ std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& 
                                               const HistoryStamp& stamp) {
     const BoundRow bound(row);
     const BoundInclusion history(stamp);
-    return expectOneRow(
-        affected(database, kInsertWithHistory,
-                 {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
-                  bound.descriptionValue(), history.kindValue(), history.timeValue(),
-                  history.authorValue()}),
-        [&] { return alreadyThere(row, 1); });
+    return expectOneRow(affected(database, kInsertWithHistory,
+                                 {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
+                                  bound.descriptionValue(), history.kindValue(),
+                                  history.timeValue(), history.authorValue()}),
+                        [&] { return alreadyThere(row, 1); });
 }
 
 // Whether the keyed one-statement save wrote its rows (true) or nothing (false), or its failure.
@@ -196,8 +195,7 @@ std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizet
                         [&] { return changedByOthers(row, number); });
 }
 
-std::optional<StoreFailure> modify(Database& database, const DayChange& change,
-                                   qsizetype number) {
+std::optional<StoreFailure> modify(Database& database, const DayChange& change, qsizetype number) {
     const BoundRow next(change.newRow);
     const BoundRow old(change.oldRow);
     if (!change.newRow.sameKey(change.oldRow)) {
@@ -209,12 +207,11 @@ std::optional<StoreFailure> modify(Database& database, const DayChange& change,
         }
         if (taken) return alreadyThere(change.newRow, number);
     }
-    return expectOneRow(
-        affected(database, kModify,
-                 {SqlValue::text(next.code), SqlValue::text(next.day.view()),
-                  next.descriptionValue(), SqlValue::text(old.code),
-                  SqlValue::text(old.day.view()), old.descriptionValue()}),
-        [&] { return changedByOthers(change.oldRow, number); });
+    return expectOneRow(affected(database, kModify,
+                                 {SqlValue::text(next.code), SqlValue::text(next.day.view()),
+                                  next.descriptionValue(), SqlValue::text(old.code),
+                                  SqlValue::text(old.day.view()), old.descriptionValue()}),
+                        [&] { return changedByOthers(change.oldRow, number); });
 }
 
 std::optional<StoreFailure> applyOne(Database& database, const DayChange& change,

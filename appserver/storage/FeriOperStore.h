@@ -57,12 +57,10 @@ private:
                                       QByteArray* replayed);
     // The save on post under a key, in one statement (PostgreSQL): true when that decided the
     // call, its failure (if any) in `outcome`.
-    bool appliedKeyedNewDay(const DayRow& row, const HistoryStamp& stamp,
-                            const IdempotencyKey& key, QByteArray* replayed,
-                            std::optional<StoreFailure>* outcome);
+    bool appliedKeyedNewDay(const DayRow& row, const HistoryStamp& stamp, const IdempotencyKey& key,
+                            QByteArray* replayed, std::optional<StoreFailure>* outcome);
     std::optional<StoreFailure> select(int statement, const QString& code,
-                                       std::initializer_list<QDate> days,
-                                       const DayVisitor& visit);
+                                       std::initializer_list<QDate> days, const DayVisitor& visit);
 
     Database& m_database;
 };

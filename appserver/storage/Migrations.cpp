@@ -61,8 +61,9 @@ std::optional<StoreFailure> repairInvalidText(Database& database) {
     }
     for (auto it = perOperator.cbegin(); it != perOperator.cend(); ++it) {
         qCWarning(lcAppServer).noquote()
-            << QStringLiteral("schema migration 1: operator %1: %2 description(s) held bytes "
-                              "that are not UTF-8, replaced by U+FFFD")
+            << QStringLiteral(
+                   "schema migration 1: operator %1: %2 description(s) held bytes "
+                   "that are not UTF-8, replaced by U+FFFD")
                    .arg(QString::fromLatin1(it.key()))
                    .arg(it.value());
     }
@@ -124,8 +125,8 @@ int Migrations::latestVersion() {
 std::optional<StoreFailure> Migrations::recordedVersion(Database& database, int* version) {
     *version = 0;
     bool versioned = false;
-    std::optional<StoreFailure> failed = database.run(
-        kVersionTable, {}, [&](const SqlRow&) { versioned = true; });
+    std::optional<StoreFailure> failed =
+        database.run(kVersionTable, {}, [&](const SqlRow&) { versioned = true; });
     if (failed || !versioned) return failed;
     return database.run(kVersion, {}, [&](const SqlRow& row) { *version = int(row.integer(0)); });
 }
@@ -156,8 +157,8 @@ std::optional<StoreFailure> Migrations::applyNext(Database& database, bool* appl
     *applied = false;
     if (std::optional<StoreFailure> failed = database.begin()) return failed;
     int version = 0;
-    std::optional<StoreFailure> failed = database.run(
-        kVersion, {}, [&](const SqlRow& row) { version = int(row.integer(0)); });
+    std::optional<StoreFailure> failed =
+        database.run(kVersion, {}, [&](const SqlRow& row) { version = int(row.integer(0)); });
     if (!failed && version > latestVersion()) {
         failed = StoreFailure{
             QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "

@@ -106,7 +106,8 @@ std::optional<SqlError> PostgresConnection::connect() {
     if (PQstatus(m_conn) == CONNECTION_OK) {
         // Notices ("relation already exists, skipping") would reach stderr as they are, and
         // their text can quote values.
-        PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            m_conn, [](void*, const char*) {}, nullptr);
         return std::nullopt;
     }
     QString text = QString::fromUtf8(PQerrorMessage(m_conn)).section(u'\n', 0, 0).trimmed();
@@ -155,9 +156,9 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
                 break;
             case SqlValue::Kind::Integer: {
                 std::array<char, 24> digits;
-                char* end =
-                    std::to_chars(digits.data(), digits.data() + digits.size(), value.integerValue())
-                        .ptr;
+                char* end = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                          value.integerValue())
+                                .ptr;
                 statement.values.emplace_back(std::string(digits.data(), end));
                 break;
             }
@@ -189,12 +190,11 @@ bool PostgresConnection::send(const Pending& statement) {
     if (statement.sql)
         return PQsendQueryParams(m_conn, statement.sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
     const std::vector<const char*> texts = parameterTexts(statement.values);
-    return PQsendQueryPrepared(m_conn, statement.name.constData(), int(texts.size()),
-                               texts.data(), nullptr, nullptr, 1);
+    return PQsendQueryPrepared(m_conn, statement.name.constData(), int(texts.size()), texts.data(),
+                               nullptr, nullptr, 1);
 }
 
-std::optional<SqlError> PostgresConnection::sendPending(
-    OwnedResult* last) {
+std::optional<SqlError> PostgresConnection::sendPending(OwnedResult* last) {
     const std::vector<Pending> queue = std::exchange(m_pending, {});
     if (queue.size() > 1) return sendPipeline(queue, last);
     const Pending& only = queue.front();
@@ -202,8 +202,8 @@ std::optional<SqlError> PostgresConnection::sendPending(
         last->reset(PQexec(m_conn, only.sql));
     } else {
         const std::vector<const char*> texts = parameterTexts(only.values);
-        last->reset(PQexecPrepared(m_conn, only.name.constData(), int(texts.size()),
-                                   texts.data(), nullptr, nullptr, 1));
+        last->reset(PQexecPrepared(m_conn, only.name.constData(), int(texts.size()), texts.data(),
+                                   nullptr, nullptr, 1));
     }
     return resultError(last->get());
 }
@@ -211,8 +211,8 @@ std::optional<SqlError> PostgresConnection::sendPending(
 // After a failure the server skips the rest of the pipeline (each skipped statement comes back
 // aborted): the failure is the answer. A pipeline that cannot be closed leaves the connection
 // unusable, and it is dropped, to be made again before the next call.
-std::optional<SqlError> PostgresConnection::sendPipeline(
-    const std::vector<Pending>& queue, OwnedResult* last) {
+std::optional<SqlError> PostgresConnection::sendPipeline(const std::vector<Pending>& queue,
+                                                         OwnedResult* last) {
     if (!PQenterPipelineMode(m_conn)) return resultError(nullptr);
     bool sent = true;
     for (const Pending& statement : queue) sent = sent && send(statement);
@@ -221,8 +221,7 @@ std::optional<SqlError> PostgresConnection::sendPipeline(
     for (size_t i = 0; sent && i < queue.size(); ++i) {
         last->reset(PQgetResult(m_conn));
         while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
-        const ExecStatusType status =
-            last->get() ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
+        const ExecStatusType status = last->get() ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
         if (!failed && status != PGRES_PIPELINE_ABORTED) failed = resultError(last->get());
     }
     while (PGresult* sync = PQgetResult(m_conn)) {

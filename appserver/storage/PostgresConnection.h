@@ -51,8 +51,7 @@ private:
     bool inTransaction() const;
     // Sends what is pending, the last statement included; its result, or the first failure.
     std::optional<SqlError> sendPending(OwnedResult* last);
-    std::optional<SqlError> sendPipeline(const std::vector<Pending>& queue,
-                                         OwnedResult* last);
+    std::optional<SqlError> sendPipeline(const std::vector<Pending>& queue, OwnedResult* last);
     bool send(const Pending& statement);
 
     Keywords m_keywords;

@@ -108,8 +108,8 @@ std::optional<StoreFailure> Schema::loadDemoData(Database& database) {
 std::optional<StoreFailure> Schema::insertDemoOperators(Database& database) {
     for (const DemoOperator& entry : kOperators) {
         if (std::optional<StoreFailure> failed = database.run(
-                kInsertOperator, {nullableText(entry.code), nullableText(entry.name),
-                                  nullableText(entry.active)})) {
+                kInsertOperator,
+                {nullableText(entry.code), nullableText(entry.name), nullableText(entry.active)})) {
             return failed;
         }
     }
@@ -125,9 +125,9 @@ std::optional<StoreFailure> Schema::insertDemoDays(Database& database) {
     for (const DemoDay& day : kPersonalDays) days.append(day);
     for (const DemoDay& entry : days) {
         const DayText day = DayNumber::isoText(QDate(entry.year, entry.month, entry.day));
-        if (std::optional<StoreFailure> failed = database.run(
-                kInsertDay, {nullableText(entry.code), SqlValue::text(day.view()),
-                             nullableText(entry.description)})) {
+        if (std::optional<StoreFailure> failed =
+                database.run(kInsertDay, {nullableText(entry.code), SqlValue::text(day.view()),
+                                          nullableText(entry.description)})) {
             return failed;
         }
     }
@@ -135,8 +135,9 @@ std::optional<StoreFailure> Schema::insertDemoDays(Database& database) {
 }
 
 std::optional<StoreFailure> Schema::verify(Database& database) {
-    static const SqlStatement kProbes[] = {{"SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0", nullptr},
-                                           {"SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0", nullptr}};
+    static const SqlStatement kProbes[] = {
+        {"SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0", nullptr},
+        {"SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0", nullptr}};
     for (const SqlStatement& probe : kProbes) {
         if (database.run(probe, {})) {
             return StoreFailure{

@@ -28,7 +28,9 @@ public:
                                         const RowVisitor& visit, qint64* changes) = 0;
     // Opens a transaction with `sql` (BEGIN, BEGIN IMMEDIATE). A connection to a server may
     // hold it back and send it with the transaction's first statement, in one round trip.
-    virtual std::optional<SqlError> begin(const char* sql) { return run(sql, {}, nullptr, nullptr); }
+    virtual std::optional<SqlError> begin(const char* sql) {
+        return run(sql, {}, nullptr, nullptr);
+    }
     // Runs statements that take no values and are not kept (table definitions, COMMIT).
     virtual std::optional<SqlError> execute(const char* sql) = 0;
     // SQLite: false while a transaction is open (a failure can end one on its own).

@@ -93,8 +93,8 @@ sqlite3_stmt* SqliteConnection::prepared(const char* sql, std::optional<SqlError
     const auto found = m_statements.find(sql);
     if (found != m_statements.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                                        nullptr);
+    const int code =
+        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (code != SQLITE_OK) {
         *error = lastError(code);
         return nullptr;
@@ -139,8 +139,10 @@ std::optional<SqlError> SqliteConnection::run(const char* sql, std::span<const S
         while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
             if (visit) visit(row);
         }
-        if (code != SQLITE_DONE) error = lastError(code);
-        else if (changes) *changes = sqlite3_changes64(m_db);
+        if (code != SQLITE_DONE)
+            error = lastError(code);
+        else if (changes)
+            *changes = sqlite3_changes64(m_db);
     }
     // Reset at once: a statement left stepping would keep its read snapshot open.
     sqlite3_reset(statement);

@@ -61,8 +61,8 @@ void SqliteWriteGroup::commitGroup(Database& leader, const std::vector<Job*>& jo
     // A failure that ended the whole transaction (disk full, I/O error) took every change
     // with it.
     if (leader.m_connection->inAutocommit()) {
-        failAll(jobs, StoreFailure{QStringLiteral(
-                          "Erro no banco de dados: a transação foi interrompida.")});
+        failAll(jobs, StoreFailure{
+                          QStringLiteral("Erro no banco de dados: a transação foi interrompida.")});
         return;
     }
     bool anyApplied = false;

@@ -20,8 +20,7 @@ int Utf8Text::sequenceLength(std::string_view bytes) {
     if (lead >= 0xE0 && lead <= 0xEF) {
         const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
         const unsigned char high = lead == 0xED ? 0x9F : 0xBF;  // ED A0..BF: surrogates
-        return bytes.size() >= 3 && continuation(at(1), low, high) && continuation(at(2)) ? 3
-                                                                                         : 0;
+        return bytes.size() >= 3 && continuation(at(1), low, high) && continuation(at(2)) ? 3 : 0;
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
         const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;

@@ -7,7 +7,9 @@
 #include "UserServices.h"
 #include "ViewSink.h"
 
-TApplication::TApplication() : TComponent(nullptr) { SetName(QStringLiteral("Application")); }
+TApplication::TApplication() : TComponent(nullptr) {
+    SetName(QStringLiteral("Application"));
+}
 
 TApplication& Application() {
     // Never destroyed: forms are freed by FreeAllForms before the process ends.
@@ -66,7 +68,9 @@ void TApplication::RunModal(TForm& form) {
     if (modalRunner_) modalRunner_(form);
 }
 
-void TApplication::PushModal(TForm& form) { modal_.push_back(&form); }
+void TApplication::PushModal(TForm& form) {
+    modal_.push_back(&form);
+}
 
 void TApplication::PopModal(TForm& form) {
     modal_.erase(std::remove(modal_.begin(), modal_.end(), &form), modal_.end());

@@ -20,6 +20,7 @@ void RegisterComponentClass(const QString& className, TComponentFactory factory)
 TComponent* CreateComponentOfClass(const QString& className, TComponent* owner) {
     auto it = Registry().find(className);
     if (it == Registry().end())
-        throw EResourceError(QStringLiteral("Classe de componente desconhecida: %1").arg(className));
+        throw EResourceError(
+            QStringLiteral("Classe de componente desconhecida: %1").arg(className));
     return it->second(owner);
 }

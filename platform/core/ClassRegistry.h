@@ -13,11 +13,11 @@ void RegisterComponentClass(const QString& className, TComponentFactory factory)
 TComponent* CreateComponentOfClass(const QString& className, TComponent* owner);
 
 // Registers a class at load time of the library that defines it.
-#define KOV_REGISTER_COMPONENT(Class)                                                          \
-    namespace {                                                                                \
-    const bool kRegistered##Class = [] {                                                       \
-        RegisterComponentClass(QStringLiteral(#Class),                                         \
+#define KOV_REGISTER_COMPONENT(Class)                                                              \
+    namespace {                                                                                    \
+    const bool kRegistered##Class = [] {                                                           \
+        RegisterComponentClass(QStringLiteral(#Class),                                             \
                                [](TComponent* owner) -> TComponent* { return new Class(owner); }); \
-        return true;                                                                           \
-    }();                                                                                       \
+        return true;                                                                               \
+    }();                                                                                           \
     }

@@ -11,16 +11,24 @@ QDate& FixedDate() {
 
 namespace Clock {
 
-QDate Today() { return FixedDate().isValid() ? FixedDate() : QDate::currentDate(); }
+QDate Today() {
+    return FixedDate().isValid() ? FixedDate() : QDate::currentDate();
+}
 
-TDateTime Date() { return DateFromQDate(Today()); }
+TDateTime Date() {
+    return DateFromQDate(Today());
+}
 
 TDateTime Now() {
     return DateTimeFromQDateTime(QDateTime(Today(), QTime::currentTime()));
 }
 
-void SetToday(const QDate& date) { FixedDate() = date; }
+void SetToday(const QDate& date) {
+    FixedDate() = date;
+}
 
-void UseSystemClock() { FixedDate() = QDate(); }
+void UseSystemClock() {
+    FixedDate() = QDate();
+}
 
 }  // namespace Clock

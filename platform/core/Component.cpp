@@ -31,7 +31,8 @@ void TComponent::SetName(const QString& name) {
     // successor of the same name is created, so names are unique only within other owners.
     const bool unique = owner_ && owner_ != &Application();
     if (unique && !name.isEmpty() && owner_->FindComponent(name))
-        throw EInvalidOperation(QStringLiteral("Já existe um componente chamado \"%1\".").arg(name));
+        throw EInvalidOperation(
+            QStringLiteral("Já existe um componente chamado \"%1\".").arg(name));
     name_ = name;
 }
 
@@ -42,11 +43,14 @@ TComponent* TComponent::FindComponent(const QString& name) const {
     return nullptr;
 }
 
-void TComponent::Insert(TComponent* child) { components_.push_back(child); }
+void TComponent::Insert(TComponent* child) {
+    components_.push_back(child);
+}
 
 void TComponent::Remove(TComponent* child) {
     if (destroying_) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), child), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), child),
+                      components_.end());
 }
 
 void TComponent::DeclareProperty(const QString& name, PropertySetter setter) {
@@ -56,8 +60,8 @@ void TComponent::DeclareProperty(const QString& name, PropertySetter setter) {
 void TComponent::SetPropertyFromResource(const QString& name, const QJsonValue& value) {
     auto it = properties_.find(name);
     if (it == properties_.end())
-        throw EResourceError(QStringLiteral("%1 (%2) não tem a propriedade %3.")
-                                 .arg(name_, ClassName(), name));
+        throw EResourceError(
+            QStringLiteral("%1 (%2) não tem a propriedade %3.").arg(name_, ClassName(), name));
     it->second(value);
 }
 
@@ -69,8 +73,8 @@ void TComponent::BindEventFromResource(const QString& event, const QString& hand
             QStringLiteral("%1 (%2) não tem o evento %3.").arg(name_, ClassName(), event));
     const std::any* found = handlers.Find(handler);
     if (!found)
-        throw EResourceError(QStringLiteral("Manipulador %1 não encontrado para %2.%3.")
-                                 .arg(handler, name_, event));
+        throw EResourceError(
+            QStringLiteral("Manipulador %1 não encontrado para %2.%3.").arg(handler, name_, event));
     try {
         slot->second(*found);
     } catch (const std::bad_any_cast&) {

@@ -15,7 +15,8 @@ void ApplyFont(TFont& font, const QJsonObject& fontResource) {
     if (fontResource.contains("Height")) font.SetHeight(fontResource["Height"].toInt());
     if (fontResource.contains("Size")) font.SetSize(fontResource["Size"].toInt());
     if (fontResource.contains("Color")) font.SetColor(ColorFromResource(fontResource["Color"]));
-    if (fontResource.contains("Style")) font.SetBold(fontResource["Style"].toArray().contains(QJsonValue("fsBold")));
+    if (fontResource.contains("Style"))
+        font.SetBold(fontResource["Style"].toArray().contains(QJsonValue("fsBold")));
 }
 
 }  // namespace
@@ -110,8 +111,14 @@ TForm* TControl::ParentForm() const {
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
-void TControl::Click() { Fire(OnClick, this); }
+void TControl::Click() {
+    Fire(OnClick, this);
+}
 
-void TControl::DblClick() { Fire(OnDblClick, this); }
+void TControl::DblClick() {
+    Fire(OnDblClick, this);
+}
 
-void TControl::Changed(TProp prop) { Application().NotifyChanged(*this, prop); }
+void TControl::Changed(TProp prop) {
+    Application().NotifyChanged(*this, prop);
+}

@@ -11,37 +11,50 @@ const QDate kEpoch(1899, 12, 30);
 
 const char* const kWeekdayShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
 const char* const kWeekdayLong[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
-                                    "sexta-feira", "sábado", "domingo"};
+                                    "sexta-feira",   "sábado",      "domingo"};
 
-QString Padded(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+QString Padded(int value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
 TDateTime EncodeDate(int year, int month, int day) {
     const QDate date(year, month, day);
     if (!date.isValid())
-        throw EConvertError(QStringLiteral("Data inválida: %1/%2/%3").arg(day).arg(month).arg(year));
+        throw EConvertError(
+            QStringLiteral("Data inválida: %1/%2/%3").arg(day).arg(month).arg(year));
     return DateFromQDate(date);
 }
 
-TDateTime DateFromQDate(const QDate& date) { return static_cast<double>(kEpoch.daysTo(date)); }
+TDateTime DateFromQDate(const QDate& date) {
+    return static_cast<double>(kEpoch.daysTo(date));
+}
 
 TDateTime DateTimeFromQDateTime(const QDateTime& dateTime) {
     const QTime t = dateTime.time();
     return DateFromQDate(dateTime.date()) + t.msecsSinceStartOfDay() / 86400000.0;
 }
 
-TDateTime DateOf(TDateTime value) { return std::floor(value); }
+TDateTime DateOf(TDateTime value) {
+    return std::floor(value);
+}
 
-bool HasTimePart(TDateTime value) { return value != std::floor(value); }
+bool HasTimePart(TDateTime value) {
+    return value != std::floor(value);
+}
 
-QDate QDateFromDateTime(TDateTime value) { return kEpoch.addDays(static_cast<qint64>(DateOf(value))); }
+QDate QDateFromDateTime(TDateTime value) {
+    return kEpoch.addDays(static_cast<qint64>(DateOf(value)));
+}
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day) {
     QDateFromDateTime(value).getDate(&year, &month, &day);
 }
 
-QString DateToStr(TDateTime value) { return FormatDateTime(QStringLiteral("dd/mm/yyyy"), value); }
+QString DateToStr(TDateTime value) {
+    return FormatDateTime(QStringLiteral("dd/mm/yyyy"), value);
+}
 
 bool TryStrToDate(const QString& text, TDateTime& value) {
     const QStringList parts = text.trimmed().split('/');
@@ -82,8 +95,12 @@ QString FormatDateTime(const QString& format, TDateTime value) {
         qsizetype run = 1;
         while (i + run < format.size() && format[i + run].toLower() == c.toLower()) ++run;
         switch (c.toLower().unicode()) {
-            case 'y': out += run >= 3 ? Padded(date.year(), 4) : Padded(date.year() % 100, 2); break;
-            case 'm': out += run >= 2 ? Padded(date.month(), 2) : QString::number(date.month()); break;
+            case 'y':
+                out += run >= 3 ? Padded(date.year(), 4) : Padded(date.year() % 100, 2);
+                break;
+            case 'm':
+                out += run >= 2 ? Padded(date.month(), 2) : QString::number(date.month());
+                break;
             case 'd':
                 if (run >= 4)
                     out += QString::fromUtf8(kWeekdayLong[date.dayOfWeek() - 1]);
@@ -92,10 +109,18 @@ QString FormatDateTime(const QString& format, TDateTime value) {
                 else
                     out += run == 2 ? Padded(date.day(), 2) : QString::number(date.day());
                 break;
-            case 'h': out += run >= 2 ? Padded(time.hour(), 2) : QString::number(time.hour()); break;
-            case 'n': out += run >= 2 ? Padded(time.minute(), 2) : QString::number(time.minute()); break;
-            case 's': out += run >= 2 ? Padded(time.second(), 2) : QString::number(time.second()); break;
-            default: out += QString(run, c); break;
+            case 'h':
+                out += run >= 2 ? Padded(time.hour(), 2) : QString::number(time.hour());
+                break;
+            case 'n':
+                out += run >= 2 ? Padded(time.minute(), 2) : QString::number(time.minute());
+                break;
+            case 's':
+                out += run >= 2 ? Padded(time.second(), 2) : QString::number(time.second());
+                break;
+            default:
+                out += QString(run, c);
+                break;
         }
         i += run;
     }

@@ -21,7 +21,8 @@ bool HasTimePart(TDateTime value);
 
 // "dd/mm/yyyy".
 QString DateToStr(TDateTime value);
-// Reads "dd/mm/yyyy" (also with one-digit day and month, and two-digit years); raises EConvertError.
+// Reads "dd/mm/yyyy" (also with one-digit day and month, and two-digit years); raises
+// EConvertError.
 TDateTime StrToDate(const QString& text);
 // Whether the text is a valid date in the short format.
 bool TryStrToDate(const QString& text, TDateTime& value);

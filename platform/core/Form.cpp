@@ -17,7 +17,9 @@ void CollectInTabOrder(const TWinControl& container, std::vector<TWinControl*>& 
     }
 }
 
-bool IsTabStop(const TWinControl* c) { return c->TabStop() && c->CanFocus(); }
+bool IsTabStop(const TWinControl* c) {
+    return c->TabStop() && c->CanFocus();
+}
 
 TFormStyle FormStyleFromResource(const QJsonValue& v) {
     const QString s = v.toString();
@@ -59,7 +61,9 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
     DeclareEvent("OnClose", OnClose);
 }
 
-TForm::~TForm() { Application().FormDestroyed(*this); }
+TForm::~TForm() {
+    Application().FormDestroyed(*this);
+}
 
 void TForm::Create() {
     LoadFormResource(*this, ResourceName());
@@ -67,7 +71,9 @@ void TForm::Create() {
     Application().RunInput([this] { Fire(OnCreate, this); });
 }
 
-bool TForm::Active() const { return Application().ActiveForm() == this; }
+bool TForm::Active() const {
+    return Application().ActiveForm() == this;
+}
 
 void TForm::Show() {
     SetVisible(true);
@@ -137,7 +143,9 @@ void TForm::FinishModal() {
     if (action == TCloseAction::caFree) Release();
 }
 
-void TForm::Release() { Application().QueueRelease(*this); }
+void TForm::Release() {
+    Application().QueueRelease(*this);
+}
 
 void TForm::Activated() {
     Application().RunInput([this] { Fire(OnActivate, this); });
@@ -220,7 +228,8 @@ void TForm::DispatchKeyDown(Word key, TShiftState shift) {
     }
     if (DialogKey(key, shift)) return;
     target->KeyDown(key, shift);
-    if (key == vk::Tab && !shift.testFlag(TShiftFlag::ssCtrl) && !shift.testFlag(TShiftFlag::ssAlt)) {
+    if (key == vk::Tab && !shift.testFlag(TShiftFlag::ssCtrl) &&
+        !shift.testFlag(TShiftFlag::ssAlt)) {
         const bool forward = !shift.testFlag(TShiftFlag::ssShift);
         TWinControl* next = FindNextTabStop(target == this ? nullptr : target, forward);
         if (next && next != target) FocusControl(next, TFocusReason::Keyboard);

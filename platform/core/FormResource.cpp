@@ -48,8 +48,9 @@ void MergeNodes(QJsonArray& nodes, const QJsonArray& overs) {
             continue;
         }
         if (!MergeIntoNamed(nodes, over))
-            throw EResourceError(QStringLiteral("Componente herdado %1 não existe no formulário base.")
-                                     .arg(over["name"].toString()));
+            throw EResourceError(
+                QStringLiteral("Componente herdado %1 não existe no formulário base.")
+                    .arg(over["name"].toString()));
     }
 }
 
@@ -58,7 +59,8 @@ bool MergeIntoNamed(QJsonArray& nodes, const QJsonObject& over) {
         QJsonObject node = nodes[i].toObject();
         QJsonArray children = node["components"].toArray();
         if (node["name"] == over["name"]) {
-            node["properties"] = MergeObjects(node["properties"].toObject(), over["properties"].toObject());
+            node["properties"] =
+                MergeObjects(node["properties"].toObject(), over["properties"].toObject());
             node["events"] = MergeObjects(node["events"].toObject(), over["events"].toObject());
             MergeNodes(children, over["components"].toArray());
         } else if (!MergeIntoNamed(children, over)) {
@@ -76,7 +78,8 @@ struct Built {
     QJsonObject node;
 };
 
-void CreateNodes(TForm& form, TWinControl* parent, const QJsonArray& nodes, std::vector<Built>& out) {
+void CreateNodes(TForm& form, TWinControl* parent, const QJsonArray& nodes,
+                 std::vector<Built>& out) {
     for (const QJsonValue& v : nodes) {
         const QJsonObject node = v.toObject();
         TComponent* c = CreateComponentOfClass(node["class"].toString(), &form);
@@ -88,8 +91,8 @@ void CreateNodes(TForm& form, TWinControl* parent, const QJsonArray& nodes, std:
         auto* container = dynamic_cast<TWinControl*>(c);
         const QJsonArray children = node["components"].toArray();
         if (!children.isEmpty() && !container)
-            throw EResourceError(
-                QStringLiteral("%1 não pode conter outros controles.").arg(node["name"].toString()));
+            throw EResourceError(QStringLiteral("%1 não pode conter outros controles.")
+                                     .arg(node["name"].toString()));
         CreateNodes(form, container, children, out);
     }
 }
@@ -109,9 +112,13 @@ void AddFormResourceRoot(const QString& root) {
     if (!Roots().contains(root)) Roots().prepend(root);
 }
 
-void RemoveFormResourceRoot(const QString& root) { Roots().removeAll(root); }
+void RemoveFormResourceRoot(const QString& root) {
+    Roots().removeAll(root);
+}
 
-QStringList FormResourceRoots() { return Roots(); }
+QStringList FormResourceRoots() {
+    return Roots();
+}
 
 QJsonObject ReadFormResource(const QString& name) {
     QJsonObject derived = ReadJsonFile(name);
@@ -119,7 +126,8 @@ QJsonObject ReadFormResource(const QString& name) {
     if (baseName.isEmpty()) return derived;
     QJsonObject merged = ReadFormResource(baseName);
     merged["class"] = derived["class"];
-    merged["properties"] = MergeObjects(merged["properties"].toObject(), derived["properties"].toObject());
+    merged["properties"] =
+        MergeObjects(merged["properties"].toObject(), derived["properties"].toObject());
     merged["events"] = MergeObjects(merged["events"].toObject(), derived["events"].toObject());
     QJsonArray nodes = merged["components"].toArray();
     MergeNodes(nodes, derived["components"].toArray());

@@ -15,6 +15,8 @@ public:
 };
 
 // Declares ClassName() for a class whose C++ name is its resource name.
-#define KOV_CLASS(Name) \
-public:                 \
-    QString ClassName() const override { return QStringLiteral(#Name); }
+#define KOV_CLASS(Name)                  \
+public:                                  \
+    QString ClassName() const override { \
+        return QStringLiteral(#Name);    \
+    }

@@ -1,8 +1,8 @@
 // Basic value types shared by every form and control: colours, keys, shift states, enums.
 #pragma once
 
-#include <QtGlobal>
 #include <QFlags>
+#include <QtGlobal>
 
 using Word = quint16;
 
@@ -26,7 +26,9 @@ constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;
 constexpr TColor clInfoBk = 0xFF000018;
 
-inline bool IsSystemColor(TColor c) { return (c & 0xFF000000u) == 0xFF000000u; }
+inline bool IsSystemColor(TColor c) {
+    return (c & 0xFF000000u) == 0xFF000000u;
+}
 
 // Virtual-key codes used by the forms and the robot.
 namespace vk {
@@ -48,7 +50,14 @@ constexpr Word F2 = 113;
 constexpr Word F12 = 123;
 }  // namespace vk
 
-enum class TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+enum class TShiftFlag {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32
+};
 Q_DECLARE_FLAGS(TShiftState, TShiftFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 

@@ -9,7 +9,9 @@ namespace UserInput {
 
 namespace {
 
-bool TakesInput(const TForm* form) { return form && Application().AcceptsInput(*form); }
+bool TakesInput(const TForm* form) {
+    return form && Application().AcceptsInput(*form);
+}
 
 TForm* TargetForm() {
     TForm* form = Application().ActiveForm();
@@ -22,13 +24,20 @@ Word KeyCodeOf(QChar ch) {
     const QChar up = ch.toUpper();
     if ((up >= '0' && up <= '9') || (up >= 'A' && up <= 'Z')) return up.unicode();
     switch (ch.unicode()) {
-        case ' ': return vk::Space;
-        case '+': return 0xBB;
-        case ',': return 0xBC;
-        case '-': return 0xBD;
-        case '.': return 0xBE;
-        case '/': return 0xBF;
-        default: return 0;
+        case ' ':
+            return vk::Space;
+        case '+':
+            return 0xBB;
+        case ',':
+            return 0xBC;
+        case '-':
+            return 0xBD;
+        case '.':
+            return 0xBE;
+        case '/':
+            return 0xBF;
+        default:
+            return 0;
     }
 }
 

@@ -1,5 +1,6 @@
 // What the platform layer tells a view (the Qt skin, or nothing when headless). Every change of a
-// control's visible state is announced at once; the view renders it and never keeps state of its own.
+// control's visible state is announced at once; the view renders it and never keeps state of its
+// own.
 #pragma once
 
 class TComponent;
@@ -17,8 +18,8 @@ enum class TProp {
     Hint,
     Focus,
     Checked,
-    Value,      // position of a progress bar, date of a calendar, and the like
-    Content,    // anything else drawn inside the control (marks of a calendar, items)
+    Value,    // position of a progress bar, date of a calendar, and the like
+    Content,  // anything else drawn inside the control (marks of a calendar, items)
     Parent,
 };
 

@@ -19,7 +19,9 @@ TWinControl::~TWinControl() {
     while (!controls_.empty()) controls_.back()->SetParent(nullptr);
 }
 
-void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
+void TWinControl::InsertControl(TControl* control) {
+    controls_.push_back(control);
+}
 
 void TWinControl::RemoveControl(TControl* control) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
@@ -46,7 +48,9 @@ bool TWinControl::Focused() const {
     return form && form->Active() && form->ActiveControl() == this;
 }
 
-bool TWinControl::CanFocus() const { return Showing() && EnabledInTree(); }
+bool TWinControl::CanFocus() const {
+    return Showing() && EnabledInTree();
+}
 
 void TWinControl::SetFocus(TFocusReason reason) {
     TForm* form = ParentForm();
@@ -58,9 +62,13 @@ void TWinControl::SetFocus(TFocusReason reason) {
     form->FocusControl(this, reason);
 }
 
-void TWinControl::DoEnter(TFocusReason) { Fire(OnEnter, this); }
+void TWinControl::DoEnter(TFocusReason) {
+    Fire(OnEnter, this);
+}
 
-void TWinControl::DoExit() { Fire(OnExit, this); }
+void TWinControl::DoExit() {
+    Fire(OnExit, this);
+}
 
 void TWinControl::KeyDown(Word& key, TShiftState shift) {
     Fire(OnKeyDown, this, key, shift);

@@ -19,7 +19,8 @@ public:
     TDateTime* Reference() const { return reference_; }
 
 private:
-    TRemoteArg(QJsonValue json, TDateTime* reference) : json_(std::move(json)), reference_(reference) {}
+    TRemoteArg(QJsonValue json, TDateTime* reference)
+        : json_(std::move(json)), reference_(reference) {}
 
     QJsonValue json_;
     TDateTime* reference_;

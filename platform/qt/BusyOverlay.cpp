@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include "BusyBar.h"
-
 #include "services/Showavi.h"
 
 TBusyOverlay::TBusyOverlay(QWidget& over) : QWidget(&over), label_(new QLabel(this)) {

@@ -41,7 +41,8 @@ void TRobot::Click(TControl& control) {
 }
 
 void TRobot::DblClick(TControl& control) {
-    if (!UserInput::DblClick(control)) Refused(QStringLiteral("double-click %1").arg(control.Name()));
+    if (!UserInput::DblClick(control))
+        Refused(QStringLiteral("double-click %1").arg(control.Name()));
 }
 
 void TRobot::Gesture(TForm& form, const std::function<void()>& gesture, const QString& what) {
@@ -75,7 +76,9 @@ void TRobot::ClearRecords() {
     failures_.clear();
 }
 
-void TRobot::ShowMessage(TMsgKind kind, const QString& text) { messages_.push_back({kind, text}); }
+void TRobot::ShowMessage(TMsgKind kind, const QString& text) {
+    messages_.push_back({kind, text});
+}
 
 int TRobot::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
     int answer = 0;
@@ -89,7 +92,8 @@ int TRobot::Ask(const QString& text, TMsgDlgType type, const QStringList& button
     return answer;
 }
 
-int TRobot::PickRow(const QString& title, const QStringList& columns, const QList<QStringList>& rows) {
+int TRobot::PickRow(const QString& title, const QStringList& columns,
+                    const QList<QStringList>& rows) {
     pickLists_.push_back({title, columns, rows});
     if (picks_.empty()) {
         failures_ << QStringLiteral("search list with no pick scripted: %1").arg(title);
@@ -118,4 +122,6 @@ void TRobot::BusyConnecting(bool connecting) {
     connecting_ = connecting;
 }
 
-void TRobot::ShowHelp(const QString& helpFile, int topic) { help_.emplace_back(helpFile, topic); }
+void TRobot::ShowHelp(const QString& helpFile, int topic) {
+    help_.emplace_back(helpFile, topic);
+}

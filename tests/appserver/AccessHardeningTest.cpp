@@ -92,8 +92,8 @@ TEST_P(TokenFileTest, TokenFileOpenToOthersIsRefusedAtStart) {
     QTemporaryDir folder;
     const QString path = folder.filePath("token");
     ASSERT_TRUE(writeTokenFile(path, kToken, GetParam().permissions));
-    ServerProcess server({"--database", "sqlite:" + folder.filePath("db.sqlite"),
-                          "--create-schema", "--token-file", path});
+    ServerProcess server({"--database", "sqlite:" + folder.filePath("db.sqlite"), "--create-schema",
+                          "--token-file", path});
     EXPECT_EQ(server.isListening(), GetParam().starts) << server.log().toStdString();
     if (GetParam().starts) return;
     int exitCode = -1;
@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TokenFileCase{"OwnerOnly", kOwnerOnly, true},
                     TokenFileCase{"ReadableByGroup", kOwnerOnly | QFileDevice::ReadGroup, false},
                     TokenFileCase{"ReadableByOthers", kOwnerOnly | QFileDevice::ReadOther, false},
-                    TokenFileCase{"WritableByGroup", kOwnerOnly | QFileDevice::WriteGroup,
-                                  false}),
+                    TokenFileCase{"WritableByGroup", kOwnerOnly | QFileDevice::WriteGroup, false}),
     [](const testing::TestParamInfo<TokenFileCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -20,10 +20,9 @@ class CrashTest : public ServerTest, public testing::WithParamInterface<TestBack
 TEST_P(CrashTest, AnIdempotentSaveRepeatedAfterTheServerDiedIsAppliedOnce) {
     startServer(GetParam(), {"--test-exit-after-commit", "1"});
     if (IsSkipped() || HasFatalFailure()) return;
-    const QJsonArray params{
-        changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal"),
-                   insertChange(kOperator1, ole(2025, 12, 26), "Ponte")}),
-        QString("b1946ac9-2a8e-4d4f-9c1e-6f2f0b7b5a11")};
+    const QJsonArray params{changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal"),
+                                       insertChange(kOperator1, ole(2025, 12, 26), "Ponte")}),
+                            QString("b1946ac9-2a8e-4d4f-9c1e-6f2f0b7b5a11")};
     {
         RpcClient client(port());
         client.send(requestLine(1, qualified("SetFeriOper"), params));

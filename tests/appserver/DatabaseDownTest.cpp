@@ -19,8 +19,8 @@ TEST_F(DatabaseDownTest, ClientIsAcceptedAndAnsweredAfterTheServersDatabaseConne
     startServer(TestBackend::Postgres);
     if (IsSkipped() || HasFatalFailure()) return;
     // The same server again, its database connections named so that they can be cut alone.
-    ServerProcess named({"--database", database().uri() + "&application_name=" + name,
-                         "--threads", "2"});
+    ServerProcess named(
+        {"--database", database().uri() + "&application_name=" + name, "--threads", "2"});
     ASSERT_TRUE(named.isListening()) << named.log().toStdString();
     {
         RpcClient warm(named.port());
@@ -32,8 +32,9 @@ TEST_F(DatabaseDownTest, ClientIsAcceptedAndAnsweredAfterTheServersDatabaseConne
     ASSERT_TRUE(admin);
     Database cutter(*admin, QStringLiteral("cutter"), QStringLiteral("test"));
     ASSERT_FALSE(cutter.open());
-    const QByteArray cut = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                          "WHERE application_name = '%1'")
+    const QByteArray cut = QStringLiteral(
+                               "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                               "WHERE application_name = '%1'")
                                .arg(name)
                                .toUtf8();
     ASSERT_FALSE(cutter.execute(cut.constData()));

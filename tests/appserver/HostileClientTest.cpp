@@ -30,7 +30,7 @@ constexpr int kNotReading = 64 * 1024;
 struct Attack {
     ServerProcess* server = nullptr;
     quint16 port = 0;
-    QString token;  // empty: the server requires none
+    QString token;                                    // empty: the server requires none
     std::vector<std::unique_ptr<RawClient>> clients;  // held open until the attack ends
 
     RawClient& connect(int receiveBufferBytes = 0) {
@@ -46,7 +46,8 @@ struct Attack {
     }
     // Open, with the token when one is required.
     QByteArray openLine() const {
-        return requestLine(1, "Open", token.isEmpty() ? QJsonArray{kModule} : QJsonArray{kModule, token});
+        return requestLine(1, "Open",
+                           token.isEmpty() ? QJsonArray{kModule} : QJsonArray{kModule, token});
     }
 };
 
@@ -127,29 +128,31 @@ std::vector<HostileCase> hostileCases() {
         attack.connect(kNotReading).sendWithin(attack.openLine() + reads(100000, 2), 2000);
     };
     const auto longBatches = [](Attack& attack) {
-        const QByteArray batch = batchOf(1000, [](int i) {
-            return requestLine(i, qualified("GetFeriOper"), {kOperator1});
-        });
+        const QByteArray batch = batchOf(
+            1000, [](int i) { return requestLine(i, qualified("GetFeriOper"), {kOperator1}); });
         for (int i = 0; i < kLongBatchClients; ++i)
             attack.connect(kNotReading).sendWithin(attack.openLine() + batch, 2000);
     };
     return {
         {"PipelinedThenReset", {}, false, pipelinedThenReset, {}, 0, 0},
         {"PipelinedThenResetAfterTheToken", {}, true, pipelinedThenReset, {}, 0, 0},
-        {"NeverReadsItsAnswers", {"--max-unsent-bytes", "1048576"}, false, neverReads, {}, 0,
+        {"NeverReadsItsAnswers",
+         {"--max-unsent-bytes", "1048576"},
+         false,
+         neverReads,
+         {},
+         0,
          64 * kMiB},
         // Each client's batch answers about 7 MB, under the default cap of 8 MiB, which the server
         // holds once in the line being sent and, while it writes the line, once more at most.
         // Together they take the server well past 64 MiB, which it must give back afterwards.
-        {"LongBatchesNeverRead", {}, false, longBatches, {}, 0,
-         kLongBatchClients * 2 * 8 * kMiB},
+        {"LongBatchesNeverRead", {}, false, longBatches, {}, 0, kLongBatchClients * 2 * 8 * kMiB},
         {"BatchOverTheRequestLimit",
          {},
          false,
          [](Attack& attack) {
              RawClient& client = attack.connect();
-             client.sendWithin(batchOf(1001, [](int i) { return insertLine(i, 50000 + i); }),
-                               2000);
+             client.sendWithin(batchOf(1001, [](int i) { return insertLine(i, 50000 + i); }), 2000);
              const QList<QJsonValue> answers = answersAtEnd(client);
              ASSERT_EQ(answers.size(), 1);
              EXPECT_EQ(errorCode(answers.at(0)), -32600);
@@ -163,26 +166,29 @@ std::vector<HostileCase> hostileCases() {
          false,
          [](Attack& attack) {
              RawClient& client = attack.connect();
-             client.sendWithin(batchOf(1000,
-                                       [](int i) {
-                                           return requestLine(i, qualified("GetFeriOper"),
-                                                              {kOperator1});
-                                       }),
-                               2000);
+             client.sendWithin(
+                 batchOf(
+                     1000,
+                     [](int i) { return requestLine(i, qualified("GetFeriOper"), {kOperator1}); }),
+                 2000);
              const QList<QJsonValue> answers = answersAtEnd(client);
              ASSERT_EQ(answers.size(), 1);
              const QJsonArray batch = answers.at(0).toArray();
              ASSERT_EQ(batch.size(), 1000);
              const QJsonObject first = batch.first().toObject();
-             EXPECT_EQ(first.value("result").toObject().value("packet").toObject().value("rows")
+             EXPECT_EQ(first.value("result")
+                           .toObject()
+                           .value("packet")
+                           .toObject()
+                           .value("rows")
                            .toArray()
                            .size(),
                        kSeededDays);
              EXPECT_EQ(errorCode(batch.last()), -32006);
              EXPECT_EQ(batch.last().toObject().value("id").toInt(), 999);
-             const qsizetype answered = std::count_if(batch.begin(), batch.end(), [](const QJsonValue& v) {
-                 return v.toObject().contains("result");
-             });
+             const qsizetype answered =
+                 std::count_if(batch.begin(), batch.end(),
+                               [](const QJsonValue& v) { return v.toObject().contains("result"); });
              const qsizetype oneAnswer = QJsonDocument(first).toJson(QJsonDocument::Compact).size();
              EXPECT_LE(answered * oneAnswer, 65536 + oneAnswer);
          },

@@ -40,9 +40,9 @@ TEST_P(IdempotencyRetentionTest, PrunesOnlyKeysBothOlderThanADayAndBeyondTheLast
     ASSERT_FALSE(Schema::create(database));
     ASSERT_FALSE(Migrations::apply(database));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    ASSERT_FALSE(database.run(kFill, {SqlValue::integer(GetParam().total),
-                                      SqlValue::integer(GetParam().old),
-                                      SqlValue::integer(now - 25 * 3600), SqlValue::integer(now)}));
+    ASSERT_FALSE(
+        database.run(kFill, {SqlValue::integer(GetParam().total), SqlValue::integer(GetParam().old),
+                             SqlValue::integer(now - 25 * 3600), SqlValue::integer(now)}));
     ASSERT_FALSE(IdempotencyStore::prune(database));
     qint64 count = -1;
     qint64 first = -1;

@@ -42,7 +42,8 @@ TEST_P(IdempotencyTest, ARepeatedSaveIsAnsweredFromTheRecordAndAppliedOnce) {
 
 TEST_P(IdempotencyTest, TheSameKeyWithOtherParametersIsRefusedAndWritesNothing) {
     RpcClient client(port());
-    ASSERT_TRUE(ok(keyedSave(client, {insertChange(kOperator1, ole(2025, 12, 25), "Natal")}, "k1")));
+    ASSERT_TRUE(
+        ok(keyedSave(client, {insertChange(kOperator1, ole(2025, 12, 25), "Natal")}, "k1")));
     const QJsonObject other =
         keyedSave(client, {insertChange(kOperator1, ole(2025, 12, 26), "Outro")}, "k1");
     EXPECT_FALSE(ok(other)) << text(other);
@@ -66,8 +67,8 @@ TEST_P(IdempotencyTest, AFailedSaveRecordsNothingSoItsKeyStaysUsable) {
     client.call(qualified("SetFeriOper"),
                 {changeLog({deleteChange(kOperator1, ole(2025, 12, 25), "Natal")})});
     EXPECT_TRUE(ok(keyedSave(client, changes, "k2")));
-    EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-24|Véspera",
-                                              "000000000001|2025-12-25|Natal"}));
+    EXPECT_EQ(database().rows(),
+              QStringList({"000000000001|2025-12-24|Véspera", "000000000001|2025-12-25|Natal"}));
 }
 
 // The save on post: one new day under a key, which PostgreSQL writes with its history row and

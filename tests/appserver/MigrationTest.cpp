@@ -62,7 +62,8 @@ TEST_F(LegacyFileTest, IsMigratedOnceKeepsEveryRowAndLoadsTheOperatorWithInvalid
         EXPECT_EQ(result.value("status"), QJsonObject({{"ok", true}}));
         const QJsonArray rows = result.value("packet").toObject().value("rows").toArray();
         ASSERT_EQ(rows.size(), 2) << QJsonDocument(result).toJson().toStdString();
-        EXPECT_EQ(rows.at(0).toArray().at(2).toString(), QString::fromUtf8("fim\uFFFD\uFFFD\uFFFD"));
+        EXPECT_EQ(rows.at(0).toArray().at(2).toString(),
+                  QString::fromUtf8("fim\uFFFD\uFFFD\uFFFD"));
         const QString log = server.log();
         EXPECT_TRUE(log.contains("schema migration 1: operator 000000000008: 1 description(s)"))
             << log.toStdString();
@@ -103,7 +104,8 @@ TEST_F(LegacyFileTest, ASchemaNewerThanTheServerIsRefused) {
 
 TEST(PostgresMigrationTest, ServersStartedTogetherMigrateOnce) {
     QString skipReason;
-    std::unique_ptr<TestDatabase> database = TestDatabase::create(TestBackend::Postgres, &skipReason);
+    std::unique_ptr<TestDatabase> database =
+        TestDatabase::create(TestBackend::Postgres, &skipReason);
     if (!database) GTEST_SKIP() << skipReason.toStdString();
     std::vector<std::unique_ptr<QProcess>> servers;
     for (int i = 0; i < 3; ++i) {

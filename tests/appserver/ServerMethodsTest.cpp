@@ -192,15 +192,16 @@ TEST_P(ServerMethodsTest, ConcurrentSavesEachSucceedOrFailAlone) {
     for (int i = 0; i < kClients; ++i) {
         const QString code = QStringLiteral("%1").arg(10 + i, 12, 10, QChar(u'0'));
         QJsonArray changes{insertChange(code, ole(2026, 1, 1), "Dia")};
-        if (i == 0) changes = {insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
-                               insertChange(kOperator1, ole(2025, 12, 25), "Natal")};
+        if (i == 0)
+            changes = {insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
+                       insertChange(kOperator1, ole(2025, 12, 25), "Natal")};
         clients.at(i)->send(requestLine(1, qualified("SetFeriOper"), {changeLog(changes)}));
     }
     for (int i = 0; i < kClients; ++i) {
         const std::optional<QJsonValue> reply = clients.at(i)->readReply();
         ASSERT_TRUE(reply) << i;
-        const QJsonValue ok = reply->toObject().value("result").toObject().value("status")
-                                  .toObject().value("ok");
+        const QJsonValue ok =
+            reply->toObject().value("result").toObject().value("status").toObject().value("ok");
         EXPECT_EQ(ok, i != 0) << i << " " << text(*reply);
     }
     const QStringList rows = database().rows();

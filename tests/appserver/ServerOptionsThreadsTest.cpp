@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ThreadsCase{"DefaultDatabase", {}, kProcessors},
         ThreadsCase{"Sqlite", {"--database", "sqlite:/tmp/x.sqlite"}, kProcessors},
-        ThreadsCase{"Postgres", {"--database", "postgresql://u@127.0.0.1:5432/db"},
-                    kPostgresThreads},
+        ThreadsCase{
+            "Postgres", {"--database", "postgresql://u@127.0.0.1:5432/db"}, kPostgresThreads},
         ThreadsCase{"PostgresGiven", {"--database", "postgres://u@h/db", "--threads", "3"}, 3},
         ThreadsCase{"SqliteGiven", {"--database", "sqlite:/tmp/x.sqlite", "--threads", "40"}, 40}),
     [](const testing::TestParamInfo<ThreadsCase>& info) { return std::string(info.param.name); });

@@ -71,8 +71,7 @@ TEST_F(ServerTransportTest, BatchGetsOneLineWithAnAnswerPerCall) {
     client.send(QJsonDocument(batch).toJson(QJsonDocument::Compact) + '\n');
     const QJsonArray answers = client.readReply().value_or(QJsonValue()).toArray();
     ASSERT_EQ(answers.size(), 3) << QJsonDocument(answers).toJson().toStdString();
-    EXPECT_EQ(answers.at(0).toObject().value("result").toObject(),
-              openResult());
+    EXPECT_EQ(answers.at(0).toObject().value("result").toObject(), openResult());
     EXPECT_EQ(answers.at(1).toObject().value("id").toInt(), 2);
     EXPECT_EQ(answers.at(1).toObject().value("result").toObject().value("status"), kOk);
     EXPECT_EQ(answers.at(2).toObject().value("error").toObject().value("code").toInt(), -32600);

@@ -30,8 +30,8 @@ TEST(DayNumberTest, AgreesWithTheCalendarAcrossTheWireRange) {
 }
 
 TEST(DayNumberTest, RefusesTextsThatNameNoDay) {
-    for (const char* text : {"2025-02-29", "1900-02-29", "2025-13-01", "2025-00-10",
-                             "2025-12-32", "2025-1-01", "2025/12/25", "", "2025-12-25 00:00"}) {
+    for (const char* text : {"2025-02-29", "1900-02-29", "2025-13-01", "2025-00-10", "2025-12-32",
+                             "2025-1-01", "2025/12/25", "", "2025-12-25 00:00"}) {
         EXPECT_FALSE(DayNumber::fromIsoText(text)) << text;
     }
 }
@@ -55,16 +55,15 @@ const QByteArray kReplacement("\xEF\xBF\xBD");
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Utf8TextTest,
-    testing::Values(
-        Utf8Case{"Ascii", "Natal", true, "Natal"},
-        Utf8Case{"Accented", "F\xC3\xA9rias", true, "F\xC3\xA9rias"},
-        Utf8Case{"FourBytes", "\xF0\x9F\x8E\x89", true, "\xF0\x9F\x8E\x89"},
-        Utf8Case{"EncodedSurrogate", "fim\xED\xA0\x80", false,
-                 "fim" + kReplacement + kReplacement + kReplacement},
-        Utf8Case{"Overlong", "\xC0\xAF", false, kReplacement + kReplacement},
-        Utf8Case{"CutShort", "a\xC3", false, "a" + kReplacement},
-        Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", false,
-                 kReplacement + kReplacement + kReplacement + kReplacement}),
+    testing::Values(Utf8Case{"Ascii", "Natal", true, "Natal"},
+                    Utf8Case{"Accented", "F\xC3\xA9rias", true, "F\xC3\xA9rias"},
+                    Utf8Case{"FourBytes", "\xF0\x9F\x8E\x89", true, "\xF0\x9F\x8E\x89"},
+                    Utf8Case{"EncodedSurrogate", "fim\xED\xA0\x80", false,
+                             "fim" + kReplacement + kReplacement + kReplacement},
+                    Utf8Case{"Overlong", "\xC0\xAF", false, kReplacement + kReplacement},
+                    Utf8Case{"CutShort", "a\xC3", false, "a" + kReplacement},
+                    Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", false,
+                             kReplacement + kReplacement + kReplacement + kReplacement}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
 struct EscapeCase {
@@ -115,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PacketWriterWordsTest, ABytesEscapeIsFoundAtAnyPlaceOfALongText) {
     const QByteArray plain = "a ~!#[]0123456789xyz{}A";
     const std::pair<QByteArray, QByteArray> specials[] = {
-        {"\"", "\\\""},          {"\\", "\\\\"},         {"\x01", "\\u0001"},
-        {"\x1f", "\\u001f"},     {"\x7f", "\\u007f"},    {"\xC2\x85", "\\u0085"},
+        {"\"", "\\\""},           {"\\", "\\\\"},           {"\x01", "\\u0001"},
+        {"\x1f", "\\u001f"},      {"\x7f", "\\u007f"},      {"\xC2\x85", "\\u0085"},
         {"\xC3\xA7", "\xC3\xA7"}, {"\xFF", "\xEF\xBF\xBD"}, {QByteArray("\0", 1), "\\u0000"}};
     const wire::PacketField field{QStringLiteral("DSFERIOPER"), wire::PacketField::Type::String,
                                   40};

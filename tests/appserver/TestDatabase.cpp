@@ -117,7 +117,8 @@ void TestDatabase::holdWriteLock() {
     connect();
     exec(m_backend == TestBackend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
                                           : QStringLiteral("BEGIN"));
-    if (m_backend == TestBackend::Postgres) exec(QStringLiteral("LOCK TABLE FERIOPER IN EXCLUSIVE MODE"));
+    if (m_backend == TestBackend::Postgres)
+        exec(QStringLiteral("LOCK TABLE FERIOPER IN EXCLUSIVE MODE"));
 }
 
 void TestDatabase::releaseWriteLock() {

@@ -26,8 +26,8 @@
 #include "GuiSteps.h"
 #include "Host.h"
 #include "HostOptions.h"
-#include "HostWindow.h"
 #include "HostSession.h"
+#include "HostWindow.h"
 #include "TestServer.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -149,8 +149,9 @@ TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheS
 }
 
 TEST_F(DesktopTest, CancellingTheSignInEndsTheHost) {
-    steps.Then("sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
-               [] { TGuiSteps::Key(Qt::Key_Escape); });
+    steps.Then(
+        "sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
+        [] { TGuiSteps::Key(Qt::Key_Escape); });
     EXPECT_EQ(RunHost(), 1);
     EXPECT_EQ(HostWindow(), nullptr);
 }
@@ -374,17 +375,21 @@ TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
     options.operador = kAna;
     QFile::remove(THostWindow::GeometryFile());
     QSize first, second;
-    steps.Then("first run", [] { return HostWindow() != nullptr; }, [&first] {
-        HostWindow()->resize(900, 640);
-        first = HostWindow()->size();
-        HostWindow()->close();
-    });
+    steps.Then(
+        "first run", [] { return HostWindow() != nullptr; },
+        [&first] {
+            HostWindow()->resize(900, 640);
+            first = HostWindow()->size();
+            HostWindow()->close();
+        });
     EXPECT_EQ(RunHost(), 0);
     TGuiSteps again;
-    again.Then("second run", [] { return HostWindow() != nullptr; }, [&second] {
-        second = HostWindow()->size();
-        HostWindow()->close();
-    });
+    again.Then(
+        "second run", [] { return HostWindow() != nullptr; },
+        [&second] {
+            second = HostWindow()->size();
+            HostWindow()->close();
+        });
     EXPECT_EQ(RunHost(again), 0);
     EXPECT_EQ(first, QSize(900, 640));
     EXPECT_EQ(second, first);

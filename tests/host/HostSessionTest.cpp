@@ -18,8 +18,8 @@ THostOptions Options(const QStringList& args) {
 }
 
 TEST(HostSessionTest, TellsTheModuleTheCommandLinesOperatorAndServer) {
-    THostSession session(Options({"--operador", " 000000000007 ", "--servidor", "10.0.0.5",
-                                  "--porta", "9000"}));
+    THostSession session(
+        Options({"--operador", " 000000000007 ", "--servidor", "10.0.0.5", "--porta", "9000"}));
     Orvalo::SetSession(&session);
     EXPECT_EQ(Orvalo::Operador(), "000000000007");
     session.SetOperator("000000000007", "Bruno Lima");

@@ -5,27 +5,27 @@
 
 #include <algorithm>
 
+#include "TestServer.h"
+#include "TestSession.h"
 #include "calendar_screen/CalendOper.h"
 #include "controls/ButtonFlat.h"
 #include "controls/Label.h"
-#include "controls/MenuItem.h"
 #include "controls/MaskEdit.h"
+#include "controls/MenuItem.h"
 #include "controls/SpinEdit.h"
-#include "core/Clock.h"
-#include "data/ClientDataSet.h"
-#include "data/DBCalendar.h"
-#include "data/StringField.h"
-#include "net/NetConnection.h"
 #include "core/Application.h"
+#include "core/Clock.h"
 #include "core/Exceptions.h"
 #include "core/FormResource.h"
 #include "core/Screen.h"
+#include "data/ClientDataSet.h"
+#include "data/DBCalendar.h"
 #include "data/GeneralDatabase.h"
+#include "data/StringField.h"
 #include "forms/RotiGeral.h"
+#include "net/NetConnection.h"
 #include "package/PackageInfo.h"
 #include "robot/Robot.h"
-#include "TestServer.h"
-#include "TestSession.h"
 
 inline std::ostream& operator<<(std::ostream& os, const QString& text) {
     return os << '"' << text.toStdString() << '"';
@@ -118,7 +118,8 @@ protected:
 
     // The screen connects and fetches when it is created: a real server and a session for it.
     TTestServer server;
-    TTestSession session{QStringLiteral("000000000001"), QStringLiteral("Administrador"), server.Port()};
+    TTestSession session{QStringLiteral("000000000001"), QStringLiteral("Administrador"),
+                         server.Port()};
     TRobot robot;
 };
 
@@ -314,7 +315,8 @@ protected:
         dtmDBGeral::Open("sqlite:" + server.DatabasePath());
         iniProc();
         screen = *flags.frmCalendOper;
-        robot.Gesture(*screen, [this] { Month(12).ClickDay(25); }, QStringLiteral("click dbc12 25"));
+        robot.Gesture(
+            *screen, [this] { Month(12).ClickDay(25); }, QStringLiteral("click dbc12 25"));
         TNetConnection::SetCallObserver(
             [this](const QString& method, const QJsonArray&) { calls << method; });
     }
@@ -333,7 +335,8 @@ protected:
         return *dynamic_cast<TButtonFlat*>(screen->FindComponent(QString::fromLatin1(name)));
     }
     bool MenuEnabled(const char* name) const {
-        return dynamic_cast<TMenuItem*>(screen->FindComponent(QString::fromLatin1(name)))->Enabled();
+        return dynamic_cast<TMenuItem*>(screen->FindComponent(QString::fromLatin1(name)))
+            ->Enabled();
     }
     QStringList EnabledMonths() const {
         QStringList months;
@@ -365,15 +368,20 @@ TEST_F(ScreenEditingTest, ThePendingStatesDisableTheHeaderAndOfferConfirmAndCanc
     for (const bool insert : {false, true}) {
         calls.clear();
         Pend(insert);
-        EXPECT_EQ(screen->cdsFeriOper->State(), insert ? TDataSetState::dsInsert : TDataSetState::dsEdit);
+        EXPECT_EQ(screen->cdsFeriOper->State(),
+                  insert ? TDataSetState::dsInsert : TDataSetState::dsEdit);
         EXPECT_EQ(calls, QStringList({"GetPesqOper"})) << insert;
         EXPECT_FALSE(screen->medCdOperador->Enabled()) << insert;
         EXPECT_FALSE(screen->spcAno->Enabled()) << insert;
         for (const auto& [button, menu, enabled] :
-             {std::tuple{"sbtConfirmar", "mnuConfirmar", true}, {"sbtCancelar", "mnuCancelar", true},
-              {"sbtVerificar", "mnuVerificar", false}, {"sbtIncluir", "mnuIncluir", false},
-              {"sbtAlterar", "mnuAlterar", true}, {"sbtExcluir", "mnuExcluir", true},
-              {"sbtProcurar", "mnuProcurar", false}, {"sbtOrdenar", "mnuOrdenar", false}}) {
+             {std::tuple{"sbtConfirmar", "mnuConfirmar", true},
+              {"sbtCancelar", "mnuCancelar", true},
+              {"sbtVerificar", "mnuVerificar", false},
+              {"sbtIncluir", "mnuIncluir", false},
+              {"sbtAlterar", "mnuAlterar", true},
+              {"sbtExcluir", "mnuExcluir", true},
+              {"sbtProcurar", "mnuProcurar", false},
+              {"sbtOrdenar", "mnuOrdenar", false}}) {
             EXPECT_EQ(Button(button).Enabled(), enabled) << button << " " << insert;
             EXPECT_EQ(MenuEnabled(menu), enabled) << menu << " " << insert;
         }

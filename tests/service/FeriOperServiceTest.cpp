@@ -25,11 +25,13 @@ class FeriOperServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.AddOperator(kCode, "Operador de Teste");
-        TNetConnection::SetCallObserver([this](const QString& method, const QJsonArray&) { calls << method; });
+        TNetConnection::SetCallObserver(
+            [this](const QString& method, const QJsonArray&) { calls << method; });
         connection.SetServerName("KOV13000.rdmCalendOper");
         connection.SetPort(server.Port());
         connection.SetConnected(true);
-        for (TField* f : {static_cast<TField*>(&code), static_cast<TField*>(&day), static_cast<TField*>(&text)})
+        for (TField* f :
+             {static_cast<TField*>(&code), static_cast<TField*>(&day), static_cast<TField*>(&text)})
             f->SetDataSet(&days);
         code.SetFieldName("CDOPERADOR");
         code.SetSize(12);
@@ -39,13 +41,12 @@ protected:
         days.AfterPost = [this](TDataSet*) { FeriOperService::Save(connection, days); };
         days.AfterDelete = [this](TDataSet*) { FeriOperService::Save(connection, days); };
     }
-    void TearDown() override {
-        TNetConnection::SetCallObserver(nullptr);
-    }
+    void TearDown() override { TNetConnection::SetCallObserver(nullptr); }
 
     void FetchDays() {
-        FeriOperService::Fetch(connection, "GetFeriOper", [] { return std::vector<TRemoteArg>{TRemoteArg::Text(kCode)}; },
-                               days);
+        FeriOperService::Fetch(
+            connection, "GetFeriOper",
+            [] { return std::vector<TRemoteArg>{TRemoteArg::Text(kCode)}; }, days);
     }
     void InsertDay(const QDate& date, const QString& description) {
         days.Insert();
@@ -56,8 +57,9 @@ protected:
     }
     QStringList StoredDays() {
         QStringList out;
-        for (const QVariantList& row :
-             server.Query("SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? ORDER BY DTFERIOPER", {kCode}))
+        for (const QVariantList& row : server.Query("SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER "
+                                                    "WHERE CDOPERADOR = ? ORDER BY DTFERIOPER",
+                                                    {kCode}))
             out << row[0].toString() + " " + row[1].toString();
         return out;
     }
@@ -117,8 +119,9 @@ TEST_F(FeriOperServiceTest, APostThatChangesNothingSendsNothing) {
 }
 
 TEST_F(FeriOperServiceTest, ARejectedSaveUndoesTheChangeRefreshesNoCacheAndReachesTheCaller) {
-    server.Exec("CREATE TRIGGER refuse_day BEFORE INSERT ON FERIOPER WHEN NEW.DTFERIOPER = '2021-05-01' "
-                "BEGIN SELECT RAISE(ABORT, 'dia recusado'); END");
+    server.Exec(
+        "CREATE TRIGGER refuse_day BEFORE INSERT ON FERIOPER WHEN NEW.DTFERIOPER = '2021-05-01' "
+        "BEGIN SELECT RAISE(ABORT, 'dia recusado'); END");
     FetchDays();
     const QString failure = Failure([&] { InsertDay(QDate(2021, 5, 1), "Trabalho"); });
     EXPECT_FALSE(failure.isEmpty());
@@ -133,7 +136,8 @@ TEST_F(FeriOperServiceTest, ARejectedSaveUndoesTheChangeRefreshesNoCacheAndReach
 TEST_F(FeriOperServiceTest, ARejectedDeletionBringsTheRowBack) {
     server.AddDay(kCode, QDate(2021, 12, 25), "Natal");
     FetchDays();
-    server.Exec("CREATE TRIGGER keep_day BEFORE DELETE ON FERIOPER BEGIN SELECT RAISE(ABORT, 'não'); END");
+    server.Exec(
+        "CREATE TRIGGER keep_day BEFORE DELETE ON FERIOPER BEGIN SELECT RAISE(ABORT, 'não'); END");
     EXPECT_FALSE(Failure([&] { days.Delete(); }).isEmpty());
     EXPECT_EQ(days.RecordCount(), 1);
     EXPECT_EQ(text.AsString(), "Natal");
@@ -143,8 +147,9 @@ TEST_F(FeriOperServiceTest, AFailingFetchKeepsTheRowsItHad) {
     server.AddDay(kCode, QDate(2021, 12, 25), "Natal");
     FetchDays();
     const QString failure = Failure([&] {
-        FeriOperService::Fetch(connection, "GetFeriOper", [] { return std::vector<TRemoteArg>{TRemoteArg::Text("12")}; },
-                               days);
+        FeriOperService::Fetch(
+            connection, "GetFeriOper",
+            [] { return std::vector<TRemoteArg>{TRemoteArg::Text("12")}; }, days);
     });
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(days.RecordCount(), 1);
@@ -152,11 +157,15 @@ TEST_F(FeriOperServiceTest, AFailingFetchKeepsTheRowsItHad) {
 }
 
 TEST_F(FeriOperServiceTest, AnArgumentThatCannotBeBuiltStopsTheAnimationToo) {
-    EXPECT_FALSE(Failure([&] {
-                     FeriOperService::Fetch(connection, "GetPesqOper", []() -> std::vector<TRemoteArg> {
-                         return {TRemoteArg::Text(kCode), TRemoteArg::Date(EncodeDate(2021, 2, 30))};
-                     }, days);
-                 }).isEmpty());
+    EXPECT_FALSE(
+        Failure([&] {
+            FeriOperService::Fetch(
+                connection, "GetPesqOper",
+                []() -> std::vector<TRemoteArg> {
+                    return {TRemoteArg::Text(kCode), TRemoteArg::Date(EncodeDate(2021, 2, 30))};
+                },
+                days);
+        }).isEmpty());
     EXPECT_EQ(robot.BusyKinds(), std::vector<int>{6});
     EXPECT_EQ(Showavi::Depth(), 0);
     EXPECT_TRUE(calls.isEmpty());

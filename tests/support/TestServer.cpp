@@ -15,11 +15,15 @@
 
 namespace {
 
-void Fatal(const QString& what) { throw std::runtime_error(what.toStdString()); }
+void Fatal(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
 
 }  // namespace
 
-bool TTestServer::PostgreSQLAvailable() { return !qEnvironmentVariableIsEmpty("KOV_TEST_PG_URI"); }
+bool TTestServer::PostgreSQLAvailable() {
+    return !qEnvironmentVariableIsEmpty("KOV_TEST_PG_URI");
+}
 
 TTestServer::TTestServer(Store store, const QStringList& extraArgs)
     : connectionName_(QUuid::createUuid().toString()) {
@@ -138,7 +142,9 @@ void TTestServer::Pause() {
     }
 }
 
-void TTestServer::Resume() { ::kill(static_cast<pid_t>(process_.processId()), SIGCONT); }
+void TTestServer::Resume() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+}
 
 QSqlDatabase TTestServer::Db() {
     if (QSqlDatabase::contains(connectionName_)) return QSqlDatabase::database(connectionName_);
@@ -191,8 +197,8 @@ void TTestServer::AddOperator(const QString& code, const QString& name, bool act
 }
 
 void TTestServer::AddDay(const QString& code, const QDate& day, const QString& description) {
-    const QVariant date = databaseUri_.startsWith("sqlite:") ? QVariant(day.toString(Qt::ISODate))
-                                                             : QVariant(day);
+    const QVariant date =
+        databaseUri_.startsWith("sqlite:") ? QVariant(day.toString(Qt::ISODate)) : QVariant(day);
     Exec("INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?)",
          {code, date, description});
 }

@@ -11,7 +11,8 @@
 class TTestSession : public TSession {
 public:
     // Installs itself as the session; the destructor removes it.
-    TTestSession(QString code, QString name, int port) : code_(std::move(code)), name_(std::move(name)), port_(port) {
+    TTestSession(QString code, QString name, int port)
+        : code_(std::move(code)), name_(std::move(name)), port_(port) {
         Orvalo::SetSession(this);
     }
     ~TTestSession() override { Orvalo::SetSession(nullptr); }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 
 #include "ScenarioKey.h"
 #include "ScenarioParser.h"
@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScenarioParserBad, testing::ValuesIn(kBad),
 // itself, and an include with no reader, are malformed.
 TEST(ScenarioParserInclude, ExpandsTheFileInPlace) {
     const auto reader = [](const QString& name) -> QString {
-        if (name == QLatin1String("base.fixture")) return "today 2019-06-10\nmodal TfrmDescOper\n  click sbtCancel\nend\n";
+        if (name == QLatin1String("base.fixture"))
+            return "today 2019-06-10\nmodal TfrmDescOper\n  click sbtCancel\nend\n";
         if (name == QLatin1String("bad.fixture")) return "open\ntoday 2019-02-30\n";
         if (name == QLatin1String("loop.fixture")) return "include \"loop.fixture\"\n";
         throw std::runtime_error("No such file or directory");
@@ -205,7 +206,8 @@ TEST(ScenarioParserInclude, ExpandsTheFileInPlace) {
             out << QStringLiteral("  %1 %2 %3").arg(inner.line).arg(inner.kind, inner.file);
     }
     EXPECT_EQ(out.join('\n').toStdString(),
-              "1 open \n2 today base.fixture:1\n2 modal base.fixture:2\n  2 click base.fixture:3\n3 mark ");
+              "1 open \n2 today base.fixture:1\n2 modal base.fixture:2\n  2 click "
+              "base.fixture:3\n3 mark ");
     const std::pair<const char*, const char*> bad[] = {
         {"include \"bad.fixture\"",
          "1: in bad.fixture:2: today: expected a date (YYYY-MM-DD), saw 2019-02-30"},
@@ -220,7 +222,8 @@ TEST(ScenarioParserInclude, ExpandsTheFileInPlace) {
             ParseScenario(QString::fromUtf8(text), reader);
             ADD_FAILURE() << text << " parsed";
         } catch (const EScenarioSyntax& e) {
-            EXPECT_EQ(QStringLiteral("%1: %2").arg(e.Line()).arg(e.Message()).toStdString(), report);
+            EXPECT_EQ(QStringLiteral("%1: %2").arg(e.Line()).arg(e.Message()).toStdString(),
+                      report);
         }
     }
     try {

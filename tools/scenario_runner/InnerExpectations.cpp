@@ -51,7 +51,8 @@ void ExpectCall(TScenarioContext& c, const TScenarioStatement& s) {
     const int n = s.args[0].toInt();
     const QStringList expected = QStringList{s.args[1].toString()} + Words(s.args[2]);
     const qsizetype index = c.Marker().calls + n - 1;
-    QString saw = QStringLiteral("%1 calls since the marker").arg(c.Calls().size() - c.Marker().calls);
+    QString saw =
+        QStringLiteral("%1 calls since the marker").arg(c.Calls().size() - c.Marker().calls);
     if (n >= 1 && index < c.Calls().size())
         saw = QuotedList(QStringList{c.Calls()[index]} + c.CallArgs()[static_cast<size_t>(index)]);
     const QString wanted = QuotedList(expected);
@@ -70,8 +71,9 @@ void ExpectOpens(TScenarioContext& c, const TScenarioStatement& s) {
     const QString name = s.args[0].toString();
     const auto count = c.Opens().mid(c.Marker().opens).count(name);
     if (count != s.args[1].toInt())
-        throw EScenarioFailure(QStringLiteral("%1 opened %2 times").arg(name).arg(s.args[1].toInt()),
-                               QString::number(count));
+        throw EScenarioFailure(
+            QStringLiteral("%1 opened %2 times").arg(name).arg(s.args[1].toInt()),
+            QString::number(count));
 }
 
 void ExpectCursors(TScenarioContext& c, const TScenarioStatement& s) {
@@ -149,7 +151,8 @@ void ExpectInstance(TScenarioContext& c, const TScenarioStatement& s) {
 
 // The row's text exactly as the catalogue holds it, trailing blanks included.
 void ExpectCatalogue(TScenarioContext& c, const TScenarioStatement& s) {
-    const auto& catalogue = c.FindAs<TMessages>(s.args[0].toString(), QStringLiteral("a catalogue"));
+    const auto& catalogue =
+        c.FindAs<TMessages>(s.args[0].toString(), QStringLiteral("a catalogue"));
     const QString key = s.args[1].toString();
     QString saw = QStringLiteral("no row");
     for (const QString& row : catalogue.Messages())
@@ -159,7 +162,8 @@ void ExpectCatalogue(TScenarioContext& c, const TScenarioStatement& s) {
         }
     const QString wanted = Quoted(s.args[2].toString());
     if (saw != wanted)
-        throw EScenarioFailure(QStringLiteral("row %1 of %2 %3").arg(key, s.args[0].toString(), wanted), saw);
+        throw EScenarioFailure(
+            QStringLiteral("row %1 of %2 %3").arg(key, s.args[0].toString(), wanted), saw);
 }
 
 QString StateWord(TDataSetState state) {

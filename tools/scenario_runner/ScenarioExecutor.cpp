@@ -21,7 +21,8 @@ QStringList TScenarioExecutor::KindsWithoutStep() {
     const TScenarioStepTable steps = BuildSteps();
     QStringList missing;
     for (const TStatementRule& rule : TScenarioGrammar::Instance().Statements())
-        if (!rule.block && rule.kind != kIncludeKind && !steps.count(rule.kind)) missing << rule.kind;
+        if (!rule.block && rule.kind != kIncludeKind && !steps.count(rule.kind))
+            missing << rule.kind;
     return missing;
 }
 
@@ -57,13 +58,14 @@ void TScenarioExecutor::RunStatement(const TScenarioStatement& statement) {
         if (failure_) return;
         CheckRobot();
     } catch (const EScenarioFailure& failure) {
-        failure_ = TScenarioFailure{statement.line, statement.file, failure.Expected(), failure.Saw()};
+        failure_ =
+            TScenarioFailure{statement.line, statement.file, failure.Expected(), failure.Saw()};
     } catch (const EScenarioSkipped&) {
         throw;
     } catch (const std::exception& error) {
-        failure_ = TScenarioFailure{statement.line, statement.file,
-                                    "\"" + statement.kind + "\" to run",
-                                    QString::fromUtf8(error.what())};
+        failure_ =
+            TScenarioFailure{statement.line, statement.file, "\"" + statement.kind + "\" to run",
+                             QString::fromUtf8(error.what())};
     }
 }
 

@@ -68,7 +68,8 @@ private:
     }
 
     void Include(const QString& name, int line) {
-        if (!reader_) throw EScenarioSyntax(line, QStringLiteral("include: no files can be read here"));
+        if (!reader_)
+            throw EScenarioSyntax(line, QStringLiteral("include: no files can be read here"));
         if (depth_ >= kMaxIncludeDepth)
             throw EScenarioSyntax(line, QStringLiteral("include: %1 includes itself").arg(name));
         QString text;
@@ -81,7 +82,8 @@ private:
         try {
             included = TParser(reader_, depth_ + 1).Parse(text);
         } catch (const EScenarioSyntax& e) {
-            throw EScenarioSyntax(line, QStringLiteral("in %1:%2: %3").arg(name).arg(e.Line()).arg(e.Message()));
+            throw EScenarioSyntax(
+                line, QStringLiteral("in %1:%2: %3").arg(name).arg(e.Line()).arg(e.Message()));
         }
         for (TScenarioStatement& statement : included) {
             Relocate(statement, name, line);
@@ -108,6 +110,7 @@ private:
 
 }  // namespace
 
-std::vector<TScenarioStatement> ParseScenario(const QString& text, const TScenarioFileReader& reader) {
+std::vector<TScenarioStatement> ParseScenario(const QString& text,
+                                              const TScenarioFileReader& reader) {
     return TParser(reader, 0).Parse(text);
 }

@@ -1,6 +1,6 @@
 // The runner's stand-in for a view: it draws nothing and only passes on that a form was shown, that
-// a component went and that the screen cursor changed, so that the runner can number the instances of each form and tell a new
-// form from a freed one that left its address behind.
+// a component went and that the screen cursor changed, so that the runner can number the instances
+// of each form and tell a new form from a freed one that left its address behind.
 #pragma once
 
 #include <functional>

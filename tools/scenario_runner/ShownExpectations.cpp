@@ -99,7 +99,8 @@ void ExpectMessage(TScenarioContext& c, const TScenarioStatement& s) {
     const QString kind = s.args[0].toString();
     const bool like = s.args[1].isValid();
     const QString text = WithServerPort(c, s.args[2].toString());
-    const bool holds = fresh.size() == 1 && (like ? Like(fresh[0].text, text) : fresh[0].text == text) &&
+    const bool holds = fresh.size() == 1 &&
+                       (like ? Like(fresh[0].text, text) : fresh[0].text == text) &&
                        (kind.isEmpty() || KindName(fresh[0].kind) == kind);
     if (!holds)
         throw EScenarioFailure(QStringLiteral("message %1%2%3")

@@ -37,7 +37,8 @@ void RunSql(TScenarioContext& c, const TScenarioStatement& s) {
 // from here on, 1 unless given.
 void BeforeCall(TScenarioContext& c, const TScenarioStatement& s) {
     const int nth = s.args[2].isValid() ? s.args[2].toInt() : 1;
-    if (nth < 1) throw EScenarioFailure(QStringLiteral("a call number from 1 up"), s.args[2].toString());
+    if (nth < 1)
+        throw EScenarioFailure(QStringLiteral("a call number from 1 up"), s.args[2].toString());
     std::function<void()> action;
     if (Text(s, 3) == QLatin1String("sql")) {
         action = [&c, sql = Text(s, 4)] { c.Database().Exec(sql); };

@@ -126,15 +126,16 @@ TEST_F(FocusTest, SetFocusOnAnInactiveFormRunsTheChainWhenItIsActivatedAgain) {
     EXPECT_EQ(form->ActiveControl(), &Box("d"));
     EXPECT_FALSE(Box("d").Focused());
     robot.Activate(*form);
-    EXPECT_EQ(Take(), QStringList({"frmFocus activate", "c exit", "outer exit", "other enter",
-                                   "d enter"}));
+    EXPECT_EQ(Take(),
+              QStringList({"frmFocus activate", "c exit", "outer exit", "other enter", "d enter"}));
 }
 
 TEST_F(FocusTest, InputToAFormBehindAModalFormIsRefused) {
     robot.OnModal("TDialogForm", [&](TForm& dialog) {
         robot.Focus(Box("d"));
         EXPECT_EQ(robot.Failures().size(), 1);
-        robot.Gesture(dialog, [&] { dialog.SetModalResult(mr::Cancel); }, "cancel");
+        robot.Gesture(
+            dialog, [&] { dialog.SetModalResult(mr::Cancel); }, "cancel");
     });
     TDialogForm* dialog = nullptr;
     Application().CreateForm(dialog);

@@ -43,9 +43,13 @@ TFocusForm::TFocusForm(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormActivate", &TFocusForm::FormActivate);
 }
 
-void TFocusForm::Enter(TObject* sender) { Note(sender, "enter"); }
+void TFocusForm::Enter(TObject* sender) {
+    Note(sender, "enter");
+}
 
-void TFocusForm::Exit(TObject* sender) { Note(sender, "exit"); }
+void TFocusForm::Exit(TObject* sender) {
+    Note(sender, "exit");
+}
 
 void TFocusForm::FormKeyDown(TObject*, Word& key, TShiftState) {
     Transcript() << QStringLiteral("form key %1").arg(key);
@@ -56,7 +60,9 @@ void TFocusForm::ControlKeyDown(TObject* sender, Word& key, TShiftState) {
     Note(sender, QStringLiteral("key %1").arg(key));
 }
 
-void TFocusForm::FormActivate(TObject* sender) { Note(sender, "activate"); }
+void TFocusForm::FormActivate(TObject* sender) {
+    Note(sender, "activate");
+}
 
 TBaseForm::TBaseForm(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormCreate", &TBaseForm::FormCreate);
@@ -73,7 +79,9 @@ void TBaseForm::FormClose(TObject*, TCloseAction& action) {
     action = TCloseAction::caFree;
 }
 
-void TBaseForm::Enter(TObject* sender) { Note(sender, "enter"); }
+void TBaseForm::Enter(TObject* sender) {
+    Note(sender, "enter");
+}
 
 TDerivedForm::TDerivedForm(TComponent* owner) : TBaseForm(owner) {
     RegisterHandler("FormCreate", &TDerivedForm::FormCreate);
@@ -100,4 +108,6 @@ void TDialogForm::FormClose(TObject*, TCloseAction& action) {
     action = closeAction;
 }
 
-void TDialogForm::FormActivate(TObject* sender) { Note(sender, "activate"); }
+void TDialogForm::FormActivate(TObject* sender) {
+    Note(sender, "activate");
+}

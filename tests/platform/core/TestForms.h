@@ -10,7 +10,9 @@
 #include "core/WinControl.h"
 
 // Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class TTestBox : public TWinControl {
     KOV_CLASS(TTestBox)

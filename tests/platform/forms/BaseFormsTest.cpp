@@ -249,8 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DialogKeyCase{"EnterConfirms", vk::Return, {}, true, mr::Ok, 1},
         DialogKeyCase{"EscapeCancels", vk::Escape, {}, true, mr::Cancel, 0},
-        DialogKeyCase{"EnterWithConfirmDisabledDoesNothing", vk::Return, {}, false, mr::Cancel,
-                      0},
+        DialogKeyCase{"EnterWithConfirmDisabledDoesNothing", vk::Return, {}, false, mr::Cancel, 0},
         DialogKeyCase{"AltOIsConfirmsAccelerator", 'O', TShiftFlag::ssAlt, true, mr::Ok, 1},
         DialogKeyCase{"AltCIsCancelsAccelerator", 'C', TShiftFlag::ssAlt, true, mr::Cancel, 0},
         DialogKeyCase{"ControlEnterIsNotEnter", vk::Return, TShiftFlag::ssCtrl, true, mr::Cancel,

@@ -24,7 +24,7 @@ TEST(ServerFeaturesTest, IdempotencyKeysOnlyForAServerThatListsThem) {
     EXPECT_TRUE(TNetConnection::ListsFeature(
         open(R"({"module":"KOV13000.rdmCalendOper","features":["idempotency"]})"), "idempotency"));
     EXPECT_FALSE(TNetConnection::ListsFeature(open(R"({"module":"KOV13000.rdmCalendOper"})"),
-                                               "idempotency"));
+                                              "idempotency"));
     EXPECT_FALSE(
         TNetConnection::ListsFeature(open(R"({"features":"idempotency"})"), "idempotency"));
 }
@@ -89,7 +89,8 @@ protected:
 TEST_F(NetConnectionTest, ConnectingRunsBeforeConnectEveryTimeAndOpensTheModule) {
     connection.SetConnected(true);
     ASSERT_TRUE(connection.Connected());
-    const QJsonObject result = connection.AppServer().Call("GetFeriOper", {TRemoteArg::Text("")}).toObject();
+    const QJsonObject result =
+        connection.AppServer().Call("GetFeriOper", {TRemoteArg::Text("")}).toObject();
     EXPECT_TRUE(result["status"].toObject()["ok"].toBool());
     EXPECT_TRUE(result["packet"].toObject()["rows"].toArray().isEmpty());
     connection.SetConnected(false);
@@ -101,10 +102,11 @@ TEST_F(NetConnectionTest, DatesTravelByValueAndByReference) {
     server->AddDay("000000000001", QDate(2021, 1, 1), "Confraternização");
     connection.SetConnected(true);
     TDateTime first = EncodeDate(2020, 12, 31), last = EncodeDate(2021, 1, 1);
-    const QJsonObject range = connection.AppServer()
-                                  .Call("GetDtFeriOper", {TRemoteArg::Text("000000000001"),
-                                                          TRemoteArg::DateRef(first), TRemoteArg::DateRef(last)})
-                                  .toObject();
+    const QJsonObject range =
+        connection.AppServer()
+            .Call("GetDtFeriOper", {TRemoteArg::Text("000000000001"), TRemoteArg::DateRef(first),
+                                    TRemoteArg::DateRef(last)})
+            .toObject();
     EXPECT_EQ(range["packet"].toObject()["rows"].toArray().size(), 1);
     EXPECT_EQ(first, EncodeDate(2020, 12, 31));
     EXPECT_EQ(last, EncodeDate(2021, 1, 1));
@@ -122,7 +124,8 @@ TEST_F(NetConnectionTest, AFailedConnectIsSilentAndTheFirstCallFailsWithHostPort
     EXPECT_FALSE(connection.Connected());
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
     EXPECT_TRUE(failure.startsWith(
-        QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: ").arg(port)))
+        QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: ")
+            .arg(port)))
         << failure.toStdString();
     connection.SetThrowException(true);
     EXPECT_THROW(connection.SetConnected(true), ERemoteError);
@@ -250,9 +253,11 @@ TEST_F(NetConnectionTest, ARepeatWhoseAnswerIsLostTooFailsTheCall) {
     connection.SetConnected(true);
     server->Pause();
     QTimer::singleShot(100, [this] { server->Kill(); });
-    const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text(QString(400, QLatin1Char('9')))});
+    const QString failure =
+        CallFailure("GetFeriOper", {TRemoteArg::Text(QString(400, QLatin1Char('9')))});
     EXPECT_TRUE(failure.startsWith(
-        QStringLiteral("A conexão com o servidor de aplicação 127.0.0.1:%1 foi perdida").arg(small.Port())))
+        QStringLiteral("A conexão com o servidor de aplicação 127.0.0.1:%1 foi perdida")
+            .arg(small.Port())))
         << failure.toStdString();
     EXPECT_EQ(beforeConnects, 2);
 }

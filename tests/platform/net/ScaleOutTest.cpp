@@ -104,7 +104,8 @@ class ScaleOutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TTestServer::PostgreSQLAvailable()) GTEST_SKIP() << "KOV_TEST_PG_URI is not set";
-        // A few I/O threads: each holds a PostgreSQL connection, and other suites share the cluster.
+        // A few I/O threads: each holds a PostgreSQL connection, and other suites share the
+        // cluster.
         const QStringList options{"--max-connections", "200", "--threads", "4"};
         servers.push_back(std::make_unique<TTestServer>(TTestServer::Store::PostgreSQL, options));
         for (int i = 1; i < 3; ++i)
