@@ -10,13 +10,16 @@
 #   scripts/pg-cluster.sh down    stop the cluster's server, keeping its data and port
 #   scripts/pg-cluster.sh up      start it again after down
 #
-# The cluster's folder is $KOV_PG_DIR (default: ${TMPDIR:-/tmp}/kov13000-pg). PostgreSQL refuses
-# to run as root, so when invoked as root the server runs as the "postgres" user (or the user in
-# $KOV_PG_USER). Authentication is "trust" on the loopback address only: test use, never a deployment.
+# The cluster's folder is $KOV_PG_DIR (default: ${TMPDIR:-/tmp}/kov13000-pg-<checksum of this
+# checkout's path>, so that two checkouts on one machine test on clusters of their own).
+# PostgreSQL refuses to run as root, so when invoked as root the server runs as the "postgres"
+# user (or the user in $KOV_PG_USER). Authentication is "trust" on the loopback address only:
+# test use, never a deployment.
 set -euo pipefail
 
 BIN=${KOV_PG_BIN:-/usr/lib/postgresql/15/bin}
-DIR=${KOV_PG_DIR:-${TMPDIR:-/tmp}/kov13000-pg}
+checkout=$(cd "$(dirname "$0")/.." && pwd)
+DIR=${KOV_PG_DIR:-${TMPDIR:-/tmp}/kov13000-pg-$(printf %s "$checkout" | cksum | cut -d" " -f1)}
 RUN_USER=${KOV_PG_USER:-postgres}
 DB_NAME=kov13000_test
 SUPERUSER=kov

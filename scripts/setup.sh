@@ -2,6 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
 # The administrator's commands use the databases' C libraries and libsystemd; the packaging
 # tests need systemd-analyze, dpkg-shlibdeps (and file, which cpack uses) and lintian.
+# The formatting check uses clang-format 14.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
 # and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
 # scripts/screenshots.sh only.
@@ -13,7 +14,7 @@ preset="${1:-release}"
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libgtest-dev libgmock-dev libbenchmark-dev libical-dev
-          clang libclang-rt-14-dev libsimdjson-dev
+          clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
           libsqlite3-dev libpq-dev libsystemd-dev
           postgresql-15 postgresql-client-15
           systemd dpkg-dev file lintian openssl

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets everything up, starts a throwaway PostgreSQL cluster for the PostgreSQL suites, and runs
-# every test (unit, integration, GUI offscreen, acceptance scenarios) under ASan and UBSan; then
-# runs each fuzzer of the wire's readers for a few seconds (docs/fuzzing.md).
+# Sets everything up, checks the C++ formatting (scripts/check-format.sh), starts a throwaway
+# PostgreSQL cluster for the PostgreSQL suites, and runs every test (unit, integration, GUI
+# offscreen, acceptance scenarios) under ASan and UBSan; then runs each fuzzer of the wire's
+# readers for a few seconds (docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh sanitize
+scripts/check-format.sh
 
 pg_started=0
 if [ -x scripts/pg-cluster.sh ] && [ -z "${KOV_TEST_PG_URI:-}" ]; then
