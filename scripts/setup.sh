@@ -27,8 +27,8 @@ done
 if ((${#missing[@]})); then
   if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
   else
     echo "Faltam pacotes. Rode como root:" >&2
     echo "  apt-get install -y ${missing[*]}" >&2
