@@ -3,8 +3,11 @@
 #include "ServerOptions.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QThread>
+#include <limits>
 
+#include "net/MemoryBudget.h"
 #include "storage/DatabaseUri.h"
 
 namespace kov::appserver {
@@ -78,6 +81,21 @@ const std::vector<NumberOption>& numberOptions() {
     return options;
 }
 
+constexpr char kMaxMemoryOption[] = "max-memory";
+constexpr qint64 kSmallestBudget = 8 * 1024 * 1024;
+
+// A byte count, with an optional K, M or G (powers of 1024).
+std::optional<qint64> byteSize(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,15})([KkMmGg]?)$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch()) return std::nullopt;
+    const qint64 number = match.captured(1).toLongLong();
+    const QString unit = match.captured(2).toUpper();
+    const int shift = unit == u"K" ? 10 : unit == u"M" ? 20 : unit == u"G" ? 30 : 0;
+    if (number > (std::numeric_limits<qint64>::max() >> shift)) return std::nullopt;
+    return number << shift;
+}
+
 QString outOfRange(const QString& name, qint64 minimum, qint64 maximum) {
     return QStringLiteral("Valor inválido para --%1: informe um inteiro de %2 a %3.")
         .arg(name)
@@ -136,6 +154,18 @@ void ServerOptions::describe(QCommandLineParser& parser) {
         parser.addOption({QString::fromLatin1(option.name), option.help.arg(value),
                           QString::fromLatin1(option.valueName), value});
     }
+    const qint64 budget = MemoryBudget::defaultLimit(defaults.limits.maxConnections);
+    parser.addOption(
+        {QString::fromLatin1(kMaxMemoryOption),
+         QStringLiteral(
+             "Memória que todas as conexões juntas podem ocupar com respostas pendentes, "
+             "requisições ainda não executadas e lotes em andamento, em bytes ou com K, M ou G "
+             "(padrão: 128K por conexão de --max-connections, no máximo 1/8 da memória da "
+             "máquina e no mínimo 256M; aqui %1M). Acima dela, o servidor para de ler das "
+             "conexões que mais ocupam e, se isso não basta, encerra as maiores com o erro "
+             "-32005.")
+             .arg(budget >> 20),
+         QStringLiteral("BYTES")});
 }
 
 std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParser& parser) {
@@ -153,6 +183,15 @@ std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParse
         if (!ok || value < option.minimum || value > option.maximum)
             return outOfRange(name, option.minimum, option.maximum);
         option.field(options) = value;
+    }
+    if (parser.isSet(QString::fromLatin1(kMaxMemoryOption))) {
+        const std::optional<qint64> budget =
+            byteSize(parser.value(QString::fromLatin1(kMaxMemoryOption)));
+        if (!budget || *budget < kSmallestBudget)
+            return QStringLiteral(
+                "Valor inválido para --max-memory: informe bytes, ou um número com K, M ou G, "
+                "de 8M para cima.");
+        options.limits.maxMemoryBytes = *budget;
     }
     options.database = parser.value("database");
     if (!parser.isSet("threads")) options.threads = threadsWithoutOption(options.database);

@@ -5,12 +5,14 @@
 #include <sys/socket.h>
 
 #include <QScopedValueRollback>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimerEvent>
 #include <algorithm>
 
 #include "Log.h"
 #include "net/AccessFailures.h"
+#include "net/ServerBusy.h"
 #include "net/SocketInput.h"
 #include "rpc/Dispatcher.h"
 #include "rpc/ServerContext.h"
@@ -29,6 +31,10 @@ constexpr int kDrainChunksPerTurn = 16;
 constexpr int kRequestsPerTurn = 16;
 // Buffers over this size are worth giving back to the system once released.
 constexpr qint64 kLargeBufferBytes = 1024 * 1024;
+// Answers handed to the socket while it holds less than this; the rest wait as whole lines.
+constexpr qint64 kSocketBacklogBytes = 256 * 1024;
+// How often a connection that the memory budget holds back looks again.
+constexpr int kBudgetRetryMilliseconds = 100;
 
 bool isWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -44,16 +50,30 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
                                    QObject* parent)
     : QObject(parent),
       m_socket(socket),
+      m_tls(qobject_cast<QSslSocket*>(socket)),
       m_input(new SocketInput(socket, this)),
       m_id(id),
       m_shared(shared),
       m_splitter(shared.context.limits.maxMessageBytes),
       m_dispatcher(std::make_unique<Dispatcher>(shared.context, shared.database)),
-      m_peer(socket->peerAddress()) {
+      m_peer(socket->peerAddress()),
+      m_account(shared.budget, this, [this] { evict(); }) {
     m_socket->setParent(this);
     connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
+    if (!m_tls) {
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
+    } else {
+        // Over TLS, bytesWritten() only tells that answers were encrypted; that the system took
+        // them on their way is told by encryptedBytesWritten().
+        connect(m_tls, &QSslSocket::encryptedBytesWritten, this, &ClientConnection::onBytesWritten);
+        connect(m_tls, &QSslSocket::encrypted, this, [this] { m_handshakeTimer.stop(); });
+        connect(m_tls, &QAbstractSocket::errorOccurred, this,
+                [this](QAbstractSocket::SocketError error) {
+                    if (error != QAbstractSocket::SslHandshakeFailedError) return;
+                    finish(QStringLiteral("TLS handshake failed: %1").arg(m_tls->errorString()));
+                });
+    }
 }
 
 ClientConnection::~ClientConnection() = default;
@@ -66,8 +86,9 @@ void ClientConnection::start() {
     qCInfo(lcAppServer).noquote()
         << label() << "opened from"
         << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
-    if (m_shared.context.token)
-        m_tokenTimer.start(milliseconds(m_shared.context.limits.tokenTimeoutSeconds), this);
+    const int tokenTimeout = milliseconds(m_shared.context.limits.tokenTimeoutSeconds);
+    if (m_shared.context.token) m_tokenTimer.start(tokenTimeout, this);
+    if (m_tls && !m_tls->isEncrypted()) m_handshakeTimer.start(tokenTimeout, this);
     pump();
 }
 
@@ -95,23 +116,28 @@ void ClientConnection::stop() {
 void ClientConnection::pump() {
     if (m_pumping) return;
     const QScopedValueRollback<bool> pumping(m_pumping, true);
+    const bool carryingOn = m_turnPosted;
     m_turnPosted = false;
     if (m_state == State::Closing) {
         drainInput();
         return;
     }
+    if (carryingOn && !clientStillThere()) return;
     int budget = kRequestsPerTurn;
     while (m_state == State::Serving || m_state == State::Ending) {
+        updateHolding();
         if (overUnsentLimit()) {
             m_input->setWanted(false);
             watchUnsentAnswers();
             return;
         }
+        if (!budgetAllowsMore()) return;
         if (budget <= 0) {
             postTurn();
             return;
         }
         if (m_dispatcher->hasPendingBatch()) {
+            if (!clientStillThere()) return;
             budget -= Dispatcher::kBatchSlice;
             deliver(m_dispatcher->continueBatch());
             continue;
@@ -140,6 +166,46 @@ void ClientConnection::pump() {
         }
         if (!readInput()) return;
     }
+}
+
+bool ClientConnection::clientStillThere() {
+    if (!m_input->peerGone()) return true;
+    finish(QStringLiteral("the client is gone; its requests not yet run are dropped"));
+    return false;
+}
+
+bool ClientConnection::budgetAllowsMore() {
+    if (m_account.mayGrow()) {
+        m_budgetTimer.stop();
+        return true;
+    }
+    m_input->setWanted(false);
+    if (!m_budgetTimer.isActive()) m_budgetTimer.start(kBudgetRetryMilliseconds, this);
+    return false;
+}
+
+// Whatever has not started on its way is dropped, so that the memory is free at once; the line
+// the socket is sending, if any, ends before the -32005 line.
+void ClientConnection::evict() {
+    if (m_state == State::Finished) return;
+    const qint64 held = m_account.held();
+    qCWarning(lcAppServer).noquote()
+        << label()
+        << QStringLiteral("evicted by the memory budget: it held %1 KiB").arg(held / 1024);
+    m_waiting.clear();
+    m_waitingBytes = 0;
+    m_dispatcher->dropBatch();
+    m_splitter = wire::FrameSplitter(m_shared.context.limits.maxMessageBytes);
+    m_heldReply.clear();
+    if (m_state == State::Closing) {
+        finish(QStringLiteral("evicted while closing"));
+        return;
+    }
+    m_delayTimer.stop();
+    m_budgetTimer.stop();
+    send(ServerBusy::outOfMemoryLine());
+    if (m_state != State::Finished) closeAfterReply();
+    updateHolding();
 }
 
 void ClientConnection::postTurn() {
@@ -236,18 +302,46 @@ void ClientConnection::refuseTooLong() {
 // call finds everything it uses still in place.
 void ClientConnection::send(const QByteArray& line) {
     if (line.isEmpty()) return;
-    if (m_socket->write(line) < 0) {
-        finish(QStringLiteral("the client is gone"));
-        return;
-    }
-    // Out now rather than on the event loop's next turn: the client is waiting for it.
-    m_socket->flush();
-    if (m_state == State::Finished) return;
-    if (m_socket->bytesToWrite() > kLargeBufferBytes) {
+    m_waiting.append(line);
+    m_waitingBytes += line.size();
+    if (!feedSocket()) return;
+    if (unsentBytes() > kLargeBufferBytes) {
         m_heldLargeBuffers = true;
     } else if (line.size() > kLargeBufferBytes) {
         emit largeBuffersReleased();
     }
+    updateHolding();
+}
+
+bool ClientConnection::feedSocket() {
+    bool wrote = false;
+    while (!m_waiting.isEmpty() && socketBacklog() < kSocketBacklogBytes) {
+        const QByteArray line = m_waiting.takeFirst();
+        m_waitingBytes -= line.size();
+        if (m_socket->write(line) < 0) {
+            finish(QStringLiteral("the client is gone"));
+            return false;
+        }
+        wrote = true;
+    }
+    // Out now rather than on the event loop's next turn: the client is waiting for it.
+    if (wrote) m_socket->flush();
+    return m_state != State::Finished;
+}
+
+qint64 ClientConnection::socketBacklog() const {
+    return m_socket->bytesToWrite() + (m_tls ? m_tls->encryptedBytesToWrite() : 0);
+}
+
+qint64 ClientConnection::unsentBytes() const {
+    return m_waitingBytes + socketBacklog();
+}
+
+void ClientConnection::updateHolding() {
+    if (m_state == State::Finished) return;
+    const qint64 input = m_splitter.bufferedBytes() + m_socket->bytesAvailable() +
+                         (m_tls ? m_tls->encryptedBytesAvailable() : 0);
+    m_account.set(unsentBytes() + input + m_dispatcher->heldBytes() + m_heldReply.size());
 }
 
 void ClientConnection::closeAfterReply() {
@@ -255,6 +349,7 @@ void ClientConnection::closeAfterReply() {
     m_tokenTimer.stop();
     m_messageTimer.stop();
     m_stallTimer.stop();
+    m_budgetTimer.stop();
     m_graceTimer.start(kGraceMilliseconds, this);
     m_input->setWanted(true);
     shutDownWhenFlushed();
@@ -264,13 +359,20 @@ void ClientConnection::closeAfterReply() {
 // Half-closes once the answers have left, so the client reads them and then sees the end of
 // the stream.
 void ClientConnection::shutDownWhenFlushed() {
-    if (m_state != State::Closing || m_shutDown || m_socket->bytesToWrite() > 0) return;
+    if (m_state != State::Closing || m_shutDown || unsentBytes() > 0) return;
     m_shutDown = true;
     ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
+    m_graceTimer.start(kGraceMilliseconds, this);
 }
 
 void ClientConnection::onBytesWritten() {
-    if (m_state == State::Closing) shutDownWhenFlushed();
+    if (m_state == State::Finished || !feedSocket()) return;
+    updateHolding();
+    if (m_state == State::Closing) {
+        // The client is taking what is left to send: its grace starts again.
+        if (!m_shutDown) m_graceTimer.start(kGraceMilliseconds, this);
+        shutDownWhenFlushed();
+    }
     if (m_state == State::Serving || m_state == State::Ending) {
         // The client is taking its answers: its time to take them starts again.
         m_stallTimer.stop();
@@ -281,7 +383,7 @@ void ClientConnection::onBytesWritten() {
             pump();
         }
     }
-    if (m_heldLargeBuffers && m_socket->bytesToWrite() == 0) {
+    if (m_heldLargeBuffers && unsentBytes() == 0) {
         m_heldLargeBuffers = false;
         emit largeBuffersReleased();
     }
@@ -294,7 +396,7 @@ void ClientConnection::watchUnsentAnswers() {
 }
 
 bool ClientConnection::overUnsentLimit() const {
-    return m_socket->bytesToWrite() > m_shared.context.limits.maxUnsentBytes;
+    return unsentBytes() > m_shared.context.limits.maxUnsentBytes;
 }
 
 void ClientConnection::timerEvent(QTimerEvent* event) {
@@ -314,6 +416,16 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
         if (m_state != State::Finished) closeAfterReply();
     } else if (id == m_graceTimer.timerId()) {
         finish();
+    } else if (id == m_handshakeTimer.timerId()) {
+        finish(QStringLiteral("TLS handshake not complete within %1 s")
+                   .arg(m_shared.context.limits.tokenTimeoutSeconds));
+    } else if (id == m_budgetTimer.timerId()) {
+        if (!clientStillThere()) return;
+        if (m_account.mayGrow()) {
+            m_budgetTimer.stop();
+            m_input->setWanted(true);
+            pump();
+        }
     } else {
         QObject::timerEvent(event);
     }
@@ -322,8 +434,8 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
 void ClientConnection::finish(const QString& reason) {
     if (m_state == State::Finished) return;
     m_state = State::Finished;
-    for (QBasicTimer* timer :
-         {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer, &m_graceTimer})
+    for (QBasicTimer* timer : {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer,
+                               &m_graceTimer, &m_handshakeTimer, &m_budgetTimer})
         timer->stop();
     const QString line =
         QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);
@@ -332,6 +444,10 @@ void ClientConnection::finish(const QString& reason) {
     m_input->setWanted(false);
     m_socket->disconnect(this);
     m_socket->abort();
+    m_waiting.clear();
+    m_waitingBytes = 0;
+    m_dispatcher->dropBatch();
+    m_account.set(0);
     if (m_heldLargeBuffers) emit largeBuffersReleased();
     emit closed();
     deleteLater();

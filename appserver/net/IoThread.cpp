@@ -21,8 +21,9 @@ constexpr int kTrimDelayMilliseconds = 1000;
 
 }  // namespace
 
-IoThread::IoThread(int number, const ServerContext& context, AccessFailures& failures)
-    : m_number(number), m_context(context), m_failures(failures) {}
+IoThread::IoThread(int number, const ServerContext& context, AccessFailures& failures,
+                   MemoryBudget& budget)
+    : m_number(number), m_context(context), m_failures(failures), m_budget(budget) {}
 
 // Connections first: their dispatchers' modules use the database.
 IoThread::~IoThread() {
@@ -59,7 +60,7 @@ void IoThread::adopt(qintptr descriptor, int id, bool refuse) {
         return;
     }
     auto* connection = new ClientConnection(
-        socket, id, ClientConnection::Shared{m_context, *m_database, m_failures}, this);
+        socket, id, ClientConnection::Shared{m_context, *m_database, m_failures, m_budget}, this);
     ++m_open;
     connect(connection, &ClientConnection::closed, this, [this, refuse] { release(refuse); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,

@@ -11,6 +11,7 @@ namespace kov::appserver {
 
 class AccessFailures;
 class Database;
+class MemoryBudget;
 struct ServerContext;
 
 // Lives on its own QThread; every slot runs there. The database connection is opened when the
@@ -21,7 +22,8 @@ class IoThread : public QObject {
     Q_OBJECT
 public:
     // `number`: the thread's index in the server, 0 for the first.
-    IoThread(int number, const ServerContext& context, AccessFailures& failures);
+    IoThread(int number, const ServerContext& context, AccessFailures& failures,
+             MemoryBudget& budget);
     ~IoThread() override;
 
 public slots:
@@ -43,6 +45,7 @@ private:
     int m_number;
     const ServerContext& m_context;
     AccessFailures& m_failures;
+    MemoryBudget& m_budget;
     std::unique_ptr<Database> m_database;
     QTimer* m_trimTimer = nullptr;
     int m_open = 0;

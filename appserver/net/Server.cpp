@@ -22,11 +22,20 @@ constexpr int kSummaryIntervalMs = 60 * 1000;
 // A failed accept (no descriptors left) pauses the listener; it tries again after this long.
 constexpr int kResumeAcceptingMs = 100;
 constexpr qint64 kRefusalLogIntervalMs = 1000;
+constexpr int kBudgetCheckIntervalMs = 100;
+
+qint64 budgetLimit(const ConnectionLimits& limits) {
+    return limits.maxMemoryBytes > 0 ? limits.maxMemoryBytes
+                                     : MemoryBudget::defaultLimit(limits.maxConnections);
+}
 
 }  // namespace
 
 Server::Server(ServerContext context, int threadCount, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_threads(std::size_t(threadCount)) {
+    : QObject(parent),
+      m_context(std::move(context)),
+      m_budget(budgetLimit(m_context.limits)),
+      m_threads(std::size_t(threadCount)) {
     connect(&m_listener, &ConnectionListener::accepted, this, &Server::accept);
     connect(&m_listener, &QTcpServer::acceptError, this, [this] {
         qCWarning(lcAppServer).noquote()
@@ -37,7 +46,7 @@ Server::Server(ServerContext context, int threadCount, QObject* parent)
         Thread& slot = m_threads[std::size_t(i)];
         slot.thread = new QThread(this);
         slot.thread->setObjectName(QStringLiteral("io-%1").arg(i + 1));
-        slot.io = new IoThread(i, m_context, m_failures);
+        slot.io = new IoThread(i, m_context, m_failures, m_budget);
         slot.io->moveToThread(slot.thread);
         connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
         // Deleted on its own thread as that thread ends, with the database connection it owns.
@@ -51,6 +60,9 @@ Server::Server(ServerContext context, int threadCount, QObject* parent)
     m_summaryTimer.setInterval(kSummaryIntervalMs);
     connect(&m_summaryTimer, &QTimer::timeout, this, [this] { m_failures.logSummary(); });
     m_summaryTimer.start();
+    m_budgetTimer.setInterval(kBudgetCheckIntervalMs);
+    connect(&m_budgetTimer, &QTimer::timeout, this, [this] { m_budget.enforce(); });
+    m_budgetTimer.start();
 }
 
 Server::~Server() {

@@ -10,6 +10,7 @@
 
 #include "net/AccessFailures.h"
 #include "net/ConnectionListener.h"
+#include "net/MemoryBudget.h"
 #include "rpc/ServerContext.h"
 
 class QThread;
@@ -38,6 +39,8 @@ public:
     bool listen(const QHostAddress& address, quint16 port);
     QString errorString() const { return m_listener.errorString(); }
     void stop();
+    // The budget every port's connections charge (another port's holders take accounts of it).
+    MemoryBudget& memoryBudget() { return m_budget; }
 
 signals:
     void stopped();
@@ -60,6 +63,8 @@ private:
 
     ServerContext m_context;
     AccessFailures m_failures;
+    MemoryBudget m_budget;
+    QTimer m_budgetTimer;
     ConnectionListener m_listener;
     std::vector<Thread> m_threads;
     QTimer m_summaryTimer;

@@ -46,6 +46,8 @@ public:
     // Requests of a batch run per continueBatch(), so that the other connections of the thread
     // are served between two slices of a long batch.
     static constexpr int kBatchSlice = 8;
+    // A decoded request (a tree of JSON values) takes about this many times the bytes of its text.
+    static constexpr int kDecodedRequestFactor = 4;
 
     Dispatcher(const ServerContext& context, Database& database);
     ~Dispatcher();
@@ -57,6 +59,11 @@ public:
     Reply handleFrame(QByteArrayView frame);
     Reply continueBatch();
     bool hasPendingBatch() const { return m_batch.has_value(); }
+    // What a batch under way holds: its answers so far, and its requests, taken as
+    // kDecodedRequestFactor times their text. Zero between batches.
+    qsizetype heldBytes() const;
+    // Forgets the batch under way, unanswered (the connection is being closed for want of memory).
+    void dropBatch() { m_batch.reset(); }
     // True once the connection has shown the token (always false without a token required).
     bool hasShownToken() const { return m_authenticated; }
     // The answer to a message over the size bound, sent just before the connection is closed.
@@ -70,11 +77,12 @@ private:
     struct Batch {
         QJsonArray requests;
         qsizetype next = 0;
-        QByteArray line;  // the answers so far, each written in and freed as it comes
+        QByteArray line;          // the answers so far, each written in and freed as it comes
+        qsizetype textBytes = 0;  // the length of the batch's frame
     };
 
     Reply reply(std::optional<QByteArray> answer) const;
-    std::optional<QByteArray> startBatch(const QJsonArray& batch);
+    std::optional<QByteArray> startBatch(const QJsonArray& batch, qsizetype textBytes);
     std::optional<QByteArray> refuseInBatch(const QJsonValue& message);
     CallOutcome invoke(const wire::RpcRequest& request);
     CallOutcome open(const QJsonArray& params);
