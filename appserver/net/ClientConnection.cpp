@@ -144,6 +144,8 @@ void ClientConnection::pump() {
         }
         wire::FrameSplitter::Result next = m_splitter.next();
         if (next.status == wire::FrameSplitter::Status::Frame) {
+            // A batch is worth one poll() before its first slice runs.
+            if (next.frame.startsWith('[') && !clientStillThere()) return;
             ++m_requests;
             Dispatcher::Reply reply = m_dispatcher->handleFrame(next.frame);
             budget -= reply.batchPending ? Dispatcher::kBatchSlice : 1;

@@ -38,7 +38,8 @@ public:
 
     class Account {
     public:
-        // `evict` is run on `owner`'s thread, at most once, later; `owner` must outlive the account.
+        // `evict` is run on `owner`'s thread, at most once, later; `owner` must outlive the
+        // account.
         Account(MemoryBudget& budget, QObject* owner, std::function<void()> evict);
         ~Account();
         Account(const Account&) = delete;

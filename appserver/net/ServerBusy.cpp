@@ -10,8 +10,7 @@ namespace {
 
 QByteArray busyLine(const QString& message) {
     const wire::RpcError error(wire::ErrorCode::TooManyConnections, message);
-    return wire::MessageCodec::encode(
-        wire::RpcResponse::failure(QJsonValue::Null, error).toJson());
+    return wire::MessageCodec::encode(wire::RpcResponse::failure(QJsonValue::Null, error).toJson());
 }
 
 }  // namespace
