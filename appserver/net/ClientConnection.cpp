@@ -315,8 +315,11 @@ void ClientConnection::send(const QByteArray& line) {
     updateHolding();
 }
 
+// Each line is flushed at once, rather than on the event loop's next turn: the client is waiting
+// for it. Called from bytesWritten(), a flush that the system takes whole emits no bytesWritten()
+// of its own, so the loop carries on until the socket keeps a backlog (whose sending will emit
+// one) or nothing waits.
 bool ClientConnection::feedSocket() {
-    bool wrote = false;
     while (!m_waiting.isEmpty() && socketBacklog() < kSocketBacklogBytes) {
         const QByteArray line = m_waiting.takeFirst();
         m_waitingBytes -= line.size();
@@ -324,11 +327,10 @@ bool ClientConnection::feedSocket() {
             finish(QStringLiteral("the client is gone"));
             return false;
         }
-        wrote = true;
+        m_socket->flush();
+        if (m_state == State::Finished) return false;
     }
-    // Out now rather than on the event loop's next turn: the client is waiting for it.
-    if (wrote) m_socket->flush();
-    return m_state != State::Finished;
+    return true;
 }
 
 qint64 ClientConnection::socketBacklog() const {
