@@ -165,6 +165,7 @@ int main(int argc, char* argv[]) {
 
     warnWhenFewDescriptors(options);
     const bool encrypted = tlsSettings.has_value();
+    if (encrypted) tlsSettings->logStart();
     Server server(
         ServerContext{
             *uri, ModuleRegistry::standard(), token, options.limits,

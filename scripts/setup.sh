@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
-# The administrator's commands use the databases' C libraries and libsystemd; the packaging
+# The administrator's commands use the databases' C libraries and libsystemd; the server checks its
+# TLS key against its certificate with OpenSSL's libcrypto (libssl-dev), which the tests also use
+# for clients that speak TLS without reading (the TLS rows of the hostile-client table); the packaging
 # tests need systemd-analyze, dpkg-shlibdeps (and file, which cpack uses) and lintian.
 # The formatting check uses clang-format 14.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
@@ -15,7 +17,7 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libgtest-dev libgmock-dev libbenchmark-dev libical-dev
           clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
-          libsqlite3-dev libpq-dev libsystemd-dev
+          libsqlite3-dev libpq-dev libsystemd-dev libssl-dev
           postgresql-15 postgresql-client-15
           systemd dpkg-dev file lintian openssl
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n

@@ -275,15 +275,19 @@ void ClientConnection::noteMessageStart(QByteArrayView chunk) {
 void ClientConnection::deliver(Dispatcher::Reply reply) {
     if (m_tokenTimer.isActive() && m_dispatcher->hasShownToken()) m_tokenTimer.stop();
     if (reply.refusal != Dispatcher::Refusal::None) {
-        const std::chrono::milliseconds delay = m_shared.failures.record(
+        const AccessFailures::Verdict verdict = m_shared.failures.record(
             m_peer, reply.refusal == Dispatcher::Refusal::TokenWrong, label());
-        if (delay.count() > 0) {
+        if (!verdict.answered) {
+            finish(QStringLiteral("wrong token closed unanswered, over the server-wide limit"));
+            return;
+        }
+        if (verdict.delay.count() > 0) {
             m_heldReply = std::move(reply.line);
             m_state = State::Delaying;
             m_input->setWanted(false);
             m_tokenTimer.stop();
             m_messageTimer.stop();
-            m_delayTimer.start(static_cast<int>(delay.count()), Qt::PreciseTimer, this);
+            m_delayTimer.start(static_cast<int>(verdict.delay.count()), Qt::PreciseTimer, this);
             return;
         }
     }

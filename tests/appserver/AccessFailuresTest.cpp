@@ -15,17 +15,48 @@ TEST(AccessFailuresTest, WrongTokensDoubleFromATenthOfASecondUpToFiveSeconds) {
     const QHostAddress peer(QStringLiteral("192.0.2.7"));
     const std::vector<long> expected = {100, 200, 400, 800, 1600, 3200, 5000, 5000};
     for (const long delay : expected)
-        EXPECT_EQ(failures.record(peer, true, QStringLiteral("connection 1")), milliseconds(delay));
+        EXPECT_EQ(failures.record(peer, true, QStringLiteral("connection 1")).delay,
+                  milliseconds(delay));
 }
 
 TEST(AccessFailuresTest, CallsWithoutATokenAndOtherAddressesAreNotDelayed) {
     AccessFailures failures;
     const QHostAddress guesser(QStringLiteral("192.0.2.7"));
     for (int i = 0; i < 5; ++i) failures.record(guesser, true, QStringLiteral("connection 1"));
-    EXPECT_EQ(failures.record(guesser, false, QStringLiteral("connection 2")), milliseconds(0));
-    EXPECT_EQ(failures.record(QHostAddress(QStringLiteral("192.0.2.8")), true,
-                              QStringLiteral("connection 3")),
-              milliseconds(100));
+    EXPECT_EQ(failures.record(guesser, false, QStringLiteral("connection 2")).delay,
+              milliseconds(0));
+    EXPECT_EQ(
+        failures
+            .record(QHostAddress(QStringLiteral("192.0.2.8")), true, QStringLiteral("connection 3"))
+            .delay,
+        milliseconds(100));
+}
+
+// 20 a second: the n-th wrong token of a burst, each from a new address, waits its turn, n x 50
+// ms; a turn later than the longest delay (5 s) is not given, and those tokens go unanswered.
+TEST(AccessFailuresTest, ServerWideWrongTokensAreAnsweredTwentyASecondAndTheRestNotAtAll) {
+    AccessFailures failures(20);
+    QList<AccessFailures::Verdict> verdicts;
+    for (quint32 i = 0; i < 130; ++i) {
+        verdicts.append(failures.record(QHostAddress(0x0A000001 + i), true,
+                                        QStringLiteral("connection %1").arg(i)));
+    }
+    EXPECT_EQ(verdicts.at(0).delay, milliseconds(100));
+    for (const int n : {10, 40, 90}) {
+        ASSERT_TRUE(verdicts.at(n).answered) << n;
+        EXPECT_GE(verdicts.at(n).delay.count(), n * 50 - 50) << n;
+        EXPECT_LE(verdicts.at(n).delay.count(), n * 50) << n;
+    }
+    const qsizetype answered =
+        std::count_if(verdicts.cbegin(), verdicts.cend(), [](const auto& v) { return v.answered; });
+    EXPECT_GE(answered, 100);
+    EXPECT_LE(answered, 102);
+    EXPECT_FALSE(verdicts.last().answered);
+    // A call made without a token takes no turn and is always answered, at once.
+    const AccessFailures::Verdict noToken =
+        failures.record(QHostAddress(QStringLiteral("192.0.2.9")), false, QStringLiteral("c"));
+    EXPECT_TRUE(noToken.answered);
+    EXPECT_EQ(noToken.delay, milliseconds(0));
 }
 
 }  // namespace

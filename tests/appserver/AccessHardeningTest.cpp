@@ -13,7 +13,7 @@
 namespace kov::appserver::test {
 namespace {
 
-const QString kToken = QStringLiteral("token-certo-do-teste");
+const QString kToken = QStringLiteral("token-certo-do-teste-0123456789abcdefghijklmnopqrstuv");
 
 class AccessHardeningTest : public ServerTest {
 protected:

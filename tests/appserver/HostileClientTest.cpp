@@ -20,7 +20,7 @@ namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 // Operator 1's days, seeded before each case, so that each read answers a few kilobytes.
 constexpr int kSeededDays = 200;
-const QString kToken = QStringLiteral("token-dos-testes-hostis");
+const QString kToken = QStringLiteral("token-dos-testes-hostis-0123456789abcdefghijklmnopqrstuv");
 constexpr int kLongBatchClients = 16;
 constexpr const char* kSanitizerMemoryOptions =
     "quarantine_size_mb=4:allocator_release_to_os_interval_ms=100";

@@ -378,7 +378,7 @@ TEST_F(NetConnectionTest, TheServersOverLimitAnswerIsShown) {
 TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath("token");
-    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo\n"));
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo-0123456789abcdefghijklmnopqrstuv\n"));
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile});
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
@@ -386,7 +386,7 @@ TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     connection.SetThrowException(true);
     TNetConnection::SetAccessToken("errado");
     EXPECT_THROW(connection.SetConnected(true), ERemoteError);
-    TNetConnection::SetAccessToken("s3gredo");
+    TNetConnection::SetAccessToken("s3gredo-0123456789abcdefghijklmnopqrstuv");
     connection.SetConnected(true);
     EXPECT_TRUE(connection.Connected());
     TNetConnection::SetAccessToken({});
