@@ -187,15 +187,14 @@ bool ClientConnection::budgetAllowsMore() {
 }
 
 // Whatever has not started on its way is dropped, so that the memory is free at once; the line
-// the socket is sending, if any, ends before the -32005 line.
+// on its way, if any, ends before the -32005 line.
 void ClientConnection::evict() {
     if (m_state == State::Finished) return;
     const qint64 held = m_account.held();
     qCWarning(lcAppServer).noquote()
         << label()
         << QStringLiteral("evicted by the memory budget: it held %1 KiB").arg(held / 1024);
-    m_waiting.clear();
-    m_waitingBytes = 0;
+    dropWaitingLines();
     m_dispatcher->dropBatch();
     m_splitter = wire::FrameSplitter(m_shared.context.limits.maxMessageBytes);
     m_heldReply.clear();
@@ -323,18 +322,45 @@ void ClientConnection::send(const QByteArray& line) {
 // for it. Called from bytesWritten(), a flush that the system takes whole emits no bytesWritten()
 // of its own, so the loop carries on until the socket keeps a backlog (whose sending will emit
 // one) or nothing waits.
+//
+// A line that fits in the room left goes whole (the socket shares its bytes); a longer one goes a
+// piece at a time, so that over TLS its encrypted copy never exceeds the room either.
 bool ClientConnection::feedSocket() {
-    while (!m_waiting.isEmpty() && socketBacklog() < kSocketBacklogBytes) {
-        const QByteArray line = m_waiting.takeFirst();
-        m_waitingBytes -= line.size();
-        if (m_socket->write(line) < 0) {
+    qint64 backlog = socketBacklog();
+    while (!m_waiting.isEmpty() && backlog < kSocketBacklogBytes) {
+        const QByteArray& line = m_waiting.first();
+        const qint64 room = kSocketBacklogBytes - backlog;
+        const qint64 left = line.size() - m_frontSent;
+        const qint64 piece = std::min(left, room);
+        const qint64 written = piece == line.size()
+                                   ? m_socket->write(line)
+                                   : m_socket->write(line.constData() + m_frontSent, piece);
+        if (written < 0) {
             finish(QStringLiteral("the client is gone"));
             return false;
         }
+        m_waitingBytes -= piece;
+        m_frontSent += piece;
+        if (m_frontSent == line.size()) {
+            m_waiting.removeFirst();
+            m_frontSent = 0;
+        }
         m_socket->flush();
         if (m_state == State::Finished) return false;
+        backlog = socketBacklog();
     }
     return true;
+}
+
+// Every line not yet started; the one on its way, if any, is kept so that it ends whole.
+void ClientConnection::dropWaitingLines() {
+    if (m_frontSent == 0) {
+        m_waiting.clear();
+        m_waitingBytes = 0;
+        return;
+    }
+    m_waiting.erase(m_waiting.begin() + 1, m_waiting.end());
+    m_waitingBytes = m_waiting.first().size() - m_frontSent;
 }
 
 qint64 ClientConnection::socketBacklog() const {
@@ -454,6 +480,7 @@ void ClientConnection::finish(const QString& reason) {
     m_socket->abort();
     m_waiting.clear();
     m_waitingBytes = 0;
+    m_frontSent = 0;
     m_dispatcher->dropBatch();
     m_account.set(0);
     if (m_heldLargeBuffers) emit largeBuffersReleased();

@@ -55,8 +55,8 @@ struct ServerContext;
 // connection itself are deleted later, from the event loop.
 //
 // Output: answers go to the socket while it holds less than kSocketBacklogBytes (over TLS, its
-// encrypted bytes included); the others wait here, whole lines, so that they can be dropped if
-// the connection is evicted, and a line is never cut.
+// encrypted bytes included), a long one in pieces; the others wait here, so that they can be
+// dropped if the connection is evicted. A line on its way is never cut.
 //
 // Bounds (ServerContext::limits): while more than maxUnsentBytes of answers wait to be sent,
 // nothing more is read (TCP then holds the client back); a client that takes none of its
@@ -115,6 +115,7 @@ private:
     void send(const QByteArray& line);
     // Hands waiting lines to the socket while it has room; false when the client is gone.
     bool feedSocket();
+    void dropWaitingLines();
     qint64 socketBacklog() const;
     qint64 unsentBytes() const;
     void updateHolding();
@@ -143,7 +144,8 @@ private:
     QBasicTimer m_handshakeTimer;
     QBasicTimer m_budgetTimer;
     QByteArray m_heldReply;
-    QByteArrayList m_waiting;  // whole lines not yet handed to the socket
+    QByteArrayList m_waiting;  // lines not yet handed to the socket, or the first only in part
+    qint64 m_frontSent = 0;    // what the socket has of the first
     qint64 m_waitingBytes = 0;
     MemoryBudget::Account m_account;
     qsizetype m_bytesSinceSplitterReset = 0;

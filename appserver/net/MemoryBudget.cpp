@@ -72,19 +72,23 @@ bool MemoryBudget::Account::mayGrow() const {
 
 MemoryBudget::MemoryBudget(qint64 limitBytes) : m_limit(limitBytes) {}
 
+// The warning opens an episode that only a fall under three quarters of the limit closes, so
+// that a budget hovering at its limit logs two lines, not two a second.
 void MemoryBudget::enforce() {
     const qint64 now = used();
     if (now <= m_limit) {
-        if (m_overSince.isValid()) {
+        m_overSince.invalidate();
+        if (m_reported && now <= m_limit / 4 * 3) {
             qCInfo(lcAppServer).noquote()
                 << QStringLiteral("memory back under the budget: %1 MiB buffered of %2 MiB")
                        .arg(mebibytes(now), mebibytes(m_limit));
-            m_overSince.invalidate();
+            m_reported = false;
         }
         return;
     }
-    if (!m_overSince.isValid()) {
-        m_overSince.start();
+    if (!m_overSince.isValid()) m_overSince.start();
+    if (!m_reported) {
+        m_reported = true;
         qCWarning(lcAppServer).noquote()
             << QStringLiteral(
                    "memory budget of %1 MiB reached (%2 MiB buffered): the connections holding "

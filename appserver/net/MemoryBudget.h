@@ -81,7 +81,8 @@ private:
     std::atomic<qint64> m_used{0};
     QMutex m_mutex;
     QSet<Account*> m_accounts;
-    QElapsedTimer m_overSince;  // enforce() only
+    QElapsedTimer m_overSince;  // enforce() only, as is m_reported
+    bool m_reported = false;
 };
 
 }  // namespace kov::appserver

@@ -91,7 +91,7 @@ Dispatcher::Reply Dispatcher::continueBatch() {
 
 qsizetype Dispatcher::heldBytes() const {
     if (!m_batch) return 0;
-    return m_batch->line.capacity() + kDecodedRequestFactor * m_batch->textBytes;
+    return m_batch->line.size() + kDecodedRequestFactor * m_batch->textBytes;
 }
 
 Dispatcher::Reply Dispatcher::reply(std::optional<QByteArray> answer) const {

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 struct TPresentedNames {
-    QStringList dnsNames;          // subject alternative names of DNS type
+    QStringList dnsNames;           // subject alternative names of DNS type
     QList<QHostAddress> addresses;  // subject alternative names of IP type
     QStringList commonNames;        // of the subject
 

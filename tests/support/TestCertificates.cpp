@@ -9,7 +9,8 @@ namespace {
 
 void WriteText(const QString& path, const QString& text) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path.toStdString());
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + path.toStdString());
     file.write(text.toUtf8());
 }
 
@@ -27,10 +28,10 @@ TTestCertificates::TTestCertificates() {
 
 // A validity that starts later needs `openssl ca`, the one command that takes a start date; it
 // wants a database and a policy of its own.
-void TTestCertificates::Issue(const QString& name, const TIssue& issue) {
+void TTestCertificates::Issue(const QString& name, const QString& altNames, const TIssue& issue) {
     const QString commonName = issue.commonName.isEmpty() ? name : issue.commonName;
     WriteText(Path(name + ".ext"),
-              issue.altNames.isEmpty() ? QString() : "subjectAltName=" + issue.altNames + "\n");
+              altNames.isEmpty() ? QString() : "subjectAltName=" + altNames + "\n");
     Run(QStringList{"req"} + kEcKey +
         QStringList{"-keyout", Path(name + ".key"), "-out", Path(name + ".csr"), "-subj",
                     "/CN=" + commonName});

@@ -47,15 +47,14 @@ class TlsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         certificates = new TTestCertificates;
-        certificates->Issue("server", {"IP:127.0.0.1,DNS:localhost"});
-        certificates->Issue("elsewhere", {"DNS:outro.exemplo"});
-        certificates->Issue("cn-address", {"DNS:outro.exemplo", "127.0.0.1"});
-        certificates->Issue("cn-localhost", {"DNS:outro.exemplo", "localhost"});
-        certificates->Issue("cn-only", {"", "localhost"});
-        certificates->Issue("expired", {"IP:127.0.0.1", "", -1});
-        TTestCertificates::TIssue future{"IP:127.0.0.1"};
-        future.notYetValid = true;
-        certificates->Issue("future", future);
+        certificates->Issue("server", "IP:127.0.0.1,DNS:localhost");
+        certificates->Issue("elsewhere", "DNS:outro.exemplo");
+        certificates->Issue("cn-address", "DNS:outro.exemplo", {.commonName = "127.0.0.1"});
+        certificates->Issue("cn-localhost", "DNS:outro.exemplo", {.commonName = "localhost"});
+        certificates->Issue("cn-only", "", {.commonName = "localhost"});
+        certificates->Issue("expired", "IP:127.0.0.1", {.commonName = {}, .days = -1});
+        certificates->Issue("future", "IP:127.0.0.1",
+                            {.commonName = {}, .days = 0, .notYetValid = true});
     }
     static void TearDownTestSuite() {
         delete certificates;
