@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 #include "ConfigFile.h"
@@ -75,12 +76,13 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
     if (limit >= wanted) return;
     qCWarning(lcAppServer).noquote()
         << QStringLiteral(
-               "the limit of %1 open files is below --max-connections %2 plus %3: "
-               "connections beyond it are refused by the system (raise the limit "
-               "with ulimit -n or LimitNOFILE)")
+               "the limit of %1 open files is below --max-connections %2 plus %3: from about "
+               "%4 connections on, new clients get the -32005 answer (out of file "
+               "descriptors) until one closes (raise the limit with ulimit -n or LimitNOFILE)")
                .arg(limit)
                .arg(options.limits.maxConnections)
-               .arg(kSpareDescriptors);
+               .arg(kSpareDescriptors)
+               .arg(std::max<qint64>(0, limit - kSpareDescriptors));
 }
 
 void describe(QCommandLineParser& parser) {

@@ -2,6 +2,8 @@
 // handed over and when a thread reports a connection closed.
 #include "net/Server.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QThread>
@@ -9,6 +11,7 @@
 
 #include "Log.h"
 #include "net/IoThread.h"
+#include "net/ServerBusy.h"
 
 namespace kov::appserver {
 
@@ -19,8 +22,17 @@ constexpr int kMaxRefusing = 64;
 // Connections the kernel queues while the listener is busy: a burst of clients is not dropped.
 constexpr int kListenBacklog = 1024;
 constexpr int kSummaryIntervalMs = 60 * 1000;
-// A failed accept (no descriptors left) pauses the listener; it tries again after this long.
-constexpr int kResumeAcceptingMs = 100;
+// A failed accept (no descriptors left) pauses the listener; it tries again after this long, or
+// as soon as a connection closes.
+constexpr int kResumeAcceptingMs = 250;
+// Waiting clients answered on the spare descriptor in one go, before the others get a turn.
+constexpr int kSpareAnswersPerRound = 64;
+// What is read and dropped from a refused client before the close, so that it is no reset.
+constexpr int kDrainBytes = 4096;
+
+int openSpare() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 constexpr qint64 kRefusalLogIntervalMs = 1000;
 constexpr int kBudgetCheckIntervalMs = 100;
 
@@ -37,11 +49,11 @@ Server::Server(ServerContext context, int threadCount, QObject* parent)
       m_budget(budgetLimit(m_context.limits)),
       m_threads(std::size_t(threadCount)) {
     connect(&m_listener, &ConnectionListener::accepted, this, &Server::accept);
-    connect(&m_listener, &QTcpServer::acceptError, this, [this] {
-        qCWarning(lcAppServer).noquote()
-            << "accepting failed:" << m_listener.errorString() << "- trying again shortly";
-        QTimer::singleShot(kResumeAcceptingMs, this, &Server::resumeAccepting);
-    });
+    connect(&m_listener, &ConnectionListener::outOfDescriptors, this, &Server::acceptFailed);
+    m_resumeTimer.setSingleShot(true);
+    m_resumeTimer.setInterval(kResumeAcceptingMs);
+    connect(&m_resumeTimer, &QTimer::timeout, this, &Server::resumeAccepting);
+    m_spare = openSpare();
     for (int i = 0; i < threadCount; ++i) {
         Thread& slot = m_threads[std::size_t(i)];
         slot.thread = new QThread(this);
@@ -70,11 +82,11 @@ Server::~Server() {
         slot.thread->quit();
         slot.thread->wait();
     }
+    if (m_spare >= 0) ::close(m_spare);
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port) {
-    m_listener.setListenBacklogSize(kListenBacklog);
-    if (!m_listener.listen(address, port)) return false;
+    if (!m_listener.listen(address, port, kListenBacklog)) return false;
     const QHostAddress bound = m_listener.serverAddress();
     const QString host = bound.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(bound.toString())
@@ -151,6 +163,10 @@ void Server::connectionClosed(int thread, bool refused) {
     } else {
         --m_open;
     }
+    if (m_resumeTimer.isActive()) {
+        m_resumeTimer.stop();
+        resumeAccepting();
+    }
 }
 
 void Server::threadEnded(int thread) {
@@ -161,7 +177,49 @@ void Server::threadEnded(int thread) {
 }
 
 void Server::resumeAccepting() {
-    if (!m_stopping) m_listener.resumeAccepting();
+    if (m_spare < 0) m_spare = openSpare();
+    if (!m_stopping) m_listener.resume();
+}
+
+// The listener has paused: the clients waiting now are answered on the spare descriptor, and
+// accepting starts again once a connection closes or a short time has passed.
+void Server::acceptFailed() {
+    refuseWaitingWithSpare();
+    if (!m_sinceOutOfDescriptorsLogged.isValid() ||
+        m_sinceOutOfDescriptorsLogged.elapsed() >= kRefusalLogIntervalMs) {
+        qCWarning(lcAppServer).noquote()
+            << QStringLiteral(
+                   "out of file descriptors with %1 connection(s) open: new clients get the "
+                   "-32005 answer until one closes (%2 so far; raise the open-file limit, "
+                   "LimitNOFILE)")
+                   .arg(m_open)
+                   .arg(m_refusedForDescriptors);
+        m_sinceOutOfDescriptorsLogged.start();
+    }
+    if (!m_stopping) m_resumeTimer.start();
+}
+
+void Server::refuseWaitingWithSpare() {
+    const QByteArray line = ServerBusy::outOfDescriptorsLine();
+    const int listener = static_cast<int>(m_listener.socketDescriptor());
+    for (int answered = 0; answered < kSpareAnswersPerRound && m_spare >= 0; ++answered) {
+        ::close(m_spare);
+        m_spare = -1;
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client >= 0) {
+            // A TLS client would read the line as a failed handshake: it gets the close alone.
+            if (!m_context.tls)
+                ::send(client, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL);
+            ::shutdown(client, SHUT_WR);
+            char dropped[kDrainBytes];
+            while (::recv(client, dropped, sizeof dropped, 0) > 0) {
+            }
+            ::close(client);
+            ++m_refusedForDescriptors;
+        }
+        m_spare = openSpare();
+        if (client < 0) break;
+    }
 }
 
 }  // namespace kov::appserver

@@ -29,6 +29,11 @@ class IoThread;
 // kMaxRefusing such answers are under way at once, and beyond that a connection is closed
 // unanswered. stop(): no new connection is accepted; each connection finishes the call it is
 // running, sends its answers and closes; stopped() follows once every I/O thread has ended.
+//
+// Out of file descriptors (EMFILE, ENFILE), accepting stops until one is free: a connection
+// closes, or kResumeAcceptingMs pass. Meanwhile the clients waiting in the kernel's queue are
+// taken one by one on a spare descriptor, kept open for that alone, and each gets the -32005 line
+// (out of descriptors) and is closed at once, as busy servers do; nothing polls in a loop.
 class Server : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +65,9 @@ private:
     void connectionClosed(int thread, bool refused);
     void threadEnded(int thread);
     void resumeAccepting();
+    void acceptFailed();
+    // Answers the clients waiting to be accepted, on the spare descriptor, while it lasts.
+    void refuseWaitingWithSpare();
 
     ServerContext m_context;
     AccessFailures m_failures;
@@ -69,6 +77,10 @@ private:
     std::vector<Thread> m_threads;
     QTimer m_summaryTimer;
     QElapsedTimer m_sinceRefusalLogged;
+    QElapsedTimer m_sinceOutOfDescriptorsLogged;
+    QTimer m_resumeTimer;
+    int m_spare = -1;  // a descriptor on /dev/null, given up to take one waiting client at a time
+    int m_refusedForDescriptors = 0;
     qint64 m_open = 0;
     int m_refusing = 0;
     int m_refusedUnlogged = 0;

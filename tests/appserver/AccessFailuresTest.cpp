@@ -10,8 +10,11 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// A server-wide rate high enough that its turns never decide a delay here.
+constexpr int kUnlimited = 1000;
+
 TEST(AccessFailuresTest, WrongTokensDoubleFromATenthOfASecondUpToFiveSeconds) {
-    AccessFailures failures;
+    AccessFailures failures(kUnlimited);
     const QHostAddress peer(QStringLiteral("192.0.2.7"));
     const std::vector<long> expected = {100, 200, 400, 800, 1600, 3200, 5000, 5000};
     for (const long delay : expected)
@@ -20,7 +23,7 @@ TEST(AccessFailuresTest, WrongTokensDoubleFromATenthOfASecondUpToFiveSeconds) {
 }
 
 TEST(AccessFailuresTest, CallsWithoutATokenAndOtherAddressesAreNotDelayed) {
-    AccessFailures failures;
+    AccessFailures failures(kUnlimited);
     const QHostAddress guesser(QStringLiteral("192.0.2.7"));
     for (int i = 0; i < 5; ++i) failures.record(guesser, true, QStringLiteral("connection 1"));
     EXPECT_EQ(failures.record(guesser, false, QStringLiteral("connection 2")).delay,

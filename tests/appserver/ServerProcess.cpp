@@ -1,6 +1,8 @@
 // Reads the port from the "listening on 127.0.0.1:PORT" log line.
 #include "ServerProcess.h"
 
+#include <sys/resource.h>
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -13,7 +15,13 @@ constexpr int kStartTimeoutMs = 15000;
 
 }  // namespace
 
-ServerProcess::ServerProcess(const QStringList& arguments) {
+ServerProcess::ServerProcess(const QStringList& arguments, int openFileLimit) {
+    if (openFileLimit > 0) {
+        m_process.setChildProcessModifier([openFileLimit] {
+            const rlimit limit{rlim_t(openFileLimit), rlim_t(openFileLimit)};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+    }
     m_process.setProgram(QStringLiteral(KOV_APPSERVER_PATH));
     m_process.setArguments(arguments + QStringList{"--port", "0"});
     m_process.setProcessChannelMode(QProcess::MergedChannels);

@@ -11,7 +11,8 @@ namespace kov::appserver::test {
 class ServerProcess {
 public:
     // Starts the server with `arguments` plus --port 0 and waits for its "listening on" line.
-    explicit ServerProcess(const QStringList& arguments);
+    // With `openFileLimit`, the server runs with that limit on open files, soft and hard.
+    explicit ServerProcess(const QStringList& arguments, int openFileLimit = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
