@@ -4,11 +4,13 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include "rpc/ChangeLogReader.h"
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"
 #include "rpc/ParamReader.h"
+#include "storage/ReadingBound.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
 
@@ -80,8 +82,12 @@ CallOutcome packetResult(const PacketShape& shape, const QString& code, const Re
                          const QMap<int, QJsonValue>& refs = {}) {
     PacketWriter writer(shape.fields);
     const QByteArray codeText = jsonString(code);
-    const std::optional<StoreFailure> failed =
-        read([&](const StoredDay& row) { shape.write(writer, codeText, row); });
+    qint64 rows = 0;
+    std::optional<StoreFailure> failed = read([&](const StoredDay& row) {
+        if (++rows <= kMostRowsPerReading) shape.write(writer, codeText, row);
+    });
+    if (!failed && rows > kMostRowsPerReading)
+        failed = StoreFailure{RdmCalendOper::tooManyRowsMessage(QStringLiteral("dias"), code)};
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
     for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
     if (failed) return status.toJson();
@@ -112,6 +118,14 @@ CallOutcome saveOutcome(const std::optional<StoreFailure>& failed, const QByteAr
 }
 
 }  // namespace
+
+QString RdmCalendOper::tooManyRowsMessage(const QString& what, const QString& code) {
+    return QStringLiteral(
+               "A leitura passaria de %1 %2 do operador %3, o máximo de uma resposta: leia um "
+               "período menor ou exclua os mais antigos.")
+        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kMostRowsPerReading), what,
+             code);
+}
 
 const QHash<QString, RdmCalendOper::Method>& RdmCalendOper::methods() {
     static const QHash<QString, Method> table{

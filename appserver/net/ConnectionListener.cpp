@@ -58,8 +58,7 @@ void ConnectionListener::acceptWaiting() {
                 emit outOfDescriptors();
                 return;
             default:
-                qCWarning(lcAppServer).noquote()
-                    << "accepting failed:" << qt_error_string(errno);
+                qCWarning(lcAppServer).noquote() << "accepting failed:" << qt_error_string(errno);
                 return;
         }
     }

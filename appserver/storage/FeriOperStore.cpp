@@ -9,6 +9,7 @@
 #include "storage/DayNumber.h"
 #include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
+#include "storage/ReadingBound.h"
 #include "storage/TestHooks.h"
 
 namespace kov::appserver {
@@ -16,13 +17,13 @@ namespace kov::appserver {
 namespace {
 
 // Every reading is of one operator, so the code is not read back: each row takes the code the
-// caller asked for.
+// caller asked for. The last parameter is the most rows to read (ReadingBound.h).
 #define KOV_SELECT_DAYS(condition)                                                                \
     SqlStatement {                                                                                \
         "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?" condition              \
-        " ORDER BY DTFERIOPER",                                                                   \
+        " ORDER BY DTFERIOPER LIMIT ?",                                                           \
             "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = " \
-            "?" condition " ORDER BY DTFERIOPER"                                                  \
+            "?" condition " ORDER BY DTFERIOPER LIMIT ?"                                          \
     }
 const SqlStatement kSelects[] = {KOV_SELECT_DAYS(""), KOV_SELECT_DAYS(" AND DTFERIOPER = ?"),
                                  KOV_SELECT_DAYS(" AND DTFERIOPER BETWEEN ? AND ?")};
@@ -308,10 +309,11 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
         }
         visit(StoredDay{*day, row.nullableText(1)});
     };
-    const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
-                               SqlValue::text(dayTexts[1].view())};
+    SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
+                         SqlValue::text(dayTexts[1].view()), SqlValue::null()};
+    values[count + 1] = SqlValue::integer(kMostRowsPerReading + 1);
     const std::optional<StoreFailure> failed = m_database.run(
-        kSelects[statement], std::span<const SqlValue>(values, size_t(count) + 1), readRow);
+        kSelects[statement], std::span<const SqlValue>(values, size_t(count) + 2), readRow);
     if (!failed && badDay) return badStoredDay();
     return failed;
 }

@@ -20,7 +20,8 @@ namespace kov::appserver {
 class Database;
 
 // A reading hands its rows to a visitor as they are read, in DTFERIOPER order, so that a caller
-// that encodes them keeps no list of its own. Ranges include both ends. Arguments are taken as
+// that encodes them keeps no list of its own; at most kMostRowsPerReading + 1 of them
+// (ReadingBound.h). Ranges include both ends. Arguments are taken as
 // already validated (twelve-digit codes, whole days, short descriptions).
 //
 // A write may carry an idempotency key: when the same call was already committed under it,

@@ -8,6 +8,7 @@
 
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
+#include "storage/ReadingBound.h"
 
 namespace kov::appserver {
 
@@ -28,7 +29,7 @@ const SqlStatement kInsert{
 #define KOV_PURGES "FROM HISTFERIOPER WHERE CDOPERADOR IN (?, '') AND TPALTERACAO = 'expurgo'"
 #define KOV_HISTORY_ROWS(day) \
     KOV_HISTORY_COLUMNS(day)  \
-    KOV_CHANGED_DAYS " UNION ALL " KOV_HISTORY_COLUMNS(day) KOV_PURGES " ORDER BY 8"
+    KOV_CHANGED_DAYS " UNION ALL " KOV_HISTORY_COLUMNS(day) KOV_PURGES " ORDER BY 8 LIMIT ?"
 const SqlStatement kSelect{KOV_HISTORY_ROWS("DTFERIOPER"),
                            KOV_HISTORY_ROWS("DTFERIOPER - DATE '1899-12-30'")};
 #undef KOV_HISTORY_COLUMNS
@@ -102,7 +103,8 @@ std::optional<StoreFailure> HistoryStore::read(Database& database, const QString
     std::optional<StoreFailure> failed = database.run(
         kSelect,
         {SqlValue::text(codeText), SqlValue::text(firstText.view()),
-         SqlValue::text(lastText.view()), SqlValue::text(codeText)},
+         SqlValue::text(lastText.view()), SqlValue::text(codeText),
+         SqlValue::integer(kMostRowsPerReading + 1)},
         [&](const SqlRow& row) {
             const std::optional<int> day = DayNumber::fromColumn(row, 1, textDays);
             if (!day) {

@@ -25,7 +25,8 @@ double processorSeconds(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = stat.readAll().split(')').last().split(' ');
-    return (fields.value(12).toDouble() + fields.value(13).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    return (fields.value(12).toDouble() + fields.value(13).toDouble()) /
+           double(sysconf(_SC_CLK_TCK));
 }
 
 // A call on a connection of its own, to its end; false when it was not answered.
@@ -35,7 +36,9 @@ bool servedOnce(quint16 port) {
     if (client.sendWithin(line, 1000) != line.size()) return false;
     client.shutDownSending();
     bool closed = false;
-    return QJsonDocument::fromJson(client.readUntilClosed(5000, &closed)).object().contains("result");
+    return QJsonDocument::fromJson(client.readUntilClosed(5000, &closed))
+        .object()
+        .contains("result");
 }
 
 TEST(OutOfDescriptorsTest, NewClientsAreAnsweredBusyAndTheServerDoesNotSpin) {
@@ -44,7 +47,8 @@ TEST(OutOfDescriptorsTest, NewClientsAreAnsweredBusyAndTheServerDoesNotSpin) {
                           "--threads", "2"},
                          kOpenFileLimit);
     ASSERT_TRUE(server.isListening()) << server.log().toStdString();
-    EXPECT_TRUE(server.log().contains("new clients get the -32005 answer")) << server.log().toStdString();
+    EXPECT_TRUE(server.log().contains("new clients get the -32005 answer"))
+        << server.log().toStdString();
     // Once with descriptors to spare, so that the sanitizers' checks of the paths a connection
     // takes are made and kept: a check made for the first time on a process out of descriptors
     // fails on its own (it reads memory through a pipe).
@@ -63,7 +67,8 @@ TEST(OutOfDescriptorsTest, NewClientsAreAnsweredBusyAndTheServerDoesNotSpin) {
     for (int i = kOpenFileLimit; i < kClients; ++i) {
         bool closed = false;
         const QByteArray answer = clients[std::size_t(i)]->readUntilClosed(1000, &closed);
-        const QJsonObject error = QJsonDocument::fromJson(answer).object().value("error").toObject();
+        const QJsonObject error =
+            QJsonDocument::fromJson(answer).object().value("error").toObject();
         if (closed && error.value("code").toInt() == -32005) ++busy;
     }
     EXPECT_EQ(busy, kClients - kOpenFileLimit);
