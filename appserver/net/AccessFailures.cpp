@@ -43,7 +43,7 @@ AccessFailures::Verdict AccessFailures::record(const QHostAddress& peer, bool wr
         ++entry.wrongTokens;
         const std::chrono::milliseconds turn = serverWideTurn();
         if (turn > kLongestDelay) {
-            verdict.answered = false;
+            verdict = Verdict{kLongestDelay, false};
             ++m_unanswered;
         } else {
             verdict.delay = std::max(delayAfter(entry.wrongTokens), turn);

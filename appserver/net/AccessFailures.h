@@ -19,9 +19,10 @@ namespace kov::appserver {
 // Server-wide, at most `wrongTokensPerSecond` wrong tokens are answered a second, whatever the
 // number of addresses they come from: each takes the next free turn, one every 1/rate s, and its
 // answer waits for that turn as well as for its address's delay. A wrong token whose turn would
-// come later than the longest delay is not answered at all: its connection is closed at once, so
-// that guessers from many addresses hold neither slots nor timers. (What makes guessing hopeless
-// is the token's length, AccessToken::kMinimumLength; this keeps its cost to the server small.)
+// come later than the longest delay is not answered at all: its connection is closed after the
+// longest delay, so that the guesser learns nothing sooner by being refused. (What makes guessing
+// hopeless is the token's length, AccessToken::kMinimumLength; this keeps the guesses slow and
+// their cost to the server, its log included, small.)
 //
 // Log: the first refusal of each period gets a line of its own; the others are counted and
 // logged together by logSummary(), which the server calls once per period: one line, with the
@@ -30,7 +31,7 @@ class AccessFailures {
 public:
     struct Verdict {
         std::chrono::milliseconds delay{0};  // how long the answer is held back
-        bool answered = true;                // false: close without answering
+        bool answered = true;                // false: close, after the delay, without answering
     };
 
     explicit AccessFailures(int wrongTokensPerSecond = 20);

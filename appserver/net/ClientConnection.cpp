@@ -276,12 +276,8 @@ void ClientConnection::deliver(Dispatcher::Reply reply) {
     if (reply.refusal != Dispatcher::Refusal::None) {
         const AccessFailures::Verdict verdict = m_shared.failures.record(
             m_peer, reply.refusal == Dispatcher::Refusal::TokenWrong, label());
-        if (!verdict.answered) {
-            finish(QStringLiteral("wrong token closed unanswered, over the server-wide limit"));
-            return;
-        }
         if (verdict.delay.count() > 0) {
-            m_heldReply = std::move(reply.line);
+            m_heldReply = verdict.answered ? std::move(reply.line) : QByteArray();
             m_state = State::Delaying;
             m_input->setWanted(false);
             m_tokenTimer.stop();
@@ -445,6 +441,10 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
         finish(QStringLiteral("answers not read within %1 s").arg(messageSeconds));
     } else if (id == m_delayTimer.timerId()) {
         m_delayTimer.stop();
+        if (m_heldReply.isEmpty()) {
+            finish(QStringLiteral("wrong token not answered, over the server-wide limit"));
+            return;
+        }
         send(m_heldReply);
         m_heldReply.clear();
         if (m_state != State::Finished) closeAfterReply();

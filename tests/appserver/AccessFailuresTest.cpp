@@ -36,7 +36,8 @@ TEST(AccessFailuresTest, CallsWithoutATokenAndOtherAddressesAreNotDelayed) {
 }
 
 // 20 a second: the n-th wrong token of a burst, each from a new address, waits its turn, n x 50
-// ms; a turn later than the longest delay (5 s) is not given, and those tokens go unanswered.
+// ms; a turn later than the longest delay (5 s) is not given, and those tokens go unanswered,
+// closed after that longest delay.
 TEST(AccessFailuresTest, ServerWideWrongTokensAreAnsweredTwentyASecondAndTheRestNotAtAll) {
     AccessFailures failures(20);
     QList<AccessFailures::Verdict> verdicts;
@@ -55,6 +56,7 @@ TEST(AccessFailuresTest, ServerWideWrongTokensAreAnsweredTwentyASecondAndTheRest
     EXPECT_GE(answered, 100);
     EXPECT_LE(answered, 102);
     EXPECT_FALSE(verdicts.last().answered);
+    EXPECT_EQ(verdicts.last().delay, milliseconds(5000));
     // A call made without a token takes no turn and is always answered, at once.
     const AccessFailures::Verdict noToken =
         failures.record(QHostAddress(QStringLiteral("192.0.2.9")), false, QStringLiteral("c"));

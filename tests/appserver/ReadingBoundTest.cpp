@@ -22,16 +22,18 @@ protected:
                                 ? QStringLiteral("date('1900-01-01', '+' || i || ' days')")
                                 : QStringLiteral("DATE '1900-01-01' + i");
         const QString rows = GetParam() == TestBackend::Sqlite
-                                 ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                                  "SELECT i + 1 FROM n WHERE i < %1) ")
+                                 ? QStringLiteral(
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                       "SELECT i + 1 FROM n WHERE i < %1) ")
                                  : QString();
         const QString source = GetParam() == TestBackend::Sqlite
                                    ? QStringLiteral("n")
                                    : QStringLiteral("generate_series(1, %1) AS i");
-        database().exec(
-            (rows + "INSERT INTO %2 (CDOPERADOR, DTFERIOPER, %3) SELECT '%4', %5, %6 FROM " + source)
-                .arg(count)
-                .arg(table, columns, kOperator1, day, values));
+        database().exec((rows +
+                         "INSERT INTO %2 (CDOPERADOR, DTFERIOPER, %3) SELECT '%4', %5, %6 FROM " +
+                         source)
+                            .arg(count)
+                            .arg(table, columns, kOperator1, day, values));
     }
     void fillDays(int count) { fill("FERIOPER", "DSFERIOPER", "'Dia'", count); }
     void fillHistory(int count) {
@@ -66,11 +68,11 @@ TEST_P(ReadingBoundTest, AnOperatorWithMoreDaysThanAnAnswerHoldsIsRefusedNotCut)
               "A leitura passaria de 100.000 dias do operador 000000000001, o máximo de uma "
               "resposta: leia um período menor ou exclua os mais antigos.");
     EXPECT_FALSE(refused.contains("packet"));
-    const QJsonObject wider = call("GetDtFeriOper", {kOperator1, dateRef(ole(1900, 1, 1)),
-                                                     dateRef(ole(2200, 1, 1))});
+    const QJsonObject wider =
+        call("GetDtFeriOper", {kOperator1, dateRef(ole(1900, 1, 1)), dateRef(ole(2200, 1, 1))});
     EXPECT_TRUE(failureOf(wider).startsWith("A leitura passaria de 100.000 dias"));
-    const QJsonObject year = call("GetDtFeriOper", {kOperator1, dateRef(ole(2000, 1, 1)),
-                                                    dateRef(ole(2000, 12, 31))});
+    const QJsonObject year =
+        call("GetDtFeriOper", {kOperator1, dateRef(ole(2000, 1, 1)), dateRef(ole(2000, 12, 31))});
     EXPECT_EQ(failureOf(year), QString());
     EXPECT_EQ(rowsOf(year), 366);
 }

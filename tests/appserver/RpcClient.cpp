@@ -9,9 +9,10 @@
 
 namespace kov::appserver::test {
 
-RpcClient::RpcClient(quint16 port, Transport transport) {
+RpcClient::RpcClient(quint16 port, Transport transport, const QHostAddress& source) {
     if (transport == Transport::Tcp) {
         m_socket = std::make_unique<QTcpSocket>();
+        if (!source.isNull()) m_socket->bind(source);
         m_socket->connectToHost(QStringLiteral("127.0.0.1"), port);
         m_socket->waitForConnected(5000);
         return;

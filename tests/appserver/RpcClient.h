@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -16,8 +17,10 @@ namespace kov::appserver::test {
 
 class RpcClient {
 public:
-    // Over TLS, connected once the handshake is done (trusting any certificate).
-    explicit RpcClient(quint16 port, Transport transport = Transport::Tcp);
+    // Over TLS, connected once the handshake is done (trusting any certificate). With `source`,
+    // the connection comes from that local address (any of 127/8 is this machine's).
+    explicit RpcClient(quint16 port, Transport transport = Transport::Tcp,
+                       const QHostAddress& source = QHostAddress());
 
     bool isConnected() const { return m_socket->state() == QAbstractSocket::ConnectedState; }
     void send(const QByteArray& bytes);
