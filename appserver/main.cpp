@@ -6,20 +6,20 @@
 #include <cstdio>
 
 #include "ConfigFile.h"
-#include "Log.h"
-#include "MemoryRelease.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
 #include "SystemdNotify.h"
 #include "admin/AdminCommand.h"
+#include "base/Log.h"
+#include "base/TestHooks.h"
 #include "net/DescriptorLimit.h"
+#include "net/MemoryRelease.h"
 #include "net/Server.h"
 #include "net/TlsSettings.h"
 #include "rpc/ModuleRegistry.h"
 #include "storage/Database.h"
 #include "storage/Migrations.h"
 #include "storage/Schema.h"
-#include "storage/TestHooks.h"
 
 using namespace kov::appserver;
 

@@ -1,7 +1,7 @@
 // The history methods of "KOV13000.rdmCalendOper": reading an operator's history, and the purge
 // that only a connection identified by its token may ask for.
 
-#include "Log.h"
+#include "base/Log.h"
 #include "calendar/RdmCalendOper.h"
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 
 namespace kov::appserver {
 

@@ -9,7 +9,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "net/AccessFailures.h"
 #include "net/SocketInput.h"
 #include "rpc/Dispatcher.h"

@@ -4,9 +4,9 @@
 
 #include <QTcpSocket>
 
-#include "Log.h"
-#include "MemoryRelease.h"
+#include "base/Log.h"
 #include "net/ClientConnection.h"
+#include "net/MemoryRelease.h"
 #include "net/SocketFactory.h"
 #include "rpc/Dispatcher.h"
 #include "rpc/ServerContext.h"

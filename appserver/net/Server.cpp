@@ -7,7 +7,7 @@
 #include <QThread>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "net/IoThread.h"
 
 namespace kov::appserver {

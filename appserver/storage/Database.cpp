@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "Log.h"
-#include "storage/PostgresConnection.h"
-#include "storage/SqliteConnection.h"
+#include "base/Log.h"
+#include "base/TestHooks.h"
 #include "storage/SqliteWriteGroup.h"
-#include "storage/TestHooks.h"
+#include "storage/postgres/PostgresConnection.h"
+#include "storage/sqlite/SqliteConnection.h"
 
 namespace kov::appserver {
 

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "storage/DatabaseUri.h"
-#include "storage/SqlConnection.h"
 #include "storage/SqlStatement.h"
 #include "storage/StoreFailure.h"
+#include "storage/common/SqlConnection.h"
 
 namespace kov::appserver {
 

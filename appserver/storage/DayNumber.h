@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "storage/SqlRow.h"
+#include "storage/common/SqlRow.h"
 
 namespace kov::appserver {
 

@@ -5,11 +5,11 @@
 
 #include <QDateTime>
 
+#include "base/TestHooks.h"
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
 #include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
-#include "storage/TestHooks.h"
 
 namespace kov::appserver {
 

@@ -4,7 +4,7 @@
 
 #include <QMap>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "storage/Database.h"
 #include "storage/Utf8Text.h"
 

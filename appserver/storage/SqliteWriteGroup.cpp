@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <map>
 
-#include "storage/TestHooks.h"
+#include "base/TestHooks.h"
 
 namespace kov::appserver {
 

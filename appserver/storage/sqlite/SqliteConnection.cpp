@@ -1,6 +1,6 @@
 // Memory statistics are turned off before SQLite initialises: with them on, every allocation
 // takes one process-wide lock, and concurrent readers queue on it.
-#include "storage/SqliteConnection.h"
+#include "storage/sqlite/SqliteConnection.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

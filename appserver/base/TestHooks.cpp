@@ -1,5 +1,5 @@
 // The count is process-wide: commits happen on every connection's thread.
-#include "storage/TestHooks.h"
+#include "base/TestHooks.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // glibc's mallopt and malloc_trim; malloc_trim walks every thread's arena.
-#include "MemoryRelease.h"
+#include "net/MemoryRelease.h"
 
 #include <malloc.h>
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <span>
 
-#include "storage/SqlError.h"
-#include "storage/SqlRow.h"
-#include "storage/SqlValue.h"
+#include "storage/common/SqlError.h"
+#include "storage/common/SqlRow.h"
+#include "storage/common/SqlValue.h"
 
 namespace kov::appserver {
 

@@ -1,6 +1,6 @@
 // A lost connection is told apart from a refused statement by the connection's own status, so
 // that the caller can answer "unavailable" and reconnect before the next call.
-#include "storage/PostgresConnection.h"
+#include "storage/postgres/PostgresConnection.h"
 
 #include <libpq-fe.h>
 #include <poll.h>

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <unordered_map>
 
-#include "storage/SqlConnection.h"
+#include "storage/common/SqlConnection.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

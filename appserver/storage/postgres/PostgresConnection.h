@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/SqlConnection.h"
+#include "storage/common/SqlConnection.h"
 
 struct pg_conn;
 struct pg_result;
