@@ -11,8 +11,7 @@ SessionSourceFactory DispatcherSource::factory(const ServerContext& context) {
     return [&context](int number) { return std::make_unique<DispatcherSource>(number, context); };
 }
 
-DispatcherSource::DispatcherSource(int number, const ServerContext& context)
-    : m_context(context) {
+DispatcherSource::DispatcherSource(int number, const ServerContext& context) : m_context(context) {
     const QString label = QStringLiteral("I/O thread %1").arg(number + 1);
     m_database = std::make_unique<Database>(m_context.database,
                                             QStringLiteral("io-%1").arg(number + 1), label);

@@ -6,6 +6,8 @@
 #include <atomic>
 
 #include "storage/Database.h"
+#include "storage/postgres/PostgresStatements.h"
+#include "storage/sqlite/SqliteStatements.h"
 
 namespace kov::appserver {
 
@@ -16,16 +18,9 @@ constexpr qint64 kKeepCount = 100000;
 // One claim in this many also prunes, so the table stays near its bound at little cost.
 constexpr int kPruneEvery = 1000;
 
-const SqlStatement kInsert{
-    "INSERT INTO IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) "
-    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (IDEMKEY) DO NOTHING",
-    nullptr};
-const SqlStatement kRecorded{
-    "SELECT METHOD, PARAMS_HASH, RESULT FROM IDEMPOTENCY_KEYS WHERE IDEMKEY = ?", nullptr};
-const SqlStatement kPrune{
-    "DELETE FROM IDEMPOTENCY_KEYS WHERE CREATED_AT < ? AND SEQ <= "
-    "(SELECT MAX(SEQ) FROM IDEMPOTENCY_KEYS) - ?",
-    nullptr};
+const SqlStatement kInsertKey{sqlite::kInsertKey, postgres::kInsertKey};
+const SqlStatement kRecordedKey{sqlite::kRecordedKey, postgres::kRecordedKey};
+const SqlStatement kPruneKeys{sqlite::kPruneKeys, postgres::kPruneKeys};
 
 std::atomic<int> g_claims{0};
 
@@ -41,7 +36,7 @@ StoreResult<std::optional<QByteArray>> IdempotencyStore::claim(Database& databas
                                                                const IdempotencyKey& key) {
     qint64 inserted = 0;
     if (std::optional<StoreFailure> failed = database.run(
-            kInsert,
+            kInsertKey,
             {SqlValue::text(key.key), SqlValue::text(key.method), SqlValue::text(key.paramsHash),
              SqlValue::text(key.result), SqlValue::integer(QDateTime::currentSecsSinceEpoch())},
             nullptr, &inserted)) {
@@ -64,7 +59,7 @@ StoreResult<std::optional<QByteArray>> IdempotencyStore::recorded(Database& data
     bool sameCall = false;
     QByteArray result;
     if (std::optional<StoreFailure> failed =
-            database.run(kRecorded, {SqlValue::text(key.key)}, [&](const SqlRow& row) {
+            database.run(kRecordedKey, {SqlValue::text(key.key)}, [&](const SqlRow& row) {
                 found = true;
                 sameCall = row.text(0) == std::string_view(key.method.constData()) &&
                            row.text(1) == std::string_view(key.paramsHash.constData());
@@ -84,7 +79,7 @@ std::optional<StoreFailure> IdempotencyStore::noteRecorded(Database& database) {
 }
 
 std::optional<StoreFailure> IdempotencyStore::prune(Database& database) {
-    return database.run(kPrune,
+    return database.run(kPruneKeys,
                         {SqlValue::integer(QDateTime::currentSecsSinceEpoch() - kKeepSeconds),
                          SqlValue::integer(kKeepCount)});
 }
