@@ -167,7 +167,7 @@ CallOutcome RdmCalendOper::getPesqOper(const QJsonArray& params) {
 
 CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kGetDtFeriOper), params, 3);
-    const auto read = readRange(reader, true);
+    const auto read = readRange(reader, EmptyCode::Allowed);
     if (const wire::RpcError* error = std::get_if<wire::RpcError>(&read)) return *error;
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
@@ -183,7 +183,7 @@ CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
 CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kSetDtFeriOper), params, 3,
                        ParamReader::OptionalKey::Accepted);
-    const auto read = readRange(reader, false);
+    const auto read = readRange(reader, EmptyCode::Refused);
     const std::optional<QString> key = reader.idempotencyKey();
     if (reader.error()) return *reader.error();
     const Range& range = std::get<Range>(read);
@@ -220,7 +220,7 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
 
 // The range's values; a JSON-RPC error stays in `reader`.
 std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(ParamReader& reader,
-                                                                            bool allowEmptyCode) {
+                                                                            EmptyCode emptyCode) {
     Range range;
     range.code = reader.text(0, QStringLiteral("código do operador"));
     range.firstRef = reader.dateRef(kFirstRef, QStringLiteral("primeiro dia"));
@@ -230,7 +230,7 @@ std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(Para
     const std::optional<QDate> last = InputRules::day(range.lastRef);
     if (!first || !last) {
         range.refusal = InputRules::invalidDayMessage();
-    } else if (!range.code.isEmpty() || !allowEmptyCode) {
+    } else if (!range.code.isEmpty() || emptyCode == EmptyCode::Refused) {
         range.refusal = InputRules::checkOperatorCode(range.code);
     }
     range.first = first.value_or(QDate());

@@ -138,7 +138,8 @@ inline constexpr char kRepairDescription[] =
     "UPDATE FERIOPER SET DSFERIOPER = ? WHERE CDOPERADOR = ? AND DTFERIOPER = ?";
 // Migration 2.
 inline constexpr char kCreateIdempotencyKeys[] =
-    "CREATE TABLE IDEMPOTENCY_KEYS (SEQ bigserial PRIMARY KEY, IDEMKEY varchar(64) NOT NULL UNIQUE, "
+    "CREATE TABLE IDEMPOTENCY_KEYS (SEQ bigserial PRIMARY KEY, IDEMKEY varchar(64) NOT NULL "
+    "UNIQUE, "
     "METHOD varchar(40) NOT NULL, PARAMS_HASH varchar(64) NOT NULL, RESULT text NOT NULL, "
     "CREATED_AT bigint NOT NULL)";
 // Migration 3: one row per changed day; SEQ gives the order of writing.
