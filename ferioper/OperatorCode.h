@@ -1,4 +1,5 @@
-// An operator code as the user types it, made the stored form (12 digits, zeros on the left).
+// An operator code as the user types it on the command line, made the stored form by the rule of
+// wire/OperatorCode.h.
 #pragma once
 
 #include <QString>

@@ -10,6 +10,7 @@
 #include "wire/CallResult.h"
 #include "wire/ChangeLog.h"
 #include "wire/DataPacket.h"
+#include "wire/FeriOperFields.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
 #include "wire/RpcError.h"
@@ -20,14 +21,8 @@ namespace {
 
 constexpr int kMethodNotFound = static_cast<int>(ErrorCode::MethodNotFound);
 
-QList<PacketField> DayFields() {
-    return {{protocol::kCdOperador, PacketField::Type::String, protocol::kCdOperadorSize},
-            {protocol::kDtFeriOper, PacketField::Type::DateTime, 0},
-            {protocol::kDsFeriOper, PacketField::Type::String, protocol::kDsFeriOperSize}};
-}
-
 QJsonValue InsertLog(const QString& code, const TDayOffList& days) {
-    ChangeLog log(DayFields());
+    ChangeLog log(FeriOperFields::all());
     for (const TDayOff& day : days)
         log.append({ChangeLog::Kind::Insert,
                     {},

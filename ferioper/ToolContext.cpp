@@ -4,8 +4,8 @@
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
 #include "net/NetConnection.h"
-#include "services/Consiste.h"
 #include "services/Orvalo.h"
+#include "wire/OperatorCode.h"
 
 TToolContext::TToolContext(const THostOptions& options, TConsole& console)
     : options_(options), console_(console), session_(options) {
@@ -14,7 +14,7 @@ TToolContext::TToolContext(const THostOptions& options, TConsole& console)
         throw Exception(error);
     Orvalo::SetSession(&session_);
     TNetConnection::SetAccessToken(session_.AccessToken());
-    TNetConnection::SetSessionOperator(Consiste::Ajusta(session_.Operador(), 12));
+    TNetConnection::SetSessionOperator(kov::wire::OperatorCode::padded(session_.Operador()));
 }
 
 TToolContext::~TToolContext() {

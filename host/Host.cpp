@@ -17,8 +17,8 @@
 #include "data/GeneralDatabase.h"
 #include "net/NetConnection.h"
 #include "qt/QtView.h"
-#include "services/Consiste.h"
 #include "services/Orvalo.h"
+#include "wire/OperatorCode.h"
 
 THost::THost(THostSession& session, const THostOptions& options)
     : session_(session), options_(options) {}
@@ -37,7 +37,7 @@ int THost::Run() {
     TNetConnection::SetAccessToken(session_.AccessToken());
     TNetConnection::SetReconnect(options_.reconexao);
     TNetConnection::SetTls(options_.tls, session_.TlsAuthorities());
-    TNetConnection::SetSessionOperator(Consiste::Ajusta(session_.Operador(), 12));
+    TNetConnection::SetSessionOperator(kov::wire::OperatorCode::padded(session_.Operador()));
     package_.Initialize();
     Application().CreateForm(mainForm_);
     Application().SetMainForm(mainForm_);
@@ -77,7 +77,8 @@ void THost::ReportStartupError(const QString& text) const {
 
 // Without an operator on the command line a person picks one; tools (headless) must name it.
 bool THost::SignIn() {
-    if (!Consiste::Ajusta(session_.Operador(), 12).isEmpty() || options_.headless) return true;
+    if (!kov::wire::OperatorCode::padded(session_.Operador()).isEmpty() || options_.headless)
+        return true;
     QString error;
     const QList<QStringList> operators = THostSignInDialog::ActiveOperators(error);
     if (!error.isEmpty()) {
@@ -94,7 +95,7 @@ bool THost::SignIn() {
 }
 
 bool THost::CheckSessionOperator() {
-    const QString code = Consiste::Ajusta(session_.Operador(), 12);
+    const QString code = kov::wire::OperatorCode::padded(session_.Operador());
     if (code.isEmpty()) {
         ReportStartupError(QStringLiteral("Informe o operador da sessão (--operador)."));
         return false;

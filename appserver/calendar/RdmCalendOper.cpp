@@ -9,6 +9,7 @@
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"
 #include "rpc/ParamReader.h"
+#include "wire/FeriOperFields.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
 
@@ -20,11 +21,9 @@ using wire::CallResult;
 using wire::PacketField;
 namespace protocol = wire::protocol;
 
-const PacketField kCodeField{protocol::kCdOperador, PacketField::Type::String,
-                             protocol::kCdOperadorSize};
-const PacketField kDayField{protocol::kDtFeriOper, PacketField::Type::DateTime, 0};
-const PacketField kDescriptionField{protocol::kDsFeriOper, PacketField::Type::String,
-                                    protocol::kDsFeriOperSize};
+const PacketField kCodeField = wire::FeriOperFields::code();
+const PacketField kDayField = wire::FeriOperFields::day();
+const PacketField kDescriptionField = wire::FeriOperFields::description();
 
 // Refs are the parameters at these positions of the range methods.
 constexpr int kFirstRef = 1;
