@@ -3,7 +3,6 @@
 #include "RemoteCalendar.h"
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
-#include "net/NetConnection.h"
 #include "services/Orvalo.h"
 #include "wire/OperatorCode.h"
 
@@ -12,15 +11,13 @@ TToolContext::TToolContext(const THostOptions& options, TConsole& console)
     QString error;
     if (!options_.tokenFile.isEmpty() && !session_.ReadToken(options_.tokenFile, error))
         throw Exception(error);
+    session_.Connection().accessToken = session_.AccessToken();
+    session_.Connection().sessionOperator = kov::wire::OperatorCode::padded(session_.Operador());
     Orvalo::SetSession(&session_);
-    TNetConnection::SetAccessToken(session_.AccessToken());
-    TNetConnection::SetSessionOperator(kov::wire::OperatorCode::padded(session_.Operador()));
 }
 
 TToolContext::~TToolContext() {
     calendar_.reset();
-    TNetConnection::SetAccessToken(QString());
-    TNetConnection::SetSessionOperator(QString());
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
 }

@@ -15,7 +15,7 @@
 #include "core/Application.h"
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
-#include "net/NetConnection.h"
+#include "net/ConnectionSettings.h"
 #include "qt/QtView.h"
 #include "services/Orvalo.h"
 #include "wire/OperatorCode.h"
@@ -33,11 +33,13 @@ int THost::Run() {
         dtmDBGeral::Close();
         return 1;
     }
+    TConnectionSettings& connection = session_.Connection();
+    connection.accessToken = session_.AccessToken();
+    connection.reconnect = options_.reconexao;
+    connection.tls = options_.tls;
+    connection.authorities = session_.TlsAuthorities();
+    connection.sessionOperator = kov::wire::OperatorCode::padded(session_.Operador());
     Orvalo::SetSession(&session_);
-    TNetConnection::SetAccessToken(session_.AccessToken());
-    TNetConnection::SetReconnect(options_.reconexao);
-    TNetConnection::SetTls(options_.tls, session_.TlsAuthorities());
-    TNetConnection::SetSessionOperator(kov::wire::OperatorCode::padded(session_.Operador()));
     package_.Initialize();
     Application().CreateForm(mainForm_);
     Application().SetMainForm(mainForm_);
@@ -48,10 +50,6 @@ int THost::Run() {
     mainForm_ = nullptr;
     package_.Finalize();
     package_.Unload();
-    TNetConnection::SetAccessToken(QString());
-    TNetConnection::SetReconnect(true);
-    TNetConnection::SetTls(false);
-    TNetConnection::SetSessionOperator(QString());
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
     return code;

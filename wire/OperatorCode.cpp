@@ -11,9 +11,8 @@ QString padded(const QString& typed) {
 }
 
 bool isValid(const QString& code) {
-    return code.size() == kDigits && std::all_of(code.cbegin(), code.cend(), [](QChar c) {
-               return c >= u'0' && c <= u'9';
-           });
+    return code.size() == kDigits &&
+           std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 }  // namespace kov::wire::OperatorCode
