@@ -171,7 +171,7 @@ TEST(PostgresPasswordTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
 
 TEST(StorageOptionsTest, HelpNamesTheStorageOptionsAndThePasswordFile) {
     QProcess help;
-    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    help.start(QStringLiteral(KOV_APPSERVER_BIN), {"--help"});
     ASSERT_TRUE(help.waitForFinished(10000));
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     for (const char* expected : {"--lock-wait-ms", "PGPASSFILE", "~/.pgpass", "PGPASSWORD"}) {

@@ -111,7 +111,7 @@ TEST(PostgresMigrationTest, ServersStartedTogetherMigrateOnce) {
     for (int i = 0; i < 3; ++i) {
         servers.push_back(std::make_unique<QProcess>());
         servers.back()->setProcessChannelMode(QProcess::MergedChannels);
-        servers.back()->start(QStringLiteral(KOV_APPSERVER_PATH),
+        servers.back()->start(QStringLiteral(KOV_APPSERVER_BIN),
                               {"--database", database->uri(), "--create-schema", "--port", "0"});
     }
     QString logs;

@@ -135,7 +135,7 @@ TEST_F(ServerTransportTest, SigtermLetsTheCallInProgressFinishAndExitsZero) {
 
 TEST_F(ServerTransportTest, HelpNamesEveryOption) {
     QProcess help;
-    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    help.start(QStringLiteral(KOV_APPSERVER_BIN), {"--help"});
     ASSERT_TRUE(help.waitForFinished(10000));
     EXPECT_EQ(help.exitCode(), 0);
     const QString text = QString::fromUtf8(help.readAllStandardOutput());

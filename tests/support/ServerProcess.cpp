@@ -14,7 +14,7 @@ constexpr int kStartTimeoutMs = 15000;
 }  // namespace
 
 ServerProcess::ServerProcess(const QStringList& arguments) {
-    m_process.setProgram(QStringLiteral(KOV_APPSERVER_PATH));
+    m_process.setProgram(QStringLiteral(KOV_APPSERVER_BIN));
     m_process.setArguments(arguments + QStringList{"--port", "0"});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_logFolder.filePath(QStringLiteral("server.log")));
