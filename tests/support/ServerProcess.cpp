@@ -1,72 +1,92 @@
-// Reads the port from the "listening on 127.0.0.1:PORT" log line.
+// Reads the port from the "listening on ADDRESS:PORT" log line.
 #include "ServerProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
-
-namespace kov::appserver::test {
+#include <QThread>
+#include <csignal>
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
+constexpr int kStartTimeoutMs = 20000;
 
 }  // namespace
 
-ServerProcess::ServerProcess(const QStringList& arguments) {
-    m_process.setProgram(QStringLiteral(KOV_APPSERVER_BIN));
-    m_process.setArguments(arguments + QStringList{"--port", "0"});
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setStandardOutputFile(m_logFolder.filePath(QStringLiteral("server.log")));
-    m_process.start();
-    if (!m_process.waitForStarted(kStartTimeoutMs)) return;
-    static const QRegularExpression listening(
-        QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+TServerProcess::TServerProcess(const QStringList& arguments, quint16 port) {
+    process_.setProgram(QStringLiteral(KOV_APPSERVER_BIN));
+    process_.setArguments(arguments + QStringList{"--port", QString::number(port)});
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.setStandardOutputFile(logFolder_.filePath(QStringLiteral("server.log")));
+    process_.start();
+    if (!process_.waitForStarted(kStartTimeoutMs)) return;
+    static const QRegularExpression listening(QStringLiteral("listening on \\S+:(\\d+)"));
     const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        collect(100);
-        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_log));
+    while (!deadline.hasExpired() && process_.state() == QProcess::Running) {
+        Collect(100);
+        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(log_));
         if (match.hasMatch()) {
-            m_port = static_cast<quint16>(match.captured(1).toUInt());
+            port_ = static_cast<quint16>(match.captured(1).toUInt());
             return;
         }
     }
-    collect(0);
+    Collect(0);
 }
 
-ServerProcess::~ServerProcess() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+TServerProcess::~TServerProcess() {
+    if (process_.state() != QProcess::NotRunning) Kill();
 }
 
-QString ServerProcess::log() {
-    collect(0);
-    return QString::fromUtf8(m_log);
+QString TServerProcess::Log() {
+    Collect(0);
+    return QString::fromUtf8(log_);
 }
 
-bool ServerProcess::waitForLog(const QString& text, int timeoutMs) {
+bool TServerProcess::WaitForLog(const QString& text, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!log().contains(text)) {
-        if (deadline.hasExpired() || m_process.state() != QProcess::Running) return false;
-        collect(50);
+    while (!Log().contains(text)) {
+        if (deadline.hasExpired() || process_.state() != QProcess::Running) return false;
+        Collect(50);
     }
     return true;
 }
 
-bool ServerProcess::waitForExit(int* exitCode) {
+void TServerProcess::Kill() {
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+bool TServerProcess::WaitForExit(int* exitCode, int timeoutMs) {
     const bool exited =
-        m_process.state() == QProcess::NotRunning || m_process.waitForFinished(15000);
-    collect(0);
-    *exitCode = m_process.exitCode();
-    return exited && m_process.exitStatus() == QProcess::NormalExit;
+        process_.state() == QProcess::NotRunning || process_.waitForFinished(timeoutMs);
+    Collect(0);
+    if (exitCode) *exitCode = process_.exitCode();
+    return exited && process_.exitStatus() == QProcess::NormalExit;
 }
 
-void ServerProcess::collect(int timeoutMs) {
-    if (timeoutMs > 0) m_process.waitForFinished(timeoutMs);
-    QFile file(m_logFolder.filePath(QStringLiteral("server.log")));
-    if (file.open(QIODevice::ReadOnly)) m_log = file.readAll();
+void TServerProcess::Pause() {
+    const qint64 pid = process_.processId();
+    ::kill(static_cast<pid_t>(pid), SIGSTOP);
+    // The signal is delivered asynchronously: wait until the kernel reports the process stopped.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            stat.close();
+            const qsizetype close = line.lastIndexOf(')');
+            if (close > 0 && line.mid(close + 2, 1) == "T") return;
+        }
+        QThread::msleep(5);
+    }
 }
 
-}  // namespace kov::appserver::test
+void TServerProcess::Resume() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+}
+
+void TServerProcess::Collect(int timeoutMs) {
+    if (timeoutMs > 0) process_.waitForFinished(timeoutMs);
+    QFile file(logFolder_.filePath(QStringLiteral("server.log")));
+    if (file.open(QIODevice::ReadOnly)) log_ = file.readAll();
+}
