@@ -1,32 +1,12 @@
-// Memory statistics are turned off before SQLite initialises: with them on, every allocation
-// takes one process-wide lock, and concurrent readers queue on it.
 #include "storage/sqlite/SqliteConnection.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <mutex>
+#include "storage/sqlite/SqliteFile.h"
 
 namespace kov::appserver {
 
 namespace {
-
-void configureLibraryOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        // Each connection is used by one thread at a time, so its own mutex is not needed.
-        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
-        sqlite3_initialize();
-    });
-}
-
-// A new file is made readable by its owner only; SQLite gives its journal files the same mode.
-void createPrivately(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-}
 
 class SqliteRow : public SqlRow {
 public:
@@ -68,23 +48,12 @@ void SqliteConnection::close() {
 }
 
 std::optional<SqlError> SqliteConnection::connect() {
-    configureLibraryOnce();
     close();
-    createPrivately(m_path);
-    const int opened = sqlite3_open_v2(m_path.constData(), &m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = SqliteFile::open(m_path, m_lockWaitMilliseconds, &m_db);
     if (opened != SQLITE_OK) {
         SqlError error = lastError(opened);
         close();
         return error;
-    }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, m_lockWaitMilliseconds);
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (std::optional<SqlError> failed = execute(pragma)) {
-            close();
-            return failed;
-        }
     }
     return std::nullopt;
 }

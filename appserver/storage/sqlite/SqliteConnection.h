@@ -1,5 +1,4 @@
-// A SQLite connection through the sqlite3 C API: WAL journal, synchronous=FULL (a commit is on
-// disk before it is reported), a bounded wait for another process's write lock.
+// A SQLite connection through the sqlite3 C API, opened as SqliteFile opens the server's file.
 #pragma once
 
 #include <QByteArray>
