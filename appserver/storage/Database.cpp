@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "base/TestHooks.h"
+#include "storage/PortableStatements.h"
 #include "storage/SqliteWriteGroup.h"
 #include "storage/postgres/PostgresConnection.h"
 #include "storage/postgres/PostgresStatements.h"
@@ -18,8 +19,8 @@ namespace kov::appserver {
 namespace {
 
 const SqlStatement kBegin{sqlite::kBegin, postgres::kBegin};
-const SqlStatement kCommit{sqlite::kCommit, postgres::kCommit};
-const SqlStatement kRollback{sqlite::kRollback, postgres::kRollback};
+const SqlStatement kCommit = SqlStatement::portable(portable::kCommit);
+const SqlStatement kRollback = SqlStatement::portable(portable::kRollback);
 
 std::unique_ptr<SqlConnection> makeConnection(const DatabaseUri& uri) {
     if (uri.backend() == Backend::Sqlite) {

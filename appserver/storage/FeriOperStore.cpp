@@ -10,6 +10,7 @@
 #include "storage/DayNumber.h"
 #include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
+#include "storage/PortableStatements.h"
 #include "storage/postgres/PostgresStatements.h"
 #include "storage/sqlite/SqliteStatements.h"
 
@@ -20,10 +21,10 @@ namespace {
 const SqlStatement kDaysOfOperator{sqlite::kDaysOfOperator, postgres::kDaysOfOperator};
 const SqlStatement kDayOfOperator{sqlite::kDayOfOperator, postgres::kDayOfOperator};
 const SqlStatement kDaysInRange{sqlite::kDaysInRange, postgres::kDaysInRange};
-const SqlStatement kDayExists{sqlite::kDayExists, postgres::kDayExists};
-const SqlStatement kInsertDay{sqlite::kInsertDay, postgres::kInsertDay};
-const SqlStatement kModifyDay{sqlite::kModifyDay, postgres::kModifyDay};
-const SqlStatement kDeleteDay{sqlite::kDeleteDay, postgres::kDeleteDay};
+const SqlStatement kDayExists = SqlStatement::portable(portable::kDayExists);
+const SqlStatement kInsertDay = SqlStatement::portable(portable::kInsertDay);
+const SqlStatement kModifyDay = SqlStatement::portable(portable::kModifyDay);
+const SqlStatement kDeleteDay = SqlStatement::portable(portable::kDeleteDay);
 const SqlStatement kRemoveRange{sqlite::kRemoveRange, postgres::kRemoveRange};
 // PostgreSQL only: a save on post in one statement, one round trip.
 const SqlStatement kInsertDayWithHistory{nullptr, postgres::kInsertDayWithHistory};

@@ -8,6 +8,7 @@
 
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
+#include "storage/PortableStatements.h"
 #include "storage/postgres/PostgresStatements.h"
 #include "storage/sqlite/SqliteStatements.h"
 
@@ -15,11 +16,11 @@ namespace kov::appserver {
 
 namespace {
 
-const SqlStatement kInsertHistory{sqlite::kInsertHistory, postgres::kInsertHistory};
+const SqlStatement kInsertHistory = SqlStatement::portable(portable::kInsertHistory);
 const SqlStatement kHistoryOfDays{sqlite::kHistoryOfDays, postgres::kHistoryOfDays};
-const SqlStatement kPurgeHistoryOfOperator{sqlite::kPurgeHistoryOfOperator,
-                                           postgres::kPurgeHistoryOfOperator};
-const SqlStatement kPurgeHistory{sqlite::kPurgeHistory, postgres::kPurgeHistory};
+const SqlStatement kPurgeHistoryOfOperator =
+    SqlStatement::portable(portable::kPurgeHistoryOfOperator);
+const SqlStatement kPurgeHistory = SqlStatement::portable(portable::kPurgeHistory);
 
 SqlValue optionalText(const std::optional<QByteArray>& text) {
     return text ? SqlValue::text(*text) : SqlValue::null();

@@ -6,8 +6,7 @@
 #include <atomic>
 
 #include "storage/Database.h"
-#include "storage/postgres/PostgresStatements.h"
-#include "storage/sqlite/SqliteStatements.h"
+#include "storage/PortableStatements.h"
 
 namespace kov::appserver {
 
@@ -18,9 +17,9 @@ constexpr qint64 kKeepCount = 100000;
 // One claim in this many also prunes, so the table stays near its bound at little cost.
 constexpr int kPruneEvery = 1000;
 
-const SqlStatement kInsertKey{sqlite::kInsertKey, postgres::kInsertKey};
-const SqlStatement kRecordedKey{sqlite::kRecordedKey, postgres::kRecordedKey};
-const SqlStatement kPruneKeys{sqlite::kPruneKeys, postgres::kPruneKeys};
+const SqlStatement kInsertKey = SqlStatement::portable(portable::kInsertKey);
+const SqlStatement kRecordedKey = SqlStatement::portable(portable::kRecordedKey);
+const SqlStatement kPruneKeys = SqlStatement::portable(portable::kPruneKeys);
 
 std::atomic<int> g_claims{0};
 

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "storage/Database.h"
+#include "storage/PortableStatements.h"
 #include "storage/Utf8Text.h"
 #include "storage/postgres/PostgresStatements.h"
 #include "storage/sqlite/SqliteStatements.h"
@@ -16,21 +17,20 @@ namespace {
 
 const SqlStatement kLock{nullptr, postgres::kLockMigrations};
 const SqlStatement kUnlock{nullptr, postgres::kUnlockMigrations};
-const SqlStatement kCreateVersionTable{sqlite::kCreateSchemaVersion,
-                                       postgres::kCreateSchemaVersion};
+const SqlStatement kCreateVersionTable = SqlStatement::portable(portable::kCreateSchemaVersion);
 const SqlStatement kVersionTable{sqlite::kSchemaVersionTableExists,
                                  postgres::kSchemaVersionTableExists};
-const SqlStatement kVersion{sqlite::kSchemaVersion, postgres::kSchemaVersion};
-const SqlStatement kClearVersion{sqlite::kClearSchemaVersion, postgres::kClearSchemaVersion};
-const SqlStatement kSetVersion{sqlite::kSetSchemaVersion, postgres::kSetSchemaVersion};
-const SqlStatement kDescriptions{sqlite::kDescriptions, postgres::kDescriptions};
-const SqlStatement kRepairDescription{sqlite::kRepairDescription, postgres::kRepairDescription};
+const SqlStatement kVersion = SqlStatement::portable(portable::kSchemaVersion);
+const SqlStatement kClearVersion = SqlStatement::portable(portable::kClearSchemaVersion);
+const SqlStatement kSetVersion = SqlStatement::portable(portable::kSetSchemaVersion);
+const SqlStatement kDescriptions = SqlStatement::portable(portable::kDescriptions);
+const SqlStatement kRepairDescription = SqlStatement::portable(portable::kRepairDescription);
 const SqlStatement kCreateIdempotencyKeys{sqlite::kCreateIdempotencyKeys,
                                           postgres::kCreateIdempotencyKeys};
 const SqlStatement kCreateHistory[] = {
     {sqlite::kCreateHistory, postgres::kCreateHistory},
-    {sqlite::kCreateHistoryDayIndex, postgres::kCreateHistoryDayIndex},
-    {sqlite::kCreateHistoryMomentIndex, postgres::kCreateHistoryMomentIndex},
+    SqlStatement::portable(portable::kCreateHistoryDayIndex),
+    SqlStatement::portable(portable::kCreateHistoryMomentIndex),
 };
 
 struct Repair {

@@ -3,8 +3,7 @@
 
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
-#include "storage/postgres/PostgresStatements.h"
-#include "storage/sqlite/SqliteStatements.h"
+#include "storage/PortableStatements.h"
 
 // Resources of a static library must be registered by hand, and from the global namespace.
 static void registerSchemaResources() {
@@ -76,10 +75,10 @@ constexpr DemoDay kPersonalDays[] = {
     {"000000000005", 2020, 12, 24, "Véspera de Natal"},
 };
 
-const SqlStatement kInsertOperator{sqlite::kInsertOperator, postgres::kInsertOperator};
-const SqlStatement kInsertDay{sqlite::kInsertDay, postgres::kInsertDay};
-const SqlStatement kProbes[] = {{sqlite::kProbeFeriOper, postgres::kProbeFeriOper},
-                                {sqlite::kProbeOperador, postgres::kProbeOperador}};
+const SqlStatement kInsertOperator = SqlStatement::portable(portable::kInsertOperator);
+const SqlStatement kInsertDay = SqlStatement::portable(portable::kInsertDay);
+const SqlStatement kProbes[] = {SqlStatement::portable(portable::kProbeFeriOper),
+                                SqlStatement::portable(portable::kProbeOperador)};
 
 SqlValue nullableText(const char* text) {
     return text ? SqlValue::text(std::string_view(text)) : SqlValue::null();

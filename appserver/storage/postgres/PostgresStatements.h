@@ -1,16 +1,15 @@
-// Every statement the server runs on PostgreSQL, by name; storage/sqlite/SqliteStatements.h has
-// each one's SQLite text under the same name, and the stores pair the two (SqlStatement).
-// Parameters are '?', bound in the order the statement names them; the connection numbers them
-// $1, $2, ... when it prepares the statement. Days are dates, read back as day numbers that
-// PostgreSQL computes (DayColumn::DayNumber); moments are milliseconds since 1970 UTC.
+// The statements whose text is PostgreSQL's own, by name; storage/sqlite/SqliteStatements.h has
+// SQLite's text under the same name, and storage/PortableStatements.h the statements both run as
+// they are. Parameters are '?', bound in the order the statement names them; the connection
+// numbers them $1, $2, ... when it prepares the statement. Days are dates, read back as day
+// numbers that PostgreSQL computes (DayColumn::DayNumber); moments are milliseconds since 1970
+// UTC.
 #pragma once
 
 namespace kov::appserver::postgres {
 
-// Transactions. The connection holds BEGIN back and sends it with the first statement.
+// The connection holds BEGIN back and sends it with the transaction's first statement.
 inline constexpr char kBegin[] = "BEGIN";
-inline constexpr char kCommit[] = "COMMIT";
-inline constexpr char kRollback[] = "ROLLBACK";
 
 // FERIOPER. Every reading is of one operator (CDOPERADOR), so the code is not read back; the day
 // comes back as its number, days since 30 December 1899.
@@ -25,29 +24,13 @@ inline constexpr char kDayOfOperator[] =
 inline constexpr char kDaysInRange[] =
     "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? AND "
     "DTFERIOPER BETWEEN ? AND ? ORDER BY DTFERIOPER";
-// CDOPERADOR, DTFERIOPER: whether the day is taken.
-inline constexpr char kDayExists[] =
-    "SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?";
-// CDOPERADOR, DTFERIOPER, DSFERIOPER; a day already there inserts nothing.
-inline constexpr char kInsertDay[] =
-    "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?) ON CONFLICT "
-    "(CDOPERADOR, DTFERIOPER) DO NOTHING";
-// The new CDOPERADOR, DTFERIOPER, DSFERIOPER, then the old three, which must match the stored
-// row (a stored NULL and the empty text the client holds for it compare equal).
-inline constexpr char kModifyDay[] =
-    "UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = ?, DSFERIOPER = ? WHERE CDOPERADOR = ? AND "
-    "DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS varchar(40)), '')";
-// CDOPERADOR, DTFERIOPER, DSFERIOPER of the stored row, matched as kModifyDay matches it.
-inline constexpr char kDeleteDay[] =
-    "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = "
-    "COALESCE(CAST(? AS varchar(40)), '')";
 // CDOPERADOR, first and last day; the removed days come back for their history rows.
 inline constexpr char kRemoveRange[] =
     "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? RETURNING "
     "DTFERIOPER - DATE '1899-12-30', DSFERIOPER";
-// A new day and its history row in one statement, atomic without a transaction, so that a log
-// of one new day (the save on post) costs one round trip; a day already there inserts neither
-// row. CDOPERADOR, DTFERIOPER, DSFERIOPER, then the history's TPALTERACAO, DTALTERACAO,
+// PostgreSQL only: a new day and its history row in one statement, atomic without a transaction, so
+// that a log of one new day (the save on post) costs one round trip; a day already there inserts
+// neither row. CDOPERADOR, DTFERIOPER, DSFERIOPER, then the history's TPALTERACAO, DTALTERACAO,
 // CDOPERSESSAO.
 inline constexpr char kInsertDayWithHistory[] =
     "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, CAST(? "
@@ -76,80 +59,33 @@ inline constexpr char kInsertKeyedDayWithHistory[] =
     "CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM "
     "CHANGED) SELECT COUNT(*) FROM CHANGED";
 
-// HISTFERIOPER. CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO,
-// CDOPERSESSAO.
-inline constexpr char kInsertHistory[] =
-    "INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, "
-    "DTALTERACAO, CDOPERSESSAO) VALUES (?, ?, ?, ?, ?, ?, ?)";
-// CDOPERADOR, first and last day, CDOPERADOR again: the changes of the operator's days in the
-// range and the purges of its history or of everyone's, in the order they were written. Two
-// branches, so that each finds its rows through the index on (CDOPERADOR, DTFERIOPER); SEQ is
-// selected only to order the union.
+// HISTFERIOPER. CDOPERADOR, first and last day, CDOPERADOR again: the changes of the operator's
+// days in the range and the purges of its history or of everyone's, in the order they were
+// written. Two branches, so that each finds its rows through the index on (CDOPERADOR,
+// DTFERIOPER); SEQ is selected only to order the union.
 inline constexpr char kHistoryOfDays[] =
     "SELECT CDOPERADOR, DTFERIOPER - DATE '1899-12-30', TPALTERACAO, DSANTERIOR, DSNOVA, "
     "DTALTERACAO, CDOPERSESSAO, SEQ FROM HISTFERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN "
     "? AND ? AND TPALTERACAO <> 'expurgo' UNION ALL SELECT CDOPERADOR, DTFERIOPER - DATE "
     "'1899-12-30', TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO, SEQ FROM "
     "HISTFERIOPER WHERE CDOPERADOR IN (?, '') AND TPALTERACAO = 'expurgo' ORDER BY 8";
-// The cut-off moment, CDOPERADOR.
-inline constexpr char kPurgeHistoryOfOperator[] =
-    "DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ? AND CDOPERADOR = ?";
-// The cut-off moment.
-inline constexpr char kPurgeHistory[] = "DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ?";
 
-// IDEMPOTENCY_KEYS. IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT (seconds since 1970).
-inline constexpr char kInsertKey[] =
-    "INSERT INTO IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) VALUES (?, ?, "
-    "?, ?, ?) ON CONFLICT (IDEMKEY) DO NOTHING";
-// IDEMKEY.
-inline constexpr char kRecordedKey[] =
-    "SELECT METHOD, PARAMS_HASH, RESULT FROM IDEMPOTENCY_KEYS WHERE IDEMKEY = ?";
-// The oldest CREATED_AT kept, the count of newest keys kept whatever their age.
-inline constexpr char kPruneKeys[] =
-    "DELETE FROM IDEMPOTENCY_KEYS WHERE CREATED_AT < ? AND SEQ <= (SELECT MAX(SEQ) FROM "
-    "IDEMPOTENCY_KEYS) - ?";
-
-// OPERADOR, for the demonstration rows: CDOPERADOR, NMOPERADOR, IDOPERATIVO.
-inline constexpr char kInsertOperator[] =
-    "INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, IDOPERATIVO) VALUES (?, ?, ?) ON CONFLICT "
-    "(CDOPERADOR) DO NOTHING";
-// Fail when the table is missing, read nothing otherwise.
-inline constexpr char kProbeFeriOper[] = "SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0";
-inline constexpr char kProbeOperador[] = "SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0";
-
-// The schema's version and its migrations (Migrations), which servers starting at once on one
-// database run one at a time under this advisory lock. Its number is any constant that no other
+// The schema's migrations (Migrations), which servers starting at once on one database run one
+// at a time under this advisory lock (PostgreSQL only). Its number is any constant that no other
 // program on the database uses as its own.
 inline constexpr char kLockMigrations[] = "SELECT pg_advisory_lock(731300013)";
 inline constexpr char kUnlockMigrations[] = "SELECT pg_advisory_unlock(731300013)";
-inline constexpr char kCreateSchemaVersion[] =
-    "CREATE TABLE IF NOT EXISTS SCHEMA_VERSION (VERSION integer NOT NULL)";
 inline constexpr char kSchemaVersionTableExists[] =
     "SELECT 1 WHERE to_regclass('schema_version') IS NOT NULL";
-inline constexpr char kSchemaVersion[] = "SELECT COALESCE(MAX(VERSION), 0) FROM SCHEMA_VERSION";
-inline constexpr char kClearSchemaVersion[] = "DELETE FROM SCHEMA_VERSION";
-// VERSION.
-inline constexpr char kSetSchemaVersion[] = "INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)";
-// Migration 1 reads every description and repairs each by DSFERIOPER, CDOPERADOR, DTFERIOPER.
-inline constexpr char kDescriptions[] =
-    "SELECT CDOPERADOR, CAST(DTFERIOPER AS text), DSFERIOPER FROM FERIOPER WHERE DSFERIOPER IS NOT "
-    "NULL";
-inline constexpr char kRepairDescription[] =
-    "UPDATE FERIOPER SET DSFERIOPER = ? WHERE CDOPERADOR = ? AND DTFERIOPER = ?";
 // Migration 2.
 inline constexpr char kCreateIdempotencyKeys[] =
     "CREATE TABLE IDEMPOTENCY_KEYS (SEQ bigserial PRIMARY KEY, IDEMKEY varchar(64) NOT NULL "
-    "UNIQUE, "
-    "METHOD varchar(40) NOT NULL, PARAMS_HASH varchar(64) NOT NULL, RESULT text NOT NULL, "
+    "UNIQUE, METHOD varchar(40) NOT NULL, PARAMS_HASH varchar(64) NOT NULL, RESULT text NOT NULL, "
     "CREATED_AT bigint NOT NULL)";
 // Migration 3: one row per changed day; SEQ gives the order of writing.
 inline constexpr char kCreateHistory[] =
     "CREATE TABLE HISTFERIOPER (SEQ bigserial PRIMARY KEY, CDOPERADOR varchar(12) NOT NULL, "
     "DTFERIOPER date NOT NULL, TPALTERACAO varchar(10) NOT NULL, DSANTERIOR varchar(40), DSNOVA "
     "varchar(40), DTALTERACAO bigint NOT NULL, CDOPERSESSAO varchar(12))";
-inline constexpr char kCreateHistoryDayIndex[] =
-    "CREATE INDEX HISTFERIOPER_DIA ON HISTFERIOPER (CDOPERADOR, DTFERIOPER)";
-inline constexpr char kCreateHistoryMomentIndex[] =
-    "CREATE INDEX HISTFERIOPER_MOMENTO ON HISTFERIOPER (DTALTERACAO)";
 
 }  // namespace kov::appserver::postgres
