@@ -41,8 +41,8 @@ constexpr std::array<TFixedHoliday, 9> kFixed{{
 // that is 3 October) were national holidays: Lei 1.266/1950 art. 1 and the electoral code, Lei
 // 4.737/1965 art. 380. Their second rounds fell on 15 November, a holiday already. From EC
 // 16/1997 on elections are held on Sundays, and Lei 10.607/2002 revoked Lei 1.266. The municipal
-// elections of 3/10/1992 and 3/10/1996 were dated by ordinary laws (Lei 8.214/1991, Lei
-// 9.100/1995), which name no holiday, and are not general elections: not listed.
+// elections of 3/10/1992 and 3/10/1996 are not listed: ordinary laws dated them (Lei 8.214/1991,
+// Lei 9.100/1995), and they were not general elections (docs/ferioper.md gives the reasoning).
 constexpr std::array<int, 2> kGeneralElectionYears{1990, 1994};
 constexpr const char* kGeneralElectionName = "Eleições gerais";
 
