@@ -16,9 +16,9 @@ QByteArray WithoutByteOrderMark(const QByteArray& bytes);
 std::optional<QString> Utf8(const QByteArray& bytes);
 
 // What a spreadsheet wrote: UTF-8 when the whole file is; else read as Windows-1252, and the
-// reading notes it for the summary. Refused, naming the first line that is not UTF-8, when the
-// file also has lines of UTF-8 text (two encodings mixed) or bytes that Windows-1252 leaves
-// undefined. An empty text when refused.
+// reading notes it for the summary. Refused when the file also has lines of UTF-8 text (two
+// encodings mixed; the refusal names the first line that is not UTF-8) or bytes that Windows-1252
+// leaves undefined (it names the line of the first). An empty text when refused.
 QString Spreadsheet(const QByteArray& bytes, TFileReading& reading);
 
 }  // namespace FileText
