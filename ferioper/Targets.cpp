@@ -36,11 +36,11 @@ std::vector<TOptionSpec> WithWriteOptions(std::vector<TOptionSpec> own) {
 }
 
 int Write(const TCommandArguments& arguments, TToolContext& context, const TDayOffList& days,
-          const QString& except) {
+          const QString& except, const QStringList& notes) {
     const QStringList operators = Operators(arguments, context, except);
     const TWriteMode mode = arguments.IsSet("simular") ? TWriteMode::Simulate : TWriteMode::Write;
     TWriteRun run(context.Calendar(), context.Console(), mode);
-    return run.Run(operators, days) ? 0 : 1;
+    return run.Run(operators, days, notes) ? 0 : 1;
 }
 
 }  // namespace Targets

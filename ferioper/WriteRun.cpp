@@ -17,7 +17,8 @@ constexpr int kScreenLastYear = 2020;
 TWriteRun::TWriteRun(TRemoteCalendar& calendar, TConsole& console, TWriteMode mode)
     : calendar_(calendar), console_(console), mode_(mode) {}
 
-bool TWriteRun::Run(const QStringList& operators, const TDayOffList& wanted) {
+bool TWriteRun::Run(const QStringList& operators, const TDayOffList& wanted,
+                    const QStringList& notes) {
     TProgressBar bar(console_.err, operators.size(), console_.errIsTerminal);
     try {
         for (const QString& code : operators) {
@@ -29,11 +30,11 @@ bool TWriteRun::Run(const QStringList& operators, const TDayOffList& wanted) {
     } catch (...) {
         // What was written before the failure stays written; say how much.
         bar.Clear();
-        Summarise();
+        Summarise(notes);
         throw;
     }
     bar.Clear();
-    Summarise();
+    Summarise(notes);
     return operatorsFailed_ == 0;
 }
 
@@ -91,7 +92,7 @@ void TWriteRun::WarnOutsideScreen(const TDayOffList& days) {
                  << Qt::flush;
 }
 
-void TWriteRun::Summarise() {
+void TWriteRun::Summarise(const QStringList& notes) {
     if (mode_ == TWriteMode::Simulate)
         console_.out << QStringLiteral("Simulação: nada foi gravado.\n");
     console_.out << QStringLiteral(
@@ -102,5 +103,6 @@ void TWriteRun::Summarise() {
                         .arg(daysKept_);
     if (operatorsFailed_ > 0)
         console_.out << QStringLiteral("; operadores com falha: %1").arg(operatorsFailed_);
+    for (const QString& note : notes) console_.out << "; " << note;
     console_.out << ".\n" << Qt::flush;
 }

@@ -18,14 +18,16 @@ public:
     TWriteRun(TRemoteCalendar& calendar, TConsole& console, TWriteMode mode);
 
     // False when an operator's change was refused (the others are still done). A failed call
-    // (the server lost) ends the run with ERemoteError, after the summary of what was done.
-    bool Run(const QStringList& operators, const TDayOffList& wanted);
+    // (the server lost) ends the run with ERemoteError, after the summary of what was done. The
+    // notes end the summary ("eventos cancelados ignorados: 2").
+    bool Run(const QStringList& operators, const TDayOffList& wanted,
+             const QStringList& notes = {});
 
 private:
     void RunOne(const QString& code, const TDayOffList& wanted);
     void Report(const TOperatorPlan& plan);
     void WarnOutsideScreen(const TDayOffList& days);
-    void Summarise();
+    void Summarise(const QStringList& notes);
 
     TRemoteCalendar& calendar_;
     TConsole& console_;
