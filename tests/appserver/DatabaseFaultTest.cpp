@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <memory>
+#include <vector>
 
 #include "ServerTest.h"
 #include "TestRequests.h"
@@ -153,6 +155,48 @@ TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWri
     const QJsonObject rows = fetch(client);
     EXPECT_TRUE(ok(rows)) << text(rows);
     EXPECT_TRUE(rows.value("packet").toObject().value("rows").toArray().isEmpty()) << text(rows);
+}
+
+// Each I/O thread holds an idle database connection when PostgreSQL restarts. A save without a
+// key cannot be repeated (it may have been applied), so the server must find each closed
+// connection before the save is sent, not when it has failed.
+TEST_F(PostgresFaultTest, SavesWithoutKeysJustAfterARestartAllSucceed) {
+    constexpr int kClients = 64;
+    ServerProcess server({"--database", cluster().uri(), "--create-schema", "--threads", "16"});
+    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    std::vector<std::unique_ptr<RpcClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RpcClient>(server.port()));
+        ASSERT_TRUE(ok(fetch(*clients.back())));
+    }
+    ASSERT_TRUE(cluster().run("restart").has_value());
+    const auto code = [](int client) {
+        return QStringLiteral("%1").arg(1001 + client, 12, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < kClients; ++i) {
+        clients[i]->send(requestLine(
+            i + 1, qualified("SetFeriOper"),
+            {changeLog({insertChange(code(i), ole(2026, 1, 5), "Depois do reinício")})}));
+    }
+    int saved = 0;
+    QString firstFailure;
+    for (int i = 0; i < kClients; ++i) {
+        const QJsonObject result =
+            clients[i]->readReply().value_or(QJsonValue()).toObject().value("result").toObject();
+        if (ok(result))
+            ++saved;
+        else if (firstFailure.isEmpty())
+            firstFailure = QString::fromStdString(text(result));
+    }
+    EXPECT_EQ(saved, kClients) << firstFailure.toStdString();
+    QProcess psql;
+    psql.start("psql",
+               {cluster().uri(), "-tAc",
+                "WITH h AS (DELETE FROM histferioper WHERE dtferioper = DATE '2026-01-05'), "
+                "f AS (DELETE FROM ferioper WHERE dtferioper = DATE '2026-01-05' RETURNING "
+                "1) SELECT COUNT(*) FROM f"});
+    ASSERT_TRUE(psql.waitForFinished(10000));
+    EXPECT_EQ(psql.readAllStandardOutput().trimmed().toInt(), saved);
 }
 
 TEST(PostgresPasswordTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
