@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <memory>
 #include <vector>
 
+#include "OwnCluster.h"
 #include "ServerTest.h"
 #include "TestRequests.h"
 
@@ -30,47 +30,11 @@ bool ok(const QJsonObject& result) {
 // time to reach the state a test waits for.
 bool becomesTrue(const QString& uri, const QString& query) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        QProcess psql;
-        psql.start("psql", {uri, "-tAc", query});
-        if (psql.waitForFinished(5000) && psql.readAllStandardOutput().trimmed() == "t")
-            return true;
+        if (OwnCluster::query(uri, query).value_or(QByteArray()).trimmed() == "t") return true;
         QThread::msleep(50);
     }
     return false;
 }
-
-// A PostgreSQL cluster of the test's own, so that restarting it disturbs no other test.
-class OwnCluster {
-public:
-    OwnCluster() {
-        // The cluster runs as another user when the test runs as root: it must reach its folder.
-        QFile::setPermissions(m_folder.path(), QFile::permissions(m_folder.path()) |
-                                                   QFile::ExeOther | QFile::ReadOther);
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert("KOV_PG_DIR", m_folder.filePath("pg"));
-        m_uri = QString::fromUtf8(run("start").value_or(QByteArray())).trimmed();
-    }
-    ~OwnCluster() { run("stop"); }
-    const QString& uri() const { return m_uri; }
-    // The script's output; null when it failed.
-    std::optional<QByteArray> run(const QString& verb) {
-        QProcess script;
-        script.setProcessEnvironment(m_environment);
-        script.start(QStringLiteral(KOV_PG_CLUSTER_SCRIPT), {verb});
-        script.waitForFinished(60000);
-        if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
-            ADD_FAILURE() << "pg-cluster.sh " << verb.toStdString() << ": "
-                          << script.readAllStandardError().toStdString();
-            return std::nullopt;
-        }
-        return script.readAllStandardOutput();
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QProcessEnvironment m_environment;
-    QString m_uri;
-};
 
 QJsonObject fetch(RpcClient& client) {
     return client.call(qualified("GetFeriOper"), {kOperator1});
@@ -189,14 +153,12 @@ TEST_F(PostgresFaultTest, SavesWithoutKeysJustAfterARestartAllSucceed) {
             firstFailure = QString::fromStdString(text(result));
     }
     EXPECT_EQ(saved, kClients) << firstFailure.toStdString();
-    QProcess psql;
-    psql.start("psql",
-               {cluster().uri(), "-tAc",
-                "WITH h AS (DELETE FROM histferioper WHERE dtferioper = DATE '2026-01-05'), "
-                "f AS (DELETE FROM ferioper WHERE dtferioper = DATE '2026-01-05' RETURNING "
-                "1) SELECT COUNT(*) FROM f"});
-    ASSERT_TRUE(psql.waitForFinished(10000));
-    EXPECT_EQ(psql.readAllStandardOutput().trimmed().toInt(), saved);
+    const std::optional<QByteArray> removed = OwnCluster::query(
+        cluster().uri(),
+        "WITH h AS (DELETE FROM histferioper WHERE dtferioper = DATE '2026-01-05'), f AS (DELETE "
+        "FROM ferioper WHERE dtferioper = DATE '2026-01-05' RETURNING 1) SELECT COUNT(*) FROM f");
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->trimmed().toInt(), saved);
 }
 
 TEST(PostgresPasswordTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
