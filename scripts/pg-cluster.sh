@@ -21,6 +21,8 @@
 #   scripts/pg-cluster.sh standby-uri the URI of the standby alone
 #   scripts/pg-cluster.sh crash   stop the primary at once (immediate shutdown: no checkpoint,
 #                                 sessions cut), as the loss of its machine would
+#   scripts/pg-cluster.sh hold-wal    pause the standby's WAL receiver (SIGSTOP), so that the
+#                                     standby falls behind as on a slow link; release-wal resumes it
 #   scripts/pg-cluster.sh promote promote the standby, wait until it takes writes and print the
 #                                 promotion's own time in seconds
 #
@@ -157,6 +159,21 @@ crash() {
   exit 1
 }
 
+hold_wal() {
+  local pid
+  pid=$(sql "$STANDBY" "SELECT pid FROM pg_stat_wal_receiver")
+  [ -n "$pid" ] || { echo "pg-cluster: the standby receives no WAL" >&2; exit 1; }
+  as_owner kill -STOP "$pid"
+  echo "$pid" >"$STANDBY/held"
+}
+
+release_wal() {
+  if [ -f "$STANDBY/held" ]; then
+    as_owner kill -CONT "$(cat "$STANDBY/held")" || true
+    rm -f "$STANDBY/held"
+  fi
+}
+
 # Prints the promotion's own time in seconds, from the standby's log (its lines begin with the
 # time to the millisecond): from the promote request to ready for connections.
 promote() {
@@ -169,6 +186,7 @@ promote() {
 
 stop() {
   local folder
+  release_wal
   for folder in "$STANDBY" "$DIR"; do
     if [ -d "$folder/data" ]; then
       as_owner "$BIN/pg_ctl" -D "$folder/data" -m fast -w stop >/dev/null 2>&1 || true
@@ -188,6 +206,8 @@ case "${1:-}" in
   hosts-uri) hosts_uri ;;
   standby-uri) uri "$STANDBY" ;;
   crash) crash ;;
+  hold-wal) hold_wal ;;
+  release-wal) release_wal ;;
   promote) promote ;;
-  *) echo "usage: $0 start|stop|uri|restart|down|up|standby [sync|async]|hosts-uri|standby-uri|crash|promote" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|uri|restart|down|up|standby [sync|async]|hosts-uri|standby-uri|crash|hold-wal|release-wal|promote" >&2; exit 2 ;;
 esac

@@ -175,8 +175,10 @@ QHash<QString, QHash<int, int>> storedDays(const QString& uri) {
     return days;
 }
 
-// `mode`: "sync" or "async" replication. Fails the test on what every mode must keep.
-Outcome failOver(const QString& mode) {
+// `mode`: "sync" or "async" replication; with `behindMilliseconds`, the standby receives no WAL
+// for that long before the primary is lost, as over a slow or congested link. Fails the test on
+// what every mode must keep.
+Outcome failOver(const QString& mode, int behindMilliseconds = 0) {
     Outcome outcome;
     OwnCluster cluster;
     if (cluster.uri().isEmpty()) return outcome;
@@ -193,10 +195,17 @@ Outcome failOver(const QString& mode) {
     EXPECT_TRUE(savers.waitForEach(5, Clock::now(), std::chrono::seconds(30)))
         << "the clients do not save before the failure";
 
+    if (behindMilliseconds > 0) {
+        EXPECT_TRUE(cluster.run("hold-wal").has_value());
+        QThread::msleep(behindMilliseconds);
+    }
     const Clock::time_point lost = Clock::now();
     EXPECT_TRUE(cluster.run("crash").has_value());
     // Whatever is sent from now on can only be answered ok by the new primary.
     const Clock::time_point crashed = Clock::now();
+    if (behindMilliseconds > 0) {
+        EXPECT_TRUE(cluster.run("release-wal").has_value());
+    }
     const std::optional<QByteArray> promotion = cluster.run("promote");
     EXPECT_TRUE(promotion.has_value());
     const Clock::time_point promoted = Clock::now();
@@ -243,15 +252,16 @@ Outcome failOver(const QString& mode) {
     return outcome;
 }
 
-void print(const QString& mode, const Outcome& outcome) {
+void print(const QString& mode, int behindMilliseconds, const Outcome& outcome) {
     std::printf(
-        "%s replication: %d saves acknowledged, %d lost, %d applied twice, %d stored without an "
+        "%s replication, standby %d ms behind: %d saves acknowledged, %d lost, %d applied twice, "
+        "%d stored without an "
         "answer; primary lost to the first save answered ok %.3f s and to every client's %.3f s, "
         "both without the promotion (%.3f s; the shutdown took %.3f s); answers: %d database "
         "unreachable, %d connection broken during the call\n",
-        mode.toUtf8().constData(), outcome.acknowledged, outcome.lost, outcome.appliedTwice,
-        outcome.unacknowledgedStored, outcome.toFirstSave, outcome.toEveryClient,
-        outcome.promotion, outcome.crash, outcome.unavailableAnswers,
+        mode.toUtf8().constData(), behindMilliseconds, outcome.acknowledged, outcome.lost,
+        outcome.appliedTwice, outcome.unacknowledgedStored, outcome.toFirstSave,
+        outcome.toEveryClient, outcome.promotion, outcome.crash, outcome.unavailableAnswers,
         outcome.inDoubtAnswers);
 }
 
@@ -264,21 +274,27 @@ protected:
 
 TEST_F(FailoverTest, WithSynchronousReplicationEveryAcknowledgedSaveIsOnTheNewPrimaryOnce) {
     const Outcome outcome = failOver("sync");
-    print("sync", outcome);
+    print("sync", 0, outcome);
     EXPECT_GT(outcome.acknowledged, kClients * 8);
     EXPECT_EQ(outcome.lost, 0);
 }
 
-// The figures of docs/operations.md, run by hand: KOV_MEASURE_FAILOVER=ROUNDS.
+// The figures of docs/operations.md, run by hand: KOV_MEASURE_FAILOVER=ROUNDS, each round with
+// the standby up to date and with it KOV_MEASURE_BEHIND_MS (default 500) behind.
 TEST_F(FailoverTest, FiguresOfSynchronousAndAsynchronousFailovers) {
     const int rounds = qEnvironmentVariableIntValue("KOV_MEASURE_FAILOVER");
     if (rounds <= 0) GTEST_SKIP() << "a measurement, run by hand";
+    const int behind = qEnvironmentVariableIsSet("KOV_MEASURE_BEHIND_MS")
+                           ? qEnvironmentVariableIntValue("KOV_MEASURE_BEHIND_MS")
+                           : 500;
     for (int round = 0; round < rounds; ++round) {
-        for (const QString& mode : {QStringLiteral("sync"), QStringLiteral("async")}) {
-            const Outcome outcome = failOver(mode);
-            print(mode, outcome);
-            if (mode == QLatin1String("sync")) {
-                EXPECT_EQ(outcome.lost, 0);
+        for (const int milliseconds : {0, behind}) {
+            for (const QString& mode : {QStringLiteral("sync"), QStringLiteral("async")}) {
+                const Outcome outcome = failOver(mode, milliseconds);
+                print(mode, milliseconds, outcome);
+                if (mode == QLatin1String("sync")) {
+                    EXPECT_EQ(outcome.lost, 0);
+                }
             }
         }
     }

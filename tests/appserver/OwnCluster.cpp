@@ -9,8 +9,8 @@ namespace kov::appserver::test {
 
 OwnCluster::OwnCluster() {
     // The cluster runs as another user when the test runs as root: it must reach its folder.
-    QFile::setPermissions(m_folder.path(), QFile::permissions(m_folder.path()) | QFile::ExeOther |
-                                               QFile::ReadOther);
+    QFile::setPermissions(m_folder.path(),
+                          QFile::permissions(m_folder.path()) | QFile::ExeOther | QFile::ReadOther);
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert("KOV_PG_DIR", m_folder.filePath("pg"));
     m_uri = QString::fromUtf8(run("start").value_or(QByteArray())).trimmed();
