@@ -20,7 +20,7 @@
 #   scripts/pg-cluster.sh hosts-uri   the URI of both, primary first, target_session_attrs=read-write
 #   scripts/pg-cluster.sh standby-uri the URI of the standby alone
 #   scripts/pg-cluster.sh crash   stop the primary at once (immediate shutdown: no checkpoint,
-#                                 sessions cut), as the loss of its machine would
+#                                 every session cut), as a crash of its server would
 #   scripts/pg-cluster.sh hold-wal    pause the standby's WAL receiver (SIGSTOP), so that the
 #                                     standby falls behind as on a slow link; release-wal resumes it
 #   scripts/pg-cluster.sh promote promote the standby, wait until it takes writes and print the
@@ -95,10 +95,12 @@ start_on_free_port() {
   exit 1
 }
 
-# $1: the folder (data/ and the log inside, the socket too), $2: the port.
+# $1: the folder (data/ and the log inside, the socket too), $2: the port. Prepared transactions
+# are allowed: a test holds a lock through a restart with one.
 server_start() {
   as_owner "$BIN/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 30 \
-    -o "-c listen_addresses=127.0.0.1 -p $2 -k $1 -c fsync=on -c max_connections=300" start >/dev/null 2>&1
+    -o "-c listen_addresses=127.0.0.1 -p $2 -k $1 -c fsync=on -c max_connections=300 -c max_prepared_transactions=10" \
+    start >/dev/null 2>&1
 }
 
 down() {
@@ -119,8 +121,6 @@ sql() {
   "$BIN/psql" -X -q -tA -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$(cat "$1/port")" -U "$SUPERUSER" -d "$DB_NAME" -c "$2"
 }
 
-# Set on the primary after the copy, so that the standby does not inherit them: a promoted
-# standby that waited for a standby of its own would hold every commit.
 standby() {
   local mode=${1:-sync}
   case "$mode" in sync|async) ;; *) echo "pg-cluster: standby sync|async" >&2; exit 2 ;; esac
@@ -130,6 +130,8 @@ standby() {
     -R -X stream -c fast >"$STANDBY/basebackup.log" 2>&1 || { cat "$STANDBY/basebackup.log" >&2; exit 1; }
   start_on_free_port "$STANDBY"
   local streaming="state = 'streaming'"
+  # Set on the primary after the copy, so that the standby does not inherit them: a promoted
+  # standby that waited for a standby of its own would hold every commit.
   if [ "$mode" = sync ]; then
     sql "$DIR" "ALTER SYSTEM SET synchronous_standby_names = '*'" >/dev/null
     sql "$DIR" "ALTER SYSTEM SET synchronous_commit = on" >/dev/null

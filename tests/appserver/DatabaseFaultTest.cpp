@@ -93,14 +93,12 @@ TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavai
 TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWritesNothing) {
     ServerProcess server({"--database", cluster().uri(), "--create-schema"});
     ASSERT_TRUE(server.isListening()) << server.log().toStdString();
-    // Another session holds the table, so that the save waits inside the database.
-    QProcess locker;
-    locker.start("psql", {cluster().uri(), "-c",
-                          "BEGIN; LOCK TABLE ferioper IN EXCLUSIVE MODE; SELECT pg_sleep(60);"});
-    ASSERT_TRUE(locker.waitForStarted());
-    ASSERT_TRUE(becomesTrue(cluster().uri(),
-                            "SELECT EXISTS (SELECT 1 FROM pg_locks WHERE granted AND "
-                            "relation = 'ferioper'::regclass AND mode = 'ExclusiveLock')"));
+    // A prepared transaction holds the table, so that the save waits inside the database until
+    // the restart ends its session. (A session's lock would end with that session, and the save
+    // could take it and commit while the database goes down.) The lock outlives the restart.
+    ASSERT_TRUE(OwnCluster::query(cluster().uri(),
+                                  "BEGIN; LOCK TABLE ferioper IN EXCLUSIVE MODE; "
+                                  "PREPARE TRANSACTION 'kov_lock'"));
     RpcClient client(server.port());
     client.send(requestLine(1, qualified("SetFeriOper"),
                             {changeLog({insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
@@ -115,7 +113,7 @@ TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWri
     EXPECT_TRUE(statusMessage(result).startsWith(
         "Banco de dados indisponível: a conexão com o banco de dados caiu durante a chamada"))
         << text(result);
-    locker.waitForFinished(10000);
+    ASSERT_TRUE(OwnCluster::query(cluster().uri(), "ROLLBACK PREPARED 'kov_lock'"));
     const QJsonObject rows = fetch(client);
     EXPECT_TRUE(ok(rows)) << text(rows);
     EXPECT_TRUE(rows.value("packet").toObject().value("rows").toArray().isEmpty()) << text(rows);

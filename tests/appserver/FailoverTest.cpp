@@ -143,10 +143,10 @@ private:
 // What one failover came to.
 struct Outcome {
     int acknowledged = 0;
-    int lost = 0;          // acknowledged, yet not on the new primary
-    int appliedTwice = 0;  // a day with more than one history row of its inclusion
-    int unacknowledgedStored = 0;
-    double promotion = 0;  // PostgreSQL's, from the promote request to ready, seconds
+    int lost = 0;                  // acknowledged, yet not on the new primary
+    int appliedTwice = 0;          // a day with more than one history row
+    int unacknowledgedStored = 0;  // on the new primary, yet never answered ok
+    double promotion = 0;          // PostgreSQL's, from the promote request to ready, seconds
     // From the primary's loss to the first save answered ok by the new primary, and to the
     // moment every client had one, both without the promotion's own time.
     double toFirstSave = 0;
@@ -246,6 +246,7 @@ Outcome failOver(const QString& mode, int behindMilliseconds = 0) {
     outcome.toEveryClient = seconds(everyClient - lost) - outcome.promotion;
 
     EXPECT_EQ(outcome.appliedTwice, 0);
+    EXPECT_EQ(outcome.unacknowledgedStored, 0);
     EXPECT_TRUE(outcome.otherFailures.isEmpty()) << outcome.otherFailures.join('\n').toStdString();
     // The failure fell while the clients saved: some of them were told to try again.
     EXPECT_GT(outcome.unavailableAnswers, 0);
@@ -255,8 +256,8 @@ Outcome failOver(const QString& mode, int behindMilliseconds = 0) {
 void print(const QString& mode, int behindMilliseconds, const Outcome& outcome) {
     std::printf(
         "%s replication, standby %d ms behind: %d saves acknowledged, %d lost, %d applied twice, "
-        "%d stored without an "
-        "answer; primary lost to the first save answered ok %.3f s and to every client's %.3f s, "
+        "%d stored without an answer; primary lost to the first save answered ok %.3f s and to "
+        "every client's %.3f s, "
         "both without the promotion (%.3f s; the shutdown took %.3f s); answers: %d database "
         "unreachable, %d connection broken during the call\n",
         mode.toUtf8().constData(), behindMilliseconds, outcome.acknowledged, outcome.lost,
