@@ -13,9 +13,12 @@ constexpr int kStartTimeoutMs = 15000;
 
 }  // namespace
 
-ServerProcess::ServerProcess(const QStringList& arguments) {
-    m_process.setProgram(QStringLiteral(KOV_APPSERVER_PATH));
-    m_process.setArguments(arguments + QStringList{"--port", "0"});
+ServerProcess::ServerProcess(const QStringList& arguments, const QStringList& wrapper) {
+    QStringList command = wrapper;
+    command << QStringLiteral(KOV_APPSERVER_PATH) << arguments << "--port"
+            << "0";
+    m_process.setProgram(command.takeFirst());
+    m_process.setArguments(command);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_logFolder.filePath(QStringLiteral("server.log")));
     m_process.start();

@@ -11,7 +11,10 @@ namespace kov::appserver::test {
 class ServerProcess {
 public:
     // Starts the server with `arguments` plus --port 0 and waits for its "listening on" line.
-    explicit ServerProcess(const QStringList& arguments);
+    explicit ServerProcess(const QStringList& arguments) : ServerProcess(arguments, {}) {}
+    // The same, run through `wrapper` (a program and its arguments, the server's command line
+    // appended), such as a small disk's.
+    ServerProcess(const QStringList& arguments, const QStringList& wrapper);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
