@@ -86,7 +86,8 @@ QString text(Kind kind, const QByteArray& nativeCode, const QString& ruleText) {
                 "A operação no banco de dados foi interrompida, e nada foi gravado. Tente "
                 "novamente.");
         case Kind::DatabaseRule:
-            if (!ruleText.isEmpty()) return QStringLiteral("Erro no banco de dados: %1").arg(ruleText);
+            if (!ruleText.isEmpty())
+                return QStringLiteral("Erro no banco de dados: %1").arg(ruleText);
             break;
         case Kind::Other:
             break;
@@ -143,11 +144,9 @@ Kind sqliteKind(int code) {
 Kind postgresKind(const QByteArray& state) {
     static const std::pair<const char*, Kind> exact[] = {
         {"P0001", Kind::DatabaseRule},  // RAISE EXCEPTION of a trigger or function
-        {"53100", Kind::DiskFull},     {"23505", Kind::Duplicate},
-        {"23502", Kind::MissingValue}, {"25006", Kind::ReadOnly},
-        {"42501", Kind::NoPermission}, {"58030", Kind::DiskError},
-        {"XX001", Kind::Damaged},      {"XX002", Kind::Damaged},
-        {"57014", Kind::Interrupted},
+        {"53100", Kind::DiskFull},     {"23505", Kind::Duplicate},    {"23502", Kind::MissingValue},
+        {"25006", Kind::ReadOnly},     {"42501", Kind::NoPermission}, {"58030", Kind::DiskError},
+        {"XX001", Kind::Damaged},      {"XX002", Kind::Damaged},      {"57014", Kind::Interrupted},
     };
     for (const auto& [code, kind] : exact)
         if (state == code) return kind;

@@ -61,8 +61,7 @@ TEST_F(SmallDiskTest, ASaveOnAFullDiskIsAnsweredInPortugueseAndTheLogKeepsSQLite
     EXPECT_EQ(status(refused).value("message").toString(), kDiskFull) << text(refused);
     EXPECT_TRUE(server.waitForLog("database or disk is full")) << server.log().toStdString();
     // Nothing of the refused save was stored, and the days before it are all there.
-    const QJsonObject refusedDay =
-        client.call(qualified("GetPesqOper"), {kOperator1, date(first)});
+    const QJsonObject refusedDay = client.call(qualified("GetPesqOper"), {kOperator1, date(first)});
     EXPECT_TRUE(refusedDay.value("packet").toObject().value("rows").toArray().isEmpty())
         << text(refusedDay);
     const QJsonObject stored = client.call(qualified("GetFeriOper"), {kOperator1});
@@ -85,10 +84,10 @@ TEST_F(SmallDiskTest, ABackupOnAFullDiskSaysSoAndLeavesNoFileBehind) {
     }
     const TSmallDisk disk(64);
     QStringList left;
-    const ServerRun run = disk.RunToEnd({QStringLiteral(KOV_APPSERVER_PATH), "--database",
-                                         "sqlite:" + source, "--backup",
-                                         disk.Folder() + "/copia.sqlite"},
-                                        &left);
+    const ServerRun run =
+        disk.RunToEnd({QStringLiteral(KOV_APPSERVER_PATH), "--database", "sqlite:" + source,
+                       "--backup", disk.Folder() + "/copia.sqlite"},
+                      &left);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Disco cheio ao gravar a cópia em " + disk.Folder() +
                                  "/copia.sqlite: libere espaço ou indique outra pasta."))

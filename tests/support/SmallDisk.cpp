@@ -37,8 +37,7 @@ QStringList TSmallDisk::Prefix(const QString& script) const {
 }
 
 QStringList TSmallDisk::Wrap(const QStringList& command) const {
-    return QStringList{QStringLiteral("unshare")} + Prefix(QStringLiteral("exec \"$@\"")) +
-           command;
+    return QStringList{QStringLiteral("unshare")} + Prefix(QStringLiteral("exec \"$@\"")) + command;
 }
 
 TProcessRun TSmallDisk::RunToEnd(const QStringList& command, QStringList* files) const {
