@@ -192,13 +192,7 @@ void TfrmCalendOper::FormCreate(TObject* Sender) {
     // The months are set whether or not the fetch succeeds: a screen whose first fetch failed is
     // still used once its connection comes back, and a calendar left on its design month would
     // show and save days of the wrong month. boPrimVez stays False after that failure.
-    try {
-        FetchFeriOper();
-    } catch (...) {
-        SetCalendarMonths();
-        throw;
-    }
-    SetCalendarMonths();
+    WithCleanup([this] { FetchFeriOper(); }, [this] { SetCalendarMonths(); });
     boPrimVez = true;
 }
 

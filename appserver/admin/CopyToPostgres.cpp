@@ -255,19 +255,25 @@ bool databaseIsMissing(const QString& uri, const QByteArray& name) {
     return PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 0;
 }
 
-}  // namespace
-
-std::optional<QString> CopyToPostgres::checkTarget(const QString& postgresUri) {
-    const PgConnection target(PQconnectdb(postgresUri.toUtf8().constData()));
-    if (PQstatus(target.get()) == CONNECTION_OK) return std::nullopt;
-    const QByteArray name(PQdb(target.get()) ? PQdb(target.get()) : "");
+// Connects to the target; why not, in Portuguese, when that fails.
+std::optional<QString> connectTarget(const QString& postgresUri, PgConnection* target) {
+    target->reset(PQconnectdb(postgresUri.toUtf8().constData()));
+    if (PQstatus(target->get()) == CONNECTION_OK) return std::nullopt;
+    const QByteArray name(PQdb(target->get()) ? PQdb(target->get()) : "");
     if (!name.isEmpty() && databaseIsMissing(postgresUri, name))
         return QStringLiteral(
                    "O banco de dados %1 não existe no servidor PostgreSQL: crie-o (createdb %1, "
                    "com o dono que o servidor de aplicação usa) e repita a cópia.")
             .arg(QString::fromUtf8(name));
     return QStringLiteral("Não foi possível conectar ao PostgreSQL: %1")
-        .arg(pgFailure(nullptr, target.get()));
+        .arg(pgFailure(nullptr, target->get()));
+}
+
+}  // namespace
+
+std::optional<QString> CopyToPostgres::checkTarget(const QString& postgresUri) {
+    PgConnection target;
+    return connectTarget(postgresUri, &target);
 }
 
 std::optional<QString> CopyToPostgres::run(const QString& sqlitePath, const QString& postgresUri,
@@ -282,10 +288,8 @@ std::optional<QString> CopyToPostgres::run(const QString& sqlitePath, const QStr
         return QStringLiteral("Não foi possível abrir %1: %2")
             .arg(sqlitePath, QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(raw, 10000);
-    const PgConnection target(PQconnectdb(postgresUri.toUtf8().constData()));
-    if (PQstatus(target.get()) != CONNECTION_OK)
-        return QStringLiteral("Não foi possível conectar ao PostgreSQL: %1")
-            .arg(pgFailure(nullptr, target.get()));
+    PgConnection target;
+    if (std::optional<QString> failed = connectTarget(postgresUri, &target)) return failed;
     return Copier(source.get(), target.get()).copyAll(copied);
 }
 

@@ -173,8 +173,4 @@ QString DatabaseErrorText::forUser(Backend backend, const SqlError& error) {
     return text(kind, error.nativeCode, firstLine(error.text));
 }
 
-QString DatabaseErrorText::forSqliteCode(int code, const QString& engineText) {
-    return text(sqliteKind(code), QByteArray::number(code), firstLine(engineText));
-}
-
 }  // namespace kov::appserver

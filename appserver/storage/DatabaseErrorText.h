@@ -14,9 +14,6 @@ namespace kov::appserver {
 class DatabaseErrorText {
 public:
     static QString forUser(Backend backend, const SqlError& error);
-    // The text of a failure SQLite reported with that result code, for the commands that call it
-    // directly (the backup).
-    static QString forSqliteCode(int code, const QString& engineText);
 };
 
 }  // namespace kov::appserver
