@@ -4,6 +4,8 @@
 #include "OperatorDirectory.h"
 #include "ToolContext.h"
 #include "WriteRun.h"
+#include "core/Exceptions.h"
+#include "data/GeneralDatabase.h"
 
 namespace Targets {
 
@@ -23,6 +25,15 @@ QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
     QStringList operators =
         all ? OperatorDirectory::ActiveOperators() : OperatorDirectory::Known(given);
     operators.removeAll(except);
+    if (operators.isEmpty())
+        throw Exception(
+            all ? QStringLiteral("Nenhum operador ativo no banco de dados geral "
+                                 "(%1)%2: nada foi gravado.")
+                      .arg(dtmDBGeral::DisplayName(),
+                           except.isEmpty() ? QString() : QStringLiteral(" além de %1").arg(except))
+                : QStringLiteral("Nenhum operador de destino além de %1: nada foi "
+                                 "gravado.")
+                      .arg(except));
     return operators;
 }
 

@@ -327,6 +327,52 @@ TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
     EXPECT_EQ(server.Query("SELECT COUNT(*) FROM FERIOPER").value(0).value(0).toInt(), 9);
 }
 
+// The server ends right after committing the second operator's days, before it answers: the
+// tool cannot know whether they were stored. It names who is done, who is in doubt and who was
+// not begun, says a rerun is safe, and a rerun writes each day once.
+TEST_F(FerioperProcessTest, AnApplyCutShortNamesWhoIsDoneInDoubtAndNotBegun) {
+    if (!TTestServer::Help().contains("--test-exit-after-commit"))
+        GTEST_SKIP() << "this kov_appserver has no --test-exit-after-commit";
+    server.AddOperator(QStringLiteral("000000000004"), QStringLiteral("Davi"));
+    server.Restart({"--test-exit-after-commit", "2"});
+    const TProcessRun cut = Tool({"aplicar", "--feriados", "2020", "--todos"});
+    EXPECT_EQ(cut.exitCode, 1) << cut.err.toStdString();
+    const QString report = cut.err;
+    EXPECT_TRUE(report.contains("A execução foi interrompida: ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Operadores concluídos: " + kAna + ".")) << report.toStdString();
+    EXPECT_TRUE(report.contains(
+        "Operador em dúvida (a gravação pode ter sido feita ou não): " + kBruno + "."))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("Operadores não iniciados: " + kCarla + ", 000000000004."))
+        << report.toStdString();
+    EXPECT_TRUE(
+        report.contains("Executar o mesmo comando de novo é seguro: os dias já "
+                        "cadastrados são mantidos, e cada dia é gravado uma vez só."))
+        << report.toStdString();
+    EXPECT_TRUE(cut.out.contains("Resumo: operadores afetados: 1;")) << cut.out.toStdString();
+    EXPECT_TRUE(server.WaitForExit());
+    EXPECT_EQ(Stored(kBruno), kHolidays2020) << "the commit the server made before it ended";
+
+    server.Restart();
+    const TProcessRun rerun = Tool({"aplicar", "--feriados", "2020", "--todos"});
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+    for (const QString& code : {kAna, kBruno, kCarla, QStringLiteral("000000000004")})
+        EXPECT_EQ(Stored(code), kHolidays2020) << code.toStdString();
+}
+
+TEST_F(FerioperProcessTest, AllOperatorsWhenNoneIsActiveIsAnError) {
+    server.Exec("UPDATE OPERADOR SET IDOPERATIVO = 'I'");
+    for (const QStringList& args : {QStringList{"aplicar", "--feriados", "2020", "--todos"},
+                                    QStringList{"copiar", kAna, "2020", "--todos"}}) {
+        const TProcessRun run = Tool(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("Nenhum operador ativo no banco de dados geral"))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("Resumo")) << run.out.toStdString();
+    }
+    EXPECT_EQ(AllStored(), QStringList());
+}
+
 struct RefusedLine {
     const char* name;
     QStringList args;
@@ -354,6 +400,10 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
          1,
          "O operador 000000000077 não está cadastrado"},
         {"server_not_there", {"--porta", "1", "exportar", "1"}, 1, "Não foi possível conectar"},
+        {"export_of_unknown_operator",
+         {"exportar", "77"},
+         1,
+         "O operador 000000000077 não está cadastrado"},
         {"history_without_code", {"historico"}, 2, "informe o código do operador"},
         {"purge_with_range",
          {"historico", "1", "--expurgar-antes", "01/01/2020", "--de", "01/01/2019"},
