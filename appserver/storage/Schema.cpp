@@ -83,11 +83,9 @@ const SqlStatement kInsertDay = SqlStatement::portable(portable::kInsertDay);
 const SqlStatement kProbes[] = {SqlStatement::portable(portable::kProbeFeriOper),
                                 SqlStatement::portable(portable::kProbeOperador)};
 
-// More rows than the demo has: a reading of that many tells whether any row is not the demo's.
-const SqlStatement kSomeOperators{
-    "SELECT CDOPERADOR, NMOPERADOR, IDOPERATIVO FROM OPERADOR LIMIT 100", nullptr};
-const SqlStatement kSomeDays{
-    "SELECT CDOPERADOR, CAST(DTFERIOPER AS text), DSFERIOPER FROM FERIOPER LIMIT 100", nullptr};
+const SqlStatement kSomeOperators = SqlStatement::portable(portable::kSomeOperators);
+const SqlStatement kSomeDays = SqlStatement::portable(portable::kSomeDays);
+// The LIMIT of the two readings above.
 constexpr int kDemoRowsBound = 100;
 
 SqlValue nullableText(const char* text) {
