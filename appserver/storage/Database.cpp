@@ -85,6 +85,19 @@ std::optional<StoreFailure> Database::runOnce(const char* sql, std::span<const S
     return failure(*failed);
 }
 
+std::optional<StoreFailure> Database::hold(const SqlStatement& statement,
+                                           std::initializer_list<SqlValue> values,
+                                           Explain explain) {
+    const char* sql = m_backend == Backend::Postgres && statement.postgres ? statement.postgres
+                                                                           : statement.sqlite;
+    const int tag = int(m_explanations.size());
+    m_explanations.push_back(std::move(explain));
+    const std::optional<SqlError> failed =
+        m_connection->hold(sql, std::span<const SqlValue>(values.begin(), values.size()), tag);
+    if (!failed) return std::nullopt;
+    return failure(*failed);
+}
+
 std::optional<StoreFailure> Database::execute(const char* sql) {
     if (!m_inTransaction) {
         if (std::optional<StoreFailure> failed = connected()) return failed;
@@ -113,6 +126,7 @@ std::optional<StoreFailure> Database::begin() {
     const char* sql = m_backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
     if (std::optional<SqlError> failed = m_connection->begin(sql)) return failure(*failed);
     m_inTransaction = true;
+    m_explanations.clear();
     return std::nullopt;
 }
 
@@ -121,13 +135,17 @@ std::optional<StoreFailure> Database::commit() {
     static const SqlStatement kCommit{"COMMIT", nullptr};
     std::optional<StoreFailure> failed =
         m_backend == Backend::Sqlite ? run(kCommit, {}) : execute("COMMIT");
-    if (!failed) m_inTransaction = false;
+    if (!failed) {
+        m_inTransaction = false;
+        m_explanations.clear();
+    }
     return failed;
 }
 
 void Database::rollback() {
     if (!m_connection->inAutocommit()) m_connection->execute("ROLLBACK");
     m_inTransaction = false;
+    m_explanations.clear();
 }
 
 // The connection is checked by the first statement (or BEGIN) of the work, on the Database that
@@ -153,6 +171,11 @@ std::optional<StoreFailure> Database::writeTransaction(const WriteWork& work) {
 }
 
 StoreFailure Database::failure(const SqlError& error) {
+    if (error.kind == SqlError::Kind::Failed && error.tag >= 0 &&
+        error.tag < int(m_explanations.size()) && m_explanations[size_t(error.tag)]) {
+        if (std::optional<StoreFailure> explained = m_explanations[size_t(error.tag)](error))
+            return *explained;
+    }
     if (error.kind == SqlError::Kind::Lost) {
         qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     } else {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "storage/DatabaseUri.h"
 #include "storage/SqlConnection.h"
@@ -45,6 +46,13 @@ public:
     }
     std::optional<StoreFailure> run(const SqlStatement& statement, std::span<const SqlValue> values,
                                     const RowVisitor& visit = nullptr, qint64* changes = nullptr);
+    // Inside a transaction: a write whose result is not read. PostgreSQL sends it with the
+    // transaction's next reading or its COMMIT, in one pipeline, so that many of them cost one
+    // round trip; its failure then comes back from that call. `explain` turns a failure of this
+    // statement into the caller's own failure (none: the database's text stands).
+    using Explain = std::function<std::optional<StoreFailure>(const SqlError&)>;
+    std::optional<StoreFailure> hold(const SqlStatement& statement,
+                                     std::initializer_list<SqlValue> values, Explain explain);
     // Statements without values, not kept prepared (table definitions, locks).
     std::optional<StoreFailure> execute(const char* sql);
     // The statements of a resource file, separated by lines that end with ';'.
@@ -89,6 +97,8 @@ private:
     // so no statement of a transaction can run outside it.
     bool m_inTransaction = false;
     std::shared_ptr<SqliteWriteGroup> m_writeGroup;  // SQLite only
+    // The explanations of the open transaction's held statements, by tag.
+    std::vector<Explain> m_explanations;
 };
 
 }  // namespace kov::appserver

@@ -85,6 +85,35 @@ const SqlStatement kInsertKeyedWithHistory{KOV_INSERT_KEYED_WITH_HISTORY,
                                            KOV_INSERT_KEYED_WITH_HISTORY};
 #undef KOV_INSERT_KEYED_WITH_HISTORY
 
+// PostgreSQL, a change log of many changes: each change is one statement that fails when it
+// cannot be applied, so that all of them, their history rows and the COMMIT go to the server in
+// one pipeline, and the first failure aborts the rest of the transaction. An existing day makes
+// the insert fail as a duplicate key; an update or delete that matched no row divides by its
+// count of rows (zero): the failure's code tells the two apart from any other refusal.
+constexpr std::string_view kDuplicateKey = "23505";
+constexpr std::string_view kNoRowMatched = "22012";
+const SqlStatement kInsertOrFail{
+    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, "
+    "CAST(? AS date), CAST(? AS varchar(40))) RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) "
+    "INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, "
+    "DTALTERACAO, CDOPERSESSAO) SELECT CDOPERADOR, DTFERIOPER, CAST(? AS varchar(10)), NULL, "
+    "DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM CHANGED",
+    nullptr};
+#define KOV_MATCH_OLD_OR_FAIL                                                         \
+    "CDOPERADOR = ? AND DTFERIOPER = CAST(? AS date) AND COALESCE(DSFERIOPER, '') = " \
+    "COALESCE(CAST(? AS varchar(40)), '') RETURNING 1) SELECT 1 / COUNT(*) FROM CHANGED"
+const SqlStatement kModifyOrFail{
+    "WITH CHANGED AS (UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = CAST(? AS date), "
+    "DSFERIOPER = CAST(? AS varchar(40)) WHERE " KOV_MATCH_OLD_OR_FAIL,
+    nullptr};
+const SqlStatement kDeleteOrFail{
+    "WITH CHANGED AS (DELETE FROM FERIOPER WHERE " KOV_MATCH_OLD_OR_FAIL, nullptr};
+#undef KOV_MATCH_OLD_OR_FAIL
+const SqlStatement kFreeOrFail{
+    "SELECT 1 / (1 - COUNT(*)) FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = CAST(? AS "
+    "date)",
+    nullptr};
+
 // A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
 struct BoundRow {
     explicit BoundRow(const DayRow& row)
@@ -258,6 +287,77 @@ std::optional<StoreFailure> recordAll(Database& database, const QList<HistoryEnt
     return std::nullopt;
 }
 
+// The failure of a held statement whose code is `code`, as `failure` tells it.
+template <typename Failure>
+Database::Explain whenCode(std::string_view code, const Failure& failure) {
+    return [code, failure](const SqlError& error) -> std::optional<StoreFailure> {
+        if (std::string_view(error.nativeCode.constData(), size_t(error.nativeCode.size())) != code)
+            return std::nullopt;
+        return failure();
+    };
+}
+
+std::optional<StoreFailure> holdInsert(Database& database, const DayRow& row, qsizetype number,
+                                       const HistoryStamp& stamp) {
+    const BoundRow bound(row);
+    const BoundInclusion history(stamp);
+    return database.hold(
+        kInsertOrFail,
+        {SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
+         history.kindValue(), history.timeValue(), history.authorValue()},
+        whenCode(kDuplicateKey, [row, number] { return alreadyThere(row, number); }));
+}
+
+// A modify or delete that must match the stored row; a modify that moves the row first checks
+// that its new day is free, as the one-by-one path does.
+std::optional<StoreFailure> holdMatched(Database& database, const DayChange& change,
+                                        qsizetype number) {
+    const BoundRow old(change.oldRow);
+    const Database::Explain stale = whenCode(
+        kNoRowMatched, [row = change.oldRow, number] { return changedByOthers(row, number); });
+    if (change.kind == wire::ChangeLog::Kind::Delete) {
+        return database.hold(
+            kDeleteOrFail,
+            {SqlValue::text(old.code), SqlValue::text(old.day.view()), old.descriptionValue()},
+            stale);
+    }
+    const BoundRow next(change.newRow);
+    const auto taken = [row = change.newRow, number] { return alreadyThere(row, number); };
+    if (!change.newRow.sameKey(change.oldRow)) {
+        if (std::optional<StoreFailure> failed = database.hold(
+                kFreeOrFail, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
+                whenCode(kNoRowMatched, taken)))
+            return failed;
+    }
+    return database.hold(
+        kModifyOrFail,
+        {SqlValue::text(next.code), SqlValue::text(next.day.view()), next.descriptionValue(),
+         SqlValue::text(old.code), SqlValue::text(old.day.view()), old.descriptionValue()},
+        [stale, duplicate = whenCode(kDuplicateKey, taken)](const SqlError& error) {
+            if (std::optional<StoreFailure> explained = stale(error)) return explained;
+            return duplicate(error);
+        });
+}
+
+// Every change and its history rows held for the COMMIT, in the log's order.
+std::optional<StoreFailure> holdAll(Database& database, const QList<DayChange>& changes,
+                                    const HistoryStamp& stamp) {
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const DayChange& change = changes.at(i);
+        if (change.kind == wire::ChangeLog::Kind::Insert) {
+            if (std::optional<StoreFailure> failed =
+                    holdInsert(database, change.newRow, i + 1, stamp))
+                return failed;
+            continue;
+        }
+        if (std::optional<StoreFailure> failed = holdMatched(database, change, i + 1))
+            return failed;
+        if (std::optional<StoreFailure> failed = recordAll(database, historyOf(change), stamp))
+            return failed;
+    }
+    return std::nullopt;
+}
+
 // A row the range removal returned (its day and description) as its history entry; null when the
 // stored day is not one.
 std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, bool textDays) {
@@ -367,6 +467,7 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
         return outcome;
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
+            if (database.backend() == Backend::Postgres) return holdAll(database, changes, stamp);
             for (qsizetype i = 0; i < changes.size(); ++i) {
                 if (std::optional<StoreFailure> failed = applyOne(database, changes.at(i), i + 1))
                     return failed;

@@ -139,12 +139,11 @@ QByteArray PostgresConnection::prepared(const char* sql, int parameterCount,
     return name;
 }
 
-std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const SqlValue> values,
-                                                const RowVisitor& visit, qint64* changes) {
-    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
-    std::optional<SqlError> error;
-    Pending statement{nullptr, prepared(sql, int(values.size()), &error), {}};
-    if (error) return error;
+PostgresConnection::Pending PostgresConnection::bound(const char* sql,
+                                                      std::span<const SqlValue> values,
+                                                      std::optional<SqlError>* error) {
+    Pending statement{nullptr, prepared(sql, int(values.size()), error), {}};
+    if (*error) return statement;
     statement.values.reserve(values.size());
     for (const SqlValue& value : values) {
         switch (value.kind()) {
@@ -164,6 +163,31 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
             }
         }
     }
+    return statement;
+}
+
+std::optional<SqlError> PostgresConnection::hold(const char* sql, std::span<const SqlValue> values,
+                                                 int tag) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    if (!inTransaction()) {
+        std::optional<SqlError> failed = run(sql, values, nullptr, nullptr);
+        if (failed) failed->tag = tag;
+        return failed;
+    }
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
+    statement.tag = tag;
+    m_pending.push_back(std::move(statement));
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const SqlValue> values,
+                                                const RowVisitor& visit, qint64* changes) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
     const bool resultRead = visit || changes;
     const bool holding = inTransaction();
     m_pending.push_back(std::move(statement));
@@ -205,7 +229,9 @@ std::optional<SqlError> PostgresConnection::sendPending(OwnedResult* last) {
         last->reset(PQexecPrepared(m_conn, only.name.constData(), int(texts.size()), texts.data(),
                                    nullptr, nullptr, 1));
     }
-    return resultError(last->get());
+    std::optional<SqlError> failed = resultError(last->get());
+    if (failed) failed->tag = only.tag;
+    return failed;
 }
 
 // After a failure the server skips the rest of the pipeline (each skipped statement comes back
@@ -222,7 +248,10 @@ std::optional<SqlError> PostgresConnection::sendPipeline(const std::vector<Pendi
         last->reset(PQgetResult(m_conn));
         while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
         const ExecStatusType status = last->get() ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
-        if (!failed && status != PGRES_PIPELINE_ABORTED) failed = resultError(last->get());
+        if (!failed && status != PGRES_PIPELINE_ABORTED) {
+            failed = resultError(last->get());
+            if (failed) failed->tag = queue[i].tag;
+        }
     }
     while (PGresult* sync = PQgetResult(m_conn)) {
         const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;

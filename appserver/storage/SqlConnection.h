@@ -26,6 +26,16 @@ public:
     // parameters; each row goes to `visit`, and `changes` receives the count of rows written.
     virtual std::optional<SqlError> run(const char* sql, std::span<const SqlValue> values,
                                         const RowVisitor& visit, qint64* changes) = 0;
+    // A write inside a transaction whose result nobody reads. A connection to a server may hold
+    // it and send it with the next statement whose result is read (at the latest the COMMIT),
+    // in one pipeline; its failure then comes back from that statement. Either way a failure of
+    // it carries `tag`.
+    virtual std::optional<SqlError> hold(const char* sql, std::span<const SqlValue> values,
+                                         int tag) {
+        std::optional<SqlError> failed = run(sql, values, nullptr, nullptr);
+        if (failed) failed->tag = tag;
+        return failed;
+    }
     // Opens a transaction with `sql` (BEGIN, BEGIN IMMEDIATE). A connection to a server may
     // hold it back and send it with the transaction's first statement, in one round trip.
     virtual std::optional<SqlError> begin(const char* sql) {
