@@ -16,7 +16,8 @@ namespace kov::appserver {
 
 namespace {
 
-// Memory is given back once this long has passed without another large buffer released.
+// Memory is given back once this long has passed without another large buffer released or
+// another connection closed.
 constexpr int kTrimDelayMilliseconds = 1000;
 
 }  // namespace
@@ -64,6 +65,10 @@ void IoThread::adopt(qintptr descriptor, int id, bool refuse) {
     connect(connection, &ClientConnection::closed, this, [this, refuse] { release(refuse); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,
             qOverload<>(&QTimer::start));
+    // A closed connection's socket, buffers and parser are freed in small blocks all over the
+    // heaps, which the allocator keeps unless asked: after a burst of connections the server
+    // would stay at its peak.
+    connect(connection, &ClientConnection::closed, m_trimTimer, qOverload<>(&QTimer::start));
     if (refuse) {
         connection->refuse(Dispatcher::tooManyConnectionsLine(m_context.limits.maxConnections));
     } else {

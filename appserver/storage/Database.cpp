@@ -78,6 +78,23 @@ std::optional<StoreFailure> Database::run(const SqlStatement& statement,
     return failed;
 }
 
+std::optional<StoreFailure> Database::read(const SqlStatement& statement,
+                                           std::span<const SqlValue> values,
+                                           const CursorReader& read) {
+    const char* sql = m_backend == Backend::Postgres && statement.postgres ? statement.postgres
+                                                                           : statement.sqlite;
+    const auto once = [&]() -> std::optional<StoreFailure> {
+        if (std::optional<SqlError> failed = m_connection->read(sql, values, read))
+            return failure(*failed);
+        return std::nullopt;
+    };
+    if (m_inTransaction) return once();
+    if (std::optional<StoreFailure> failed = connected()) return failed;
+    std::optional<StoreFailure> failed = once();
+    if (failed && !m_connected && !connected()) failed = once();
+    return failed;
+}
+
 std::optional<StoreFailure> Database::runOnce(const char* sql, std::span<const SqlValue> values,
                                               const RowVisitor& visit, qint64* changes) {
     const std::optional<SqlError> failed = m_connection->run(sql, values, visit, changes);

@@ -46,6 +46,10 @@ public:
     }
     std::optional<StoreFailure> run(const SqlStatement& statement, std::span<const SqlValue> values,
                                     const RowVisitor& visit = nullptr, qint64* changes = nullptr);
+    // A reading whose rows go to `read` as one cursor (see SqlConnection::read); repeated once
+    // on a new connection, as run() repeats a reading, when the connection was found lost.
+    std::optional<StoreFailure> read(const SqlStatement& statement,
+                                     std::span<const SqlValue> values, const CursorReader& read);
     // Inside a transaction: a write whose result is not read. PostgreSQL sends it with the
     // transaction's next reading or its COMMIT, in one pipeline, so that many of them cost one
     // round trip; its failure then comes back from that call. `explain` turns a failure of this

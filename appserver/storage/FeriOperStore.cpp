@@ -377,41 +377,38 @@ StoreFailure badStoredDay() {
 }  // namespace
 
 std::optional<StoreFailure> FeriOperStore::daysOfOperator(const QString& code,
-                                                          const DayVisitor& visit) {
-    return select(kAllDays, code, {}, visit);
+                                                          const DayReader& read) {
+    return select(kAllDays, code, {}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::dayOfOperator(const QString& code, QDate day,
-                                                         const DayVisitor& visit) {
-    return select(kOneDay, code, {day}, visit);
+                                                         const DayReader& read) {
+    return select(kOneDay, code, {day}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::daysInRange(const QString& code, QDate first, QDate last,
-                                                       const DayVisitor& visit) {
-    return select(kRange, code, {first, last}, visit);
+                                                       const DayReader& read) {
+    return select(kRange, code, {first, last}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& code,
                                                   std::initializer_list<QDate> days,
-                                                  const DayVisitor& visit) {
+                                                  const DayReader& read) {
     const QByteArray codeText = code.toUtf8();
     DayText dayTexts[2];
     qsizetype count = 0;
     for (QDate day : days) dayTexts[count++] = DayNumber::isoText(day);
     const bool textDays = m_database.backend() == Backend::Sqlite;
     bool badDay = false;
-    const RowVisitor readRow = [&](const SqlRow& row) {
-        const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
-        if (!day) {
-            badDay = true;
-            return;
-        }
-        visit(StoredDay{*day, row.nullableText(1)});
-    };
     const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
                                SqlValue::text(dayTexts[1].view())};
-    const std::optional<StoreFailure> failed = m_database.run(
-        kSelects[statement], std::span<const SqlValue>(values, size_t(count) + 1), readRow);
+    const std::optional<StoreFailure> failed =
+        m_database.read(kSelects[statement], std::span<const SqlValue>(values, size_t(count) + 1),
+                        [&](SqlCursor& rows) {
+                            DayCursor cursor(rows, textDays);
+                            read(cursor);
+                            badDay = cursor.sawBadDay();
+                        });
     if (!failed && badDay) return badStoredDay();
     return failed;
 }

@@ -52,6 +52,30 @@ private:
     int m_row;
 };
 
+// The rows of a whole result, which libpq has received before the first is read.
+class PostgresCursor : public SqlCursor {
+public:
+    explicit PostgresCursor(const PGresult* result)
+        : m_row(result, -1), m_result(result), m_rows(PQntuples(result)) {}
+    bool next() override {
+        if (m_index + 1 >= m_rows) return false;
+        m_row = PostgresRow(m_result, ++m_index);
+        return true;
+    }
+    bool isNull(int column) const override { return m_row.isNull(column); }
+    std::string_view text(int column) const override { return m_row.text(column); }
+    std::optional<std::string_view> nullableText(int column) const override {
+        return m_row.nullableText(column);
+    }
+    qint64 integer(int column) const override { return m_row.integer(column); }
+
+private:
+    PostgresRow m_row;
+    const PGresult* m_result;
+    int m_rows;
+    int m_index = -1;
+};
+
 // "... WHERE A = ? AND B = ?" becomes "... WHERE A = $1 AND B = $2". The statements are the
 // server's own and hold no '?' inside literals.
 QByteArray numberedParameters(const char* sql, int* count) {
@@ -203,6 +227,20 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
         *changes = 0;
         std::from_chars(tuples, tuples + qstrlen(tuples), *changes);
     }
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::read(const char* sql, std::span<const SqlValue> values,
+                                                 const CursorReader& read) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
+    m_pending.push_back(std::move(statement));
+    OwnedResult result(nullptr, PQclear);
+    if ((error = sendPending(&result))) return error;
+    PostgresCursor rows(result.get());
+    read(rows);
     return std::nullopt;
 }
 

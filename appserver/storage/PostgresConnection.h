@@ -32,6 +32,8 @@ public:
                                 const RowVisitor& visit, qint64* changes) override;
     std::optional<SqlError> hold(const char* sql, std::span<const SqlValue> values,
                                  int tag) override;
+    std::optional<SqlError> read(const char* sql, std::span<const SqlValue> values,
+                                 const CursorReader& read) override;
     std::optional<SqlError> begin(const char* sql) override;
     std::optional<SqlError> execute(const char* sql) override;
     bool inAutocommit() override;

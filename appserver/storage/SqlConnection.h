@@ -13,6 +13,14 @@ namespace kov::appserver {
 
 using RowVisitor = std::function<void(const SqlRow&)>;
 
+// A reading's rows, taken one at a time by its reader: next() moves to the next row and is
+// false at the end (or at a failure, which the reading then returns).
+class SqlCursor : public SqlRow {
+public:
+    virtual bool next() = 0;
+};
+using CursorReader = std::function<void(SqlCursor&)>;
+
 class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
@@ -36,6 +44,10 @@ public:
         if (failed) failed->tag = tag;
         return failed;
     }
+    // Runs a reading as run() does, handing its rows to `read` as one cursor: the reader loops
+    // over them, with no call back per row.
+    virtual std::optional<SqlError> read(const char* sql, std::span<const SqlValue> values,
+                                         const CursorReader& read) = 0;
     // Opens a transaction with `sql` (BEGIN, BEGIN IMMEDIATE). A connection to a server may
     // hold it back and send it with the transaction's first statement, in one round trip.
     virtual std::optional<SqlError> begin(const char* sql) {
