@@ -40,13 +40,7 @@ struct PacketShape {
 // A NULL description travels as empty text.
 void writeFullRows(PacketWriter& writer, const QByteArray& code, DayCursor& rows) {
     StoredDay row;
-    while (rows.next(row)) {
-        writer.beginRow();
-        writer.json(code);
-        writer.integer(row.oleDay);
-        writer.utf8(row.description.value_or(std::string_view()));
-        writer.endRow();
-    }
+    while (rows.next(row)) writer.dayRow(code, row.oleDay, row.description.value_or(""));
 }
 
 void writeDayRows(PacketWriter& writer, const QByteArray&, DayCursor& rows) {
