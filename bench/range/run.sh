@@ -8,11 +8,16 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${1:-$here/../../build/release}/bin
-repeats=${2:-3}
+repeats=${2:-5}
 scratch=$(mktemp -d)
 trap 'kill "${server:-}" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-timed() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1; }
+# The seconds a command takes, to the microsecond.
+timed() {
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null
+    echo "$EPOCHREALTIME - $start" | bc -l
+}
 
 plain() {  # days first-day
     rm -f "$scratch/plain.db"*
