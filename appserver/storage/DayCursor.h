@@ -3,21 +3,20 @@
 #pragma once
 
 #include "storage/DayNumber.h"
-#include "storage/SqlConnection.h"
 #include "storage/StoredDay.h"
+#include "storage/common/SqlConnection.h"
 
 namespace kov::appserver {
 
 class DayCursor {
 public:
-    // `isoTextDays`: the day column is SQLite's 'YYYY-MM-DD' text, else PostgreSQL's number.
-    DayCursor(SqlCursor& rows, bool isoTextDays) : m_rows(rows), m_isoTextDays(isoTextDays) {}
+    DayCursor(SqlCursor& rows, DayColumn days) : m_rows(rows), m_days(days) {}
 
     // The next row as `day` (its description valid until the next call); false at the end. A
     // row whose stored day names no day is skipped, and the reading fails once it ends.
     bool next(StoredDay& day) {
         while (m_rows.next()) {
-            const std::optional<int> number = DayNumber::fromColumn(m_rows, 0, m_isoTextDays);
+            const std::optional<int> number = DayNumber::fromColumn(m_rows, 0, m_days);
             if (!number) {
                 m_badDay = true;
                 continue;
@@ -31,7 +30,7 @@ public:
 
 private:
     SqlCursor& m_rows;
-    bool m_isoTextDays;
+    DayColumn m_days;
     bool m_badDay = false;
 };
 

@@ -19,6 +19,7 @@
 namespace kov::appserver {
 
 class Database;
+struct SqlStatement;
 
 // A reading hands its rows to the caller's reader as one cursor, in DTFERIOPER order, so that a
 // caller that encodes them keeps no list of its own and is called once, not once a row. Ranges
@@ -61,7 +62,7 @@ private:
     // call, its failure (if any) in `outcome`.
     bool appliedKeyedNewDay(const DayRow& row, const HistoryStamp& stamp, const IdempotencyKey& key,
                             QByteArray* replayed, std::optional<StoreFailure>* outcome);
-    std::optional<StoreFailure> select(int statement, const QString& code,
+    std::optional<StoreFailure> select(const SqlStatement& statement, const QString& code,
                                        std::initializer_list<QDate> days, const DayReader& read);
 
     Database& m_database;
