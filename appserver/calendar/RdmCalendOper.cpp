@@ -11,6 +11,7 @@
 #include "rpc/PacketWriter.h"
 #include "rpc/ParamReader.h"
 #include "storage/ReadingBound.h"
+#include "wire/FeriOperFields.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
 
@@ -22,45 +23,52 @@ using wire::CallResult;
 using wire::PacketField;
 namespace protocol = wire::protocol;
 
-const PacketField kCodeField{protocol::kCdOperador, PacketField::Type::String,
-                             protocol::kCdOperadorSize};
-const PacketField kDayField{protocol::kDtFeriOper, PacketField::Type::DateTime, 0};
-const PacketField kDescriptionField{protocol::kDsFeriOper, PacketField::Type::String,
-                                    protocol::kDsFeriOperSize};
+const PacketField kCodeField = wire::FeriOperFields::code();
+const PacketField kDayField = wire::FeriOperFields::day();
+const PacketField kDescriptionField = wire::FeriOperFields::description();
 
 // Refs are the parameters at these positions of the range methods.
 constexpr int kFirstRef = 1;
 constexpr int kLastRef = 2;
 
-// The columns of a packet and how one row fills them, in field order; `code` is the operator's
-// code as a JSON string, the same for every row of a reading.
+// The columns of a packet and how its rows fill them, in field order; `code` is the operator's
+// code as a JSON string, the same for every row of a reading. A writer takes at most
+// kMostRowsPerReading rows and tells whether the cursor had more.
 struct PacketShape {
     QList<PacketField> fields;
-    void (*write)(PacketWriter& writer, const QByteArray& code, const StoredDay& row);
+    bool (*write)(PacketWriter& writer, const QByteArray& code, DayCursor& rows);
 };
 
 // A NULL description travels as empty text.
-void writeFullRow(PacketWriter& writer, const QByteArray& code, const StoredDay& row) {
-    writer.beginRow();
-    writer.json(code);
-    writer.integer(row.oleDay);
-    writer.utf8(row.description.value_or(std::string_view()));
-    writer.endRow();
+// The cursor is asked for a row past the bound only when the bound was reached: a cursor asked
+// again after its end starts over.
+bool writeFullRows(PacketWriter& writer, const QByteArray& code, DayCursor& rows) {
+    StoredDay row;
+    for (qint64 written = 0; written < kMostRowsPerReading; ++written) {
+        if (!rows.next(row)) return false;
+        writer.dayRow(code, row.oleDay, row.description.value_or(""));
+    }
+    return rows.next(row);
 }
 
-void writeDayRow(PacketWriter& writer, const QByteArray&, const StoredDay& row) {
-    writer.beginRow();
-    writer.integer(row.oleDay);
-    writer.endRow();
+bool writeDayRows(PacketWriter& writer, const QByteArray&, DayCursor& rows) {
+    StoredDay row;
+    for (qint64 written = 0; written < kMostRowsPerReading; ++written) {
+        if (!rows.next(row)) return false;
+        writer.beginRow();
+        writer.integer(row.oleDay);
+        writer.endRow();
+    }
+    return rows.next(row);
 }
 
 const PacketShape& fullShape() {
-    static const PacketShape shape{{kCodeField, kDayField, kDescriptionField}, writeFullRow};
+    static const PacketShape shape{{kCodeField, kDayField, kDescriptionField}, writeFullRows};
     return shape;
 }
 
 const PacketShape& dayShape() {
-    static const PacketShape shape{{kDayField}, writeDayRow};
+    static const PacketShape shape{{kDayField}, writeDayRows};
     return shape;
 }
 
@@ -69,10 +77,10 @@ QByteArray jsonString(const QString& text) {
     return array.mid(1, array.size() - 2);
 }
 
-// A reading of the store that hands its rows to the visitor.
-using Reading = std::function<std::optional<StoreFailure>(const FeriOperStore::DayVisitor&)>;
+// A reading of the store that hands its rows to the reader.
+using Reading = std::function<std::optional<StoreFailure>(const FeriOperStore::DayReader&)>;
 
-std::optional<StoreFailure> noRows(const FeriOperStore::DayVisitor&) {
+std::optional<StoreFailure> noRows(const FeriOperStore::DayReader&) {
     return std::nullopt;
 }
 
@@ -82,11 +90,10 @@ CallOutcome packetResult(const PacketShape& shape, const QString& code, const Re
                          const QMap<int, QJsonValue>& refs = {}) {
     PacketWriter writer(shape.fields);
     const QByteArray codeText = jsonString(code);
-    qint64 rows = 0;
-    std::optional<StoreFailure> failed = read([&](const StoredDay& row) {
-        if (++rows <= kMostRowsPerReading) shape.write(writer, codeText, row);
-    });
-    if (!failed && rows > kMostRowsPerReading)
+    bool more = false;
+    std::optional<StoreFailure> failed =
+        read([&](DayCursor& rows) { more = shape.write(writer, codeText, rows); });
+    if (!failed && more)
         failed = StoreFailure{RdmCalendOper::tooManyRowsMessage(QStringLiteral("dias"), code)};
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
     for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
@@ -158,8 +165,8 @@ CallOutcome RdmCalendOper::getFeriOper(const QJsonArray& params) {
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(fullShape(), code, [&](const FeriOperStore::DayVisitor& visit) {
-        return m_store.daysOfOperator(code, visit);
+    return packetResult(fullShape(), code, [&](const FeriOperStore::DayReader& read) {
+        return m_store.daysOfOperator(code, read);
     });
 }
 
@@ -174,22 +181,22 @@ CallOutcome RdmCalendOper::getPesqOper(const QJsonArray& params) {
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(dayShape(), code, [&](const FeriOperStore::DayVisitor& visit) {
-        return m_store.dayOfOperator(code, *day, visit);
+    return packetResult(dayShape(), code, [&](const FeriOperStore::DayReader& read) {
+        return m_store.dayOfOperator(code, *day, read);
     });
 }
 
 CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kGetDtFeriOper), params, 3);
-    const auto read = readRange(reader, true);
+    const auto read = readRange(reader, EmptyCode::Allowed);
     if (const wire::RpcError* error = std::get_if<wire::RpcError>(&read)) return *error;
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
     if (range.code.isEmpty()) return packetResult(fullShape(), range.code, noRows, refsOf(range));
     return packetResult(
         fullShape(), range.code,
-        [&](const FeriOperStore::DayVisitor& visit) {
-            return m_store.daysInRange(range.code, range.first, range.last, visit);
+        [&](const FeriOperStore::DayReader& read) {
+            return m_store.daysInRange(range.code, range.first, range.last, read);
         },
         refsOf(range));
 }
@@ -197,7 +204,7 @@ CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
 CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kSetDtFeriOper), params, 3,
                        ParamReader::OptionalKey::Accepted);
-    const auto read = readRange(reader, false);
+    const auto read = readRange(reader, EmptyCode::Refused);
     const std::optional<QString> key = reader.idempotencyKey();
     if (reader.error()) return *reader.error();
     const Range& range = std::get<Range>(read);
@@ -234,7 +241,7 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
 
 // The range's values; a JSON-RPC error stays in `reader`.
 std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(ParamReader& reader,
-                                                                            bool allowEmptyCode) {
+                                                                            EmptyCode emptyCode) {
     Range range;
     range.code = reader.text(0, QStringLiteral("código do operador"));
     range.firstRef = reader.dateRef(kFirstRef, QStringLiteral("primeiro dia"));
@@ -244,7 +251,7 @@ std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(Para
     const std::optional<QDate> last = InputRules::day(range.lastRef);
     if (!first || !last) {
         range.refusal = InputRules::invalidDayMessage();
-    } else if (!range.code.isEmpty() || !allowEmptyCode) {
+    } else if (!range.code.isEmpty() || emptyCode == EmptyCode::Refused) {
         range.refusal = InputRules::checkOperatorCode(range.code);
     }
     range.first = first.value_or(QDate());

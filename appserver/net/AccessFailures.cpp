@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 
 namespace kov::appserver {
 
@@ -31,8 +31,9 @@ AccessFailures::AccessFailures(int wrongTokensPerSecond)
     m_clock.start();
 }
 
-AccessFailures::Verdict AccessFailures::record(const QHostAddress& peer, bool wrongToken,
+AccessFailures::Verdict AccessFailures::record(const QHostAddress& peer, Session::Refusal why,
                                                const QString& label) {
+    const bool wrongToken = why == Session::Refusal::TokenWrong;
     const QMutexLocker lock(&m_mutex);
     if (!m_peers.contains(peer) && m_peers.size() >= kMaxPeers) makeRoomForAPeer();
     Peer& entry = m_peers[peer];

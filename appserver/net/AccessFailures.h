@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <chrono>
 
+#include "net/Session.h"
+
 namespace kov::appserver {
 
 // Only a wrong token is delayed: 100 ms for the first from an address, doubling with each
@@ -36,8 +38,8 @@ public:
 
     explicit AccessFailures(int wrongTokensPerSecond = 20);
 
-    // Records a refusal; `wrongToken` false for a request made before any token.
-    Verdict record(const QHostAddress& peer, bool wrongToken, const QString& label);
+    // Records a refusal (TokenMissing for a request made before any token, TokenWrong).
+    Verdict record(const QHostAddress& peer, Session::Refusal why, const QString& label);
     void logSummary();
 
 private:

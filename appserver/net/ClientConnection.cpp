@@ -10,12 +10,12 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "net/AccessFailures.h"
 #include "net/ServerBusy.h"
+#include "net/SessionSource.h"
 #include "net/SocketInput.h"
-#include "rpc/Dispatcher.h"
-#include "rpc/ServerContext.h"
+#include "net/TransportSettings.h"
 
 namespace kov::appserver {
 
@@ -54,8 +54,8 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
       m_input(new SocketInput(socket, this)),
       m_id(id),
       m_shared(shared),
-      m_splitter(shared.context.limits.maxMessageBytes),
-      m_dispatcher(std::make_unique<Dispatcher>(shared.context, shared.database)),
+      m_splitter(shared.settings.limits.maxMessageBytes),
+      m_session(shared.sessions.newSession()),
       m_peer(socket->peerAddress()),
       m_account(shared.budget, this, [this] { evict(); }) {
     m_socket->setParent(this);
@@ -86,8 +86,8 @@ void ClientConnection::start() {
     qCInfo(lcAppServer).noquote()
         << label() << "opened from"
         << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
-    const int tokenTimeout = milliseconds(m_shared.context.limits.tokenTimeoutSeconds);
-    if (m_shared.context.token) m_tokenTimer.start(tokenTimeout, this);
+    const int tokenTimeout = milliseconds(m_shared.settings.limits.tokenTimeoutSeconds);
+    if (m_shared.settings.tokenRequired) m_tokenTimer.start(tokenTimeout, this);
     if (m_tls && !m_tls->isEncrypted()) m_handshakeTimer.start(tokenTimeout, this);
     pump();
 }
@@ -101,9 +101,8 @@ void ClientConnection::stop() {
     if (m_state == State::Finished || m_state == State::Closing) return;
     // A batch under way is run to its end: some of its saves may be done, and their answers
     // are owed.
-    while (m_state != State::Delaying && m_state != State::Finished &&
-           m_dispatcher->hasPendingBatch())
-        deliver(m_dispatcher->continueBatch());
+    while (m_state != State::Delaying && m_state != State::Finished && m_session->hasPendingBatch())
+        deliver(m_session->continueBatch());
     if (m_state == State::Finished || m_state == State::Closing) return;
     if (m_state == State::Delaying) send(m_heldReply);
     if (m_state != State::Finished) closeAfterReply();
@@ -136,10 +135,10 @@ void ClientConnection::pump() {
             postTurn();
             return;
         }
-        if (m_dispatcher->hasPendingBatch()) {
+        if (m_session->hasPendingBatch()) {
             if (!clientStillThere()) return;
-            budget -= Dispatcher::kBatchSlice;
-            deliver(m_dispatcher->continueBatch());
+            budget -= Session::kBatchSlice;
+            deliver(m_session->continueBatch());
             continue;
         }
         wire::FrameSplitter::Result next = m_splitter.next();
@@ -147,8 +146,8 @@ void ClientConnection::pump() {
             // A batch is worth one poll() before its first slice runs.
             if (next.frame.startsWith('[') && !clientStillThere()) return;
             ++m_requests;
-            Dispatcher::Reply reply = m_dispatcher->handleFrame(next.frame);
-            budget -= reply.batchPending ? Dispatcher::kBatchSlice : 1;
+            Session::Reply reply = m_session->handleFrame(next.frame);
+            budget -= reply.batchPending ? Session::kBatchSlice : 1;
             deliver(std::move(reply));
             continue;
         }
@@ -163,7 +162,7 @@ void ClientConnection::pump() {
         // Between messages the splitter holds nothing but blanks: a fresh one drops the room
         // that a long message left in its buffer.
         if (!m_messageTimer.isActive() && m_bytesSinceSplitterReset > kReadChunkBytes) {
-            m_splitter = wire::FrameSplitter(m_shared.context.limits.maxMessageBytes);
+            m_splitter = wire::FrameSplitter(m_shared.settings.limits.maxMessageBytes);
             m_bytesSinceSplitterReset = 0;
         }
         if (!readInput()) return;
@@ -195,8 +194,8 @@ void ClientConnection::evict() {
         << label()
         << QStringLiteral("evicted by the memory budget: it held %1 KiB").arg(held / 1024);
     dropWaitingLines();
-    m_dispatcher->dropBatch();
-    m_splitter = wire::FrameSplitter(m_shared.context.limits.maxMessageBytes);
+    m_session->dropBatch();
+    m_splitter = wire::FrameSplitter(m_shared.settings.limits.maxMessageBytes);
     m_heldReply.clear();
     if (m_state == State::Closing) {
         finish(QStringLiteral("evicted while closing"));
@@ -265,17 +264,17 @@ void ClientConnection::noteMessageStart(QByteArrayView chunk) {
     const QByteArrayView after = chunk.sliced(lastEnd + 1);
     const bool textAfter = !std::all_of(after.begin(), after.end(), isWhitespace);
     if (textAfter && (lineEnded || !m_messageTimer.isActive())) {
-        m_messageTimer.start(milliseconds(m_shared.context.limits.messageTimeoutSeconds), this);
+        m_messageTimer.start(milliseconds(m_shared.settings.limits.messageTimeoutSeconds), this);
     } else if (lineEnded && !textAfter) {
         m_messageTimer.stop();
     }
 }
 
-void ClientConnection::deliver(Dispatcher::Reply reply) {
-    if (m_tokenTimer.isActive() && m_dispatcher->hasShownToken()) m_tokenTimer.stop();
-    if (reply.refusal != Dispatcher::Refusal::None) {
-        const AccessFailures::Verdict verdict = m_shared.failures.record(
-            m_peer, reply.refusal == Dispatcher::Refusal::TokenWrong, label());
+void ClientConnection::deliver(Session::Reply reply) {
+    if (m_tokenTimer.isActive() && m_session->hasShownToken()) m_tokenTimer.stop();
+    if (reply.refusal != Session::Refusal::None) {
+        const AccessFailures::Verdict verdict =
+            m_shared.failures.record(m_peer, reply.refusal, label());
         if (verdict.delay.count() > 0) {
             m_heldReply = verdict.answered ? std::move(reply.line) : QByteArray();
             m_state = State::Delaying;
@@ -291,10 +290,10 @@ void ClientConnection::deliver(Dispatcher::Reply reply) {
 }
 
 void ClientConnection::refuseTooLong() {
-    const qint64 bound = m_shared.context.limits.maxMessageBytes;
+    const qint64 bound = m_shared.settings.limits.maxMessageBytes;
     qCWarning(lcAppServer).noquote()
         << label() << "sent a message over" << bound << "bytes; closing";
-    send(Dispatcher::tooLongLine(bound));
+    send(m_shared.sessions.tooLongLine(bound));
     if (m_state != State::Finished) closeAfterReply();
 }
 
@@ -371,7 +370,7 @@ void ClientConnection::updateHolding() {
     if (m_state == State::Finished) return;
     const qint64 input = m_splitter.bufferedBytes() + m_socket->bytesAvailable() +
                          (m_tls ? m_tls->encryptedBytesAvailable() : 0);
-    m_account.set(unsentBytes() + input + m_dispatcher->heldBytes() + m_heldReply.size());
+    m_account.set(unsentBytes() + input + m_session->heldBytes() + m_heldReply.size());
 }
 
 void ClientConnection::closeAfterReply() {
@@ -422,19 +421,19 @@ void ClientConnection::onBytesWritten() {
 // Over the bound, the client gets messageTimeoutSeconds to take some of its answers.
 void ClientConnection::watchUnsentAnswers() {
     if (!m_stallTimer.isActive())
-        m_stallTimer.start(milliseconds(m_shared.context.limits.messageTimeoutSeconds), this);
+        m_stallTimer.start(milliseconds(m_shared.settings.limits.messageTimeoutSeconds), this);
 }
 
 bool ClientConnection::overUnsentLimit() const {
-    return unsentBytes() > m_shared.context.limits.maxUnsentBytes;
+    return unsentBytes() > m_shared.settings.limits.maxUnsentBytes;
 }
 
 void ClientConnection::timerEvent(QTimerEvent* event) {
     const int id = event->timerId();
-    const qint64 messageSeconds = m_shared.context.limits.messageTimeoutSeconds;
+    const qint64 messageSeconds = m_shared.settings.limits.messageTimeoutSeconds;
     if (id == m_tokenTimer.timerId()) {
         finish(QStringLiteral("no token within %1 s")
-                   .arg(m_shared.context.limits.tokenTimeoutSeconds));
+                   .arg(m_shared.settings.limits.tokenTimeoutSeconds));
     } else if (id == m_messageTimer.timerId()) {
         finish(QStringLiteral("message not complete within %1 s").arg(messageSeconds));
     } else if (id == m_stallTimer.timerId()) {
@@ -452,7 +451,7 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
         finish();
     } else if (id == m_handshakeTimer.timerId()) {
         finish(QStringLiteral("TLS handshake not complete within %1 s")
-                   .arg(m_shared.context.limits.tokenTimeoutSeconds));
+                   .arg(m_shared.settings.limits.tokenTimeoutSeconds));
     } else if (id == m_budgetTimer.timerId()) {
         if (!clientStillThere()) return;
         if (m_account.mayGrow()) {
@@ -481,7 +480,7 @@ void ClientConnection::finish(const QString& reason) {
     m_waiting.clear();
     m_waitingBytes = 0;
     m_frontSent = 0;
-    m_dispatcher->dropBatch();
+    m_session->dropBatch();
     m_account.set(0);
     if (m_heldLargeBuffers) emit largeBuffersReleased();
     emit closed();

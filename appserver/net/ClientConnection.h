@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "net/MemoryBudget.h"
-#include "rpc/Dispatcher.h"
+#include "net/Session.h"
 #include "wire/FrameSplitter.h"
 
 class QSslSocket;
@@ -18,10 +18,10 @@ class QTcpSocket;
 namespace kov::appserver {
 
 class AccessFailures;
-class Database;
 class MemoryBudget;
+class SessionSource;
 class SocketInput;
-struct ServerContext;
+struct TransportSettings;
 
 // Life cycle (every step on the connection's I/O thread):
 //
@@ -58,7 +58,7 @@ struct ServerContext;
 // encrypted bytes included), a long one in pieces; the others wait here, so that they can be
 // dropped if the connection is evicted. A line on its way is never cut.
 //
-// Bounds (ServerContext::limits): while more than maxUnsentBytes of answers wait to be sent,
+// Bounds (TransportSettings::limits): while more than maxUnsentBytes of answers wait to be sent,
 // nothing more is read (TCP then holds the client back); a client that takes none of its
 // answers for messageTimeoutSeconds is closed. Over TLS, the handshake must be done within
 // tokenTimeoutSeconds; with a token required, the token must be shown within that time too. A
@@ -73,8 +73,8 @@ class ClientConnection : public QObject {
     Q_OBJECT
 public:
     struct Shared {
-        const ServerContext& context;
-        Database& database;
+        const TransportSettings& settings;
+        SessionSource& sessions;  // the I/O thread's
         AccessFailures& failures;
         MemoryBudget& budget;
     };
@@ -110,7 +110,7 @@ private:
     void drainInput();
     void noteMessageStart(QByteArrayView chunk);
     void postTurn();
-    void deliver(Dispatcher::Reply reply);
+    void deliver(Session::Reply reply);
     void refuseTooLong();
     void send(const QByteArray& line);
     // Hands waiting lines to the socket while it has room; false when the client is gone.
@@ -133,7 +133,7 @@ private:
     int m_id;
     Shared m_shared;
     wire::FrameSplitter m_splitter;
-    std::unique_ptr<Dispatcher> m_dispatcher;
+    std::unique_ptr<Session> m_session;
     QHostAddress m_peer;
     State m_state = State::Serving;
     QBasicTimer m_tokenTimer;

@@ -5,7 +5,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 
-#include "Log.h"
+#include "base/Log.h"
 
 namespace kov::appserver {
 

@@ -8,7 +8,7 @@
 #include <QList>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 
 namespace kov::appserver {
 

@@ -13,8 +13,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "Log.h"
-#include "SecretFile.h"
+#include "base/Log.h"
+#include "base/SecretFile.h"
 
 namespace kov::appserver {
 

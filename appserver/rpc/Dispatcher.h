@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/Session.h"
 #include "rpc/RemoteDataModule.h"
 #include "rpc/SessionIdentity.h"
 #include "wire/RpcRequest.h"
@@ -34,38 +35,25 @@ struct ServerContext;
 //
 // The session's operator (who the history names) is the one the shown token is tied to in the
 // token file; failing that, the one the client names as Open's third parameter.
-class Dispatcher {
+class Dispatcher : public Session {
 public:
-    enum class Refusal { None, TokenMissing, TokenWrong };
-    struct Reply {
-        QByteArray line;  // empty when nothing is to be sent (notifications)
-        bool closeConnection = false;
-        Refusal refusal = Refusal::None;
-        bool batchPending = false;  // a batch has more requests to run: call continueBatch()
-    };
-    // Requests of a batch run per continueBatch(), so that the other connections of the thread
-    // are served between two slices of a long batch.
-    static constexpr int kBatchSlice = 8;
     // A decoded request (a tree of JSON values) takes about this many times the bytes of its text.
     static constexpr int kDecodedRequestFactor = 4;
 
     Dispatcher(const ServerContext& context, Database& database);
-    ~Dispatcher();
+    ~Dispatcher() override;
 
-    // One frame in, at most one line out: a batch gets one line holding the array of answers,
-    // processed in order and stopped at a refusal that closes the connection. A batch runs its
-    // first slice here; while the reply says batchPending, continueBatch() runs the next ones,
-    // the last of which carries the line.
-    Reply handleFrame(QByteArrayView frame);
-    Reply continueBatch();
-    bool hasPendingBatch() const { return m_batch.has_value(); }
-    // What a batch under way holds: its answers so far, and its requests, taken as
-    // kDecodedRequestFactor times their text. Zero between batches.
-    qsizetype heldBytes() const;
-    // Forgets the batch under way, unanswered (the connection is being closed for want of memory).
-    void dropBatch() { m_batch.reset(); }
-    // True once the connection has shown the token (always false without a token required).
-    bool hasShownToken() const { return m_authenticated; }
+    // A batch gets one line holding the array of answers, processed in order and stopped at a
+    // refusal that closes the connection.
+    Reply handleFrame(QByteArrayView frame) override;
+    Reply continueBatch() override;
+    bool hasPendingBatch() const override { return m_batch.has_value(); }
+    // Always false without a token required.
+    bool hasShownToken() const override { return m_authenticated; }
+    // The batch's answers so far, and its requests, taken as kDecodedRequestFactor times their
+    // text.
+    qsizetype heldBytes() const override;
+    void dropBatch() override { m_batch.reset(); }
     // The answer to a message over the size bound, sent just before the connection is closed.
     static QByteArray tooLongLine(qsizetype maxMessageBytes);
     // The one line a client over the connection limit gets before the close.
@@ -90,8 +78,8 @@ private:
     CallOutcome callModule(const QString& moduleName, const QString& method,
                            const QJsonArray& params);
     bool tokenRequired() const;
-    // Checks a token the client showed; false when it is wrong.
-    bool acceptToken(const QString& token);
+    // The session has shown a right token, tied to that operator (empty for none).
+    void acceptToken(const QString& tiedTo);
     wire::RpcError deny(Refusal why);
     RemoteDataModule* module(const QString& name);
 

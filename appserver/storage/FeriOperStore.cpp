@@ -5,86 +5,42 @@
 
 #include <QDateTime>
 
+#include "base/TestHooks.h"
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
 #include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
+#include "storage/PortableStatements.h"
 #include "storage/ReadingBound.h"
-#include "storage/TestHooks.h"
+#include "storage/postgres/PostgresStatements.h"
+#include "storage/sqlite/SqliteStatements.h"
 
 namespace kov::appserver {
 
 namespace {
 
-// Every reading is of one operator, so the code is not read back: each row takes the code the
-// caller asked for. The last parameter is the most rows to read (ReadingBound.h).
-#define KOV_SELECT_DAYS(condition)                                                                \
-    SqlStatement {                                                                                \
-        "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?" condition              \
-        " ORDER BY DTFERIOPER LIMIT ?",                                                           \
-            "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = " \
-            "?" condition " ORDER BY DTFERIOPER LIMIT ?"                                          \
-    }
-const SqlStatement kSelects[] = {KOV_SELECT_DAYS(""), KOV_SELECT_DAYS(" AND DTFERIOPER = ?"),
-                                 KOV_SELECT_DAYS(" AND DTFERIOPER BETWEEN ? AND ?")};
-#undef KOV_SELECT_DAYS
-enum Select { kAllDays, kOneDay, kRange };
+const SqlStatement kDaysOfOperator{sqlite::kDaysOfOperator, postgres::kDaysOfOperator};
+const SqlStatement kDayOfOperator{sqlite::kDayOfOperator, postgres::kDayOfOperator};
+const SqlStatement kDaysInRange{sqlite::kDaysInRange, postgres::kDaysInRange};
+const SqlStatement kDayExists = SqlStatement::portable(portable::kDayExists);
+const SqlStatement kInsertDay = SqlStatement::portable(portable::kInsertDay);
+const SqlStatement kModifyDay = SqlStatement::portable(portable::kModifyDay);
+const SqlStatement kDeleteDay = SqlStatement::portable(portable::kDeleteDay);
+const SqlStatement kRemoveRange{sqlite::kRemoveRange, postgres::kRemoveRange};
+// PostgreSQL only: a save on post in one statement, one round trip.
+const SqlStatement kInsertDayWithHistory{nullptr, postgres::kInsertDayWithHistory};
+const SqlStatement kInsertKeyedDayWithHistory{nullptr, postgres::kInsertKeyedDayWithHistory};
 
-// A stored NULL and the empty text the client holds for it compare equal.
-#define KOV_MATCH_OLD                                                                      \
-    "CDOPERADOR = ? AND DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS " \
-    "varchar(40)), '')"
-const SqlStatement kInsert{
-    "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?) "
-    "ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING",
-    nullptr};
-const SqlStatement kModify{
-    "UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = ?, DSFERIOPER = ? WHERE " KOV_MATCH_OLD,
-    nullptr};
-const SqlStatement kDelete{"DELETE FROM FERIOPER WHERE " KOV_MATCH_OLD, nullptr};
-#undef KOV_MATCH_OLD
-const SqlStatement kExists{"SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?",
-                           nullptr};
-// The removed days come back for their history rows.
-#define KOV_REMOVE_RANGE(day)                                                                 \
-    "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? RETURNING " day \
-    ", DSFERIOPER"
-const SqlStatement kRemoveRange{KOV_REMOVE_RANGE("DTFERIOPER"),
-                                KOV_REMOVE_RANGE("DTFERIOPER - DATE '1899-12-30'")};
-#undef KOV_REMOVE_RANGE
-
-// PostgreSQL only: a new day and its history row in one statement, atomic without a
-// transaction, so that a log of one new day (the save on post) costs one round trip. A day
-// already there inserts neither row.
-#define KOV_INSERT_WITH_HISTORY                                                                 \
-    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, "    \
-    "CAST(? AS date), CAST(? AS varchar(40))) ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING " \
-    "RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) INSERT INTO HISTFERIOPER (CDOPERADOR, "      \
-    "DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT "           \
-    "CDOPERADOR, DTFERIOPER, CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), "     \
-    "CAST(? AS varchar(12)) FROM CHANGED"
-const SqlStatement kInsertWithHistory{KOV_INSERT_WITH_HISTORY, KOV_INSERT_WITH_HISTORY};
-#undef KOV_INSERT_WITH_HISTORY
-
-// PostgreSQL only: a new day, its history row and its idempotency key in one statement, so that
-// the client's save on post (which carries a key) costs one round trip. Nothing is written when
-// the key is recorded already (a repeat, or another call's key: the caller then reads the
-// record) or the day is there; a key recorded by a concurrent save of another day makes the
-// key's insert fail, and the caller runs the save the long way, which tells the two apart.
-#define KOV_INSERT_KEYED_WITH_HISTORY                                                              \
-    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) SELECT CAST(? AS " \
-    "varchar(12)), CAST(? AS date), CAST(? AS varchar(40)) WHERE NOT EXISTS (SELECT 1 FROM "       \
-    "IDEMPOTENCY_KEYS WHERE IDEMKEY = CAST(? AS varchar(64))) ON CONFLICT (CDOPERADOR, "           \
-    "DTFERIOPER) DO NOTHING RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER), KEYED AS (INSERT INTO " \
-    "IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) SELECT CAST(? AS "        \
-    "varchar(64)), CAST(? AS varchar(40)), CAST(? AS varchar(64)), CAST(? AS text), CAST(? AS "    \
-    "bigint) FROM CHANGED), HISTORY AS (INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, "        \
-    "TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT CDOPERADOR, DTFERIOPER, "  \
-    "CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM "    \
-    "CHANGED) SELECT COUNT(*) FROM CHANGED"
-const SqlStatement kInsertKeyedWithHistory{KOV_INSERT_KEYED_WITH_HISTORY,
-                                           KOV_INSERT_KEYED_WITH_HISTORY};
-#undef KOV_INSERT_KEYED_WITH_HISTORY
+// PostgreSQL, a log of many changes: each change is one statement that fails when it cannot be
+// applied, held with its history rows until the COMMIT, so that the whole log goes to the server
+// in one pipeline and its first failure aborts the rest; the failure's code tells an unapplied
+// change from any other refusal (PostgresStatements.h).
+const SqlStatement kInsertDayOrFail{nullptr, postgres::kInsertDayOrFail};
+const SqlStatement kModifyDayOrFail{nullptr, postgres::kModifyDayOrFail};
+const SqlStatement kDeleteDayOrFail{nullptr, postgres::kDeleteDayOrFail};
+const SqlStatement kDayFreeOrFail{nullptr, postgres::kDayFreeOrFail};
+constexpr std::string_view kDuplicateKey = "23505";
+constexpr std::string_view kNoRowMatched = "22012";
 
 // A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
 struct BoundRow {
@@ -138,7 +94,7 @@ std::optional<StoreFailure> expectOneRow(const StoreResult<qint64>& count,
 
 std::optional<StoreFailure> insert(Database& database, const DayRow& row, qsizetype number) {
     const BoundRow bound(row);
-    return expectOneRow(affected(database, kInsert,
+    return expectOneRow(affected(database, kInsertDay,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue()}),
                         [&] { return alreadyThere(row, number); });
@@ -163,7 +119,7 @@ std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& 
                                               const HistoryStamp& stamp) {
     const BoundRow bound(row);
     const BoundInclusion history(stamp);
-    return expectOneRow(affected(database, kInsertWithHistory,
+    return expectOneRow(affected(database, kInsertDayWithHistory,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue(), history.kindValue(),
                                   history.timeValue(), history.authorValue()}),
@@ -176,21 +132,27 @@ StoreResult<bool> insertKeyedWithHistory(Database& database, const DayRow& row,
     const BoundRow bound(row);
     const BoundInclusion history(stamp);
     qint64 written = 0;
-    const std::optional<StoreFailure> failed = database.run(
-        kInsertKeyedWithHistory,
-        {SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
-         SqlValue::text(key.key), SqlValue::text(key.key), SqlValue::text(key.method),
-         SqlValue::text(key.paramsHash), SqlValue::text(key.result),
-         SqlValue::integer(QDateTime::currentSecsSinceEpoch()), history.kindValue(),
-         history.timeValue(), history.authorValue()},
-        [&](const SqlRow& sqlRow) { written = sqlRow.integer(0); });
+    const SqlValue keyText = SqlValue::text(key.key);
+    const SqlValue values[] = {
+        // the day
+        SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
+        // the key looked for
+        keyText,
+        // the key's row
+        keyText, SqlValue::text(key.method), SqlValue::text(key.paramsHash),
+        SqlValue::text(key.result), SqlValue::integer(QDateTime::currentSecsSinceEpoch()),
+        // the history row
+        history.kindValue(), history.timeValue(), history.authorValue()};
+    const std::optional<StoreFailure> failed =
+        database.run(kInsertKeyedDayWithHistory, values,
+                     [&](const SqlRow& sqlRow) { written = sqlRow.integer(0); });
     if (failed) return *failed;
     return written == 1;
 }
 
 std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizetype number) {
     const BoundRow bound(row);
-    return expectOneRow(affected(database, kDelete,
+    return expectOneRow(affected(database, kDeleteDay,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue()}),
                         [&] { return changedByOthers(row, number); });
@@ -201,14 +163,14 @@ std::optional<StoreFailure> modify(Database& database, const DayChange& change, 
     const BoundRow old(change.oldRow);
     if (!change.newRow.sameKey(change.oldRow)) {
         bool taken = false;
-        if (std::optional<StoreFailure> failed =
-                database.run(kExists, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
-                             [&](const SqlRow&) { taken = true; })) {
+        if (std::optional<StoreFailure> failed = database.run(
+                kDayExists, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
+                [&](const SqlRow&) { taken = true; })) {
             return failed;
         }
         if (taken) return alreadyThere(change.newRow, number);
     }
-    return expectOneRow(affected(database, kModify,
+    return expectOneRow(affected(database, kModifyDay,
                                  {SqlValue::text(next.code), SqlValue::text(next.day.view()),
                                   next.descriptionValue(), SqlValue::text(old.code),
                                   SqlValue::text(old.day.view()), old.descriptionValue()}),
@@ -259,10 +221,81 @@ std::optional<StoreFailure> recordAll(Database& database, const QList<HistoryEnt
     return std::nullopt;
 }
 
+// The failure of a held statement whose code is `code`, as `failure` tells it.
+template <typename Failure>
+Database::Explain whenCode(std::string_view code, const Failure& failure) {
+    return [code, failure](const SqlError& error) -> std::optional<StoreFailure> {
+        if (std::string_view(error.nativeCode.constData(), size_t(error.nativeCode.size())) != code)
+            return std::nullopt;
+        return failure();
+    };
+}
+
+std::optional<StoreFailure> holdInsert(Database& database, const DayRow& row, qsizetype number,
+                                       const HistoryStamp& stamp) {
+    const BoundRow bound(row);
+    const BoundInclusion history(stamp);
+    return database.hold(
+        kInsertDayOrFail,
+        {SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
+         history.kindValue(), history.timeValue(), history.authorValue()},
+        whenCode(kDuplicateKey, [row, number] { return alreadyThere(row, number); }));
+}
+
+// A modify or delete that must match the stored row; a modify that moves the row first checks
+// that its new day is free, as the one-by-one path does.
+std::optional<StoreFailure> holdMatched(Database& database, const DayChange& change,
+                                        qsizetype number) {
+    const BoundRow old(change.oldRow);
+    const Database::Explain stale = whenCode(
+        kNoRowMatched, [row = change.oldRow, number] { return changedByOthers(row, number); });
+    if (change.kind == wire::ChangeLog::Kind::Delete) {
+        return database.hold(
+            kDeleteDayOrFail,
+            {SqlValue::text(old.code), SqlValue::text(old.day.view()), old.descriptionValue()},
+            stale);
+    }
+    const BoundRow next(change.newRow);
+    const auto taken = [row = change.newRow, number] { return alreadyThere(row, number); };
+    if (!change.newRow.sameKey(change.oldRow)) {
+        if (std::optional<StoreFailure> failed = database.hold(
+                kDayFreeOrFail, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
+                whenCode(kNoRowMatched, taken)))
+            return failed;
+    }
+    return database.hold(
+        kModifyDayOrFail,
+        {SqlValue::text(next.code), SqlValue::text(next.day.view()), next.descriptionValue(),
+         SqlValue::text(old.code), SqlValue::text(old.day.view()), old.descriptionValue()},
+        [stale, duplicate = whenCode(kDuplicateKey, taken)](const SqlError& error) {
+            if (std::optional<StoreFailure> explained = stale(error)) return explained;
+            return duplicate(error);
+        });
+}
+
+// Every change and its history rows held for the COMMIT, in the log's order.
+std::optional<StoreFailure> holdAll(Database& database, const QList<DayChange>& changes,
+                                    const HistoryStamp& stamp) {
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const DayChange& change = changes.at(i);
+        if (change.kind == wire::ChangeLog::Kind::Insert) {
+            if (std::optional<StoreFailure> failed =
+                    holdInsert(database, change.newRow, i + 1, stamp))
+                return failed;
+            continue;
+        }
+        if (std::optional<StoreFailure> failed = holdMatched(database, change, i + 1))
+            return failed;
+        if (std::optional<StoreFailure> failed = recordAll(database, historyOf(change), stamp))
+            return failed;
+    }
+    return std::nullopt;
+}
+
 // A row the range removal returned (its day and description) as its history entry; null when the
 // stored day is not one.
-std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, bool textDays) {
-    const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
+std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, DayColumn days) {
+    const std::optional<int> day = DayNumber::fromColumn(row, 0, days);
     if (!day) return std::nullopt;
     std::optional<QString> description;
     if (const std::optional<std::string_view> bytes = row.nullableText(1))
@@ -278,42 +311,39 @@ StoreFailure badStoredDay() {
 }  // namespace
 
 std::optional<StoreFailure> FeriOperStore::daysOfOperator(const QString& code,
-                                                          const DayVisitor& visit) {
-    return select(kAllDays, code, {}, visit);
+                                                          const DayReader& read) {
+    return select(kDaysOfOperator, code, {}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::dayOfOperator(const QString& code, QDate day,
-                                                         const DayVisitor& visit) {
-    return select(kOneDay, code, {day}, visit);
+                                                         const DayReader& read) {
+    return select(kDayOfOperator, code, {day}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::daysInRange(const QString& code, QDate first, QDate last,
-                                                       const DayVisitor& visit) {
-    return select(kRange, code, {first, last}, visit);
+                                                       const DayReader& read) {
+    return select(kDaysInRange, code, {first, last}, read);
 }
 
-std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& code,
+std::optional<StoreFailure> FeriOperStore::select(const SqlStatement& statement,
+                                                  const QString& code,
                                                   std::initializer_list<QDate> days,
-                                                  const DayVisitor& visit) {
+                                                  const DayReader& read) {
     const QByteArray codeText = code.toUtf8();
     DayText dayTexts[2];
     qsizetype count = 0;
     for (QDate day : days) dayTexts[count++] = DayNumber::isoText(day);
-    const bool textDays = m_database.backend() == Backend::Sqlite;
+    const DayColumn dayColumn = m_database.dayColumn();
     bool badDay = false;
-    const RowVisitor readRow = [&](const SqlRow& row) {
-        const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
-        if (!day) {
-            badDay = true;
-            return;
-        }
-        visit(StoredDay{*day, row.nullableText(1)});
-    };
     SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
                          SqlValue::text(dayTexts[1].view()), SqlValue::null()};
     values[count + 1] = SqlValue::integer(kMostRowsPerReading + 1);
-    const std::optional<StoreFailure> failed = m_database.run(
-        kSelects[statement], std::span<const SqlValue>(values, size_t(count) + 2), readRow);
+    const std::optional<StoreFailure> failed = m_database.read(
+        statement, std::span<const SqlValue>(values, size_t(count) + 2), [&](SqlCursor& rows) {
+            DayCursor cursor(rows, dayColumn);
+            read(cursor);
+            badDay = cursor.sawBadDay();
+        });
     if (!failed && badDay) return badStoredDay();
     return failed;
 }
@@ -325,7 +355,7 @@ std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDat
     const QByteArray codeText = code.toUtf8();
     const DayText firstText = DayNumber::isoText(first);
     const DayText lastText = DayNumber::isoText(last);
-    const bool textDays = m_database.backend() == Backend::Sqlite;
+    const DayColumn days = m_database.dayColumn();
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
             QList<HistoryEntry> removed;
@@ -335,7 +365,7 @@ std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDat
                     {SqlValue::text(codeText), SqlValue::text(firstText.view()),
                      SqlValue::text(lastText.view())},
                     [&](const SqlRow& row) {
-                        std::optional<HistoryEntry> entry = removedDay(row, code, textDays);
+                        std::optional<HistoryEntry> entry = removedDay(row, code, days);
                         if (entry)
                             removed.append(std::move(*entry));
                         else
@@ -362,13 +392,14 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
             [&](Database& database) {
                 return insertWithHistory(database, changes.front().newRow, stamp);
             },
-            true);
+            WriteShape::SingleStatement);
     }
     std::optional<StoreFailure> outcome;
     if (oneNewDay && appliedKeyedNewDay(changes.front().newRow, stamp, *key, replayed, &outcome))
         return outcome;
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
+            if (database.backend() == Backend::Postgres) return holdAll(database, changes, stamp);
             for (qsizetype i = 0; i < changes.size(); ++i) {
                 if (std::optional<StoreFailure> failed = applyOne(database, changes.at(i), i + 1))
                     return failed;
@@ -431,7 +462,7 @@ std::optional<StoreFailure> FeriOperStore::write(const Change& change,
             }
             return change(database);
         },
-        false);
+        WriteShape::Transaction);
 }
 
 }  // namespace kov::appserver

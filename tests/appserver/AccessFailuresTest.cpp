@@ -18,21 +18,26 @@ TEST(AccessFailuresTest, WrongTokensDoubleFromATenthOfASecondUpToFiveSeconds) {
     const QHostAddress peer(QStringLiteral("192.0.2.7"));
     const std::vector<long> expected = {100, 200, 400, 800, 1600, 3200, 5000, 5000};
     for (const long delay : expected)
-        EXPECT_EQ(failures.record(peer, true, QStringLiteral("connection 1")).delay,
-                  milliseconds(delay));
+        EXPECT_EQ(
+            failures.record(peer, Session::Refusal::TokenWrong, QStringLiteral("connection 1"))
+                .delay,
+            milliseconds(delay));
 }
 
 TEST(AccessFailuresTest, CallsWithoutATokenAndOtherAddressesAreNotDelayed) {
     AccessFailures failures(kUnlimited);
     const QHostAddress guesser(QStringLiteral("192.0.2.7"));
-    for (int i = 0; i < 5; ++i) failures.record(guesser, true, QStringLiteral("connection 1"));
-    EXPECT_EQ(failures.record(guesser, false, QStringLiteral("connection 2")).delay,
-              milliseconds(0));
+    for (int i = 0; i < 5; ++i)
+        failures.record(guesser, Session::Refusal::TokenWrong, QStringLiteral("connection 1"));
     EXPECT_EQ(
-        failures
-            .record(QHostAddress(QStringLiteral("192.0.2.8")), true, QStringLiteral("connection 3"))
+        failures.record(guesser, Session::Refusal::TokenMissing, QStringLiteral("connection 2"))
             .delay,
-        milliseconds(100));
+        milliseconds(0));
+    EXPECT_EQ(failures
+                  .record(QHostAddress(QStringLiteral("192.0.2.8")), Session::Refusal::TokenWrong,
+                          QStringLiteral("connection 3"))
+                  .delay,
+              milliseconds(100));
 }
 
 // 20 a second: the n-th wrong token of a burst, each from a new address, waits its turn, n x 50
@@ -42,7 +47,7 @@ TEST(AccessFailuresTest, ServerWideWrongTokensAreAnsweredTwentyASecondAndTheRest
     AccessFailures failures(20);
     QList<AccessFailures::Verdict> verdicts;
     for (quint32 i = 0; i < 130; ++i) {
-        verdicts.append(failures.record(QHostAddress(0x0A000001 + i), true,
+        verdicts.append(failures.record(QHostAddress(0x0A000001 + i), Session::Refusal::TokenWrong,
                                         QStringLiteral("connection %1").arg(i)));
     }
     EXPECT_EQ(verdicts.at(0).delay, milliseconds(100));
@@ -59,7 +64,8 @@ TEST(AccessFailuresTest, ServerWideWrongTokensAreAnsweredTwentyASecondAndTheRest
     EXPECT_EQ(verdicts.last().delay, milliseconds(5000));
     // A call made without a token takes no turn and is always answered, at once.
     const AccessFailures::Verdict noToken =
-        failures.record(QHostAddress(QStringLiteral("192.0.2.9")), false, QStringLiteral("c"));
+        failures.record(QHostAddress(QStringLiteral("192.0.2.9")), Session::Refusal::TokenMissing,
+                        QStringLiteral("c"));
     EXPECT_TRUE(noToken.answered);
     EXPECT_EQ(noToken.delay, milliseconds(0));
 }

@@ -32,7 +32,7 @@ constexpr int kNotReading = 64 * 1024;
 constexpr qint64 kTlsConnectionBytes = 128 * 1024;
 
 struct Attack {
-    ServerProcess* server = nullptr;
+    TServerProcess* server = nullptr;
     quint16 port = 0;
     Transport transport = Transport::Tcp;
     QString token;                                    // empty: the server requires none
@@ -51,7 +51,7 @@ struct Attack {
     // Waits, at most 20 s, until the server has logged `count` connections as opened.
     void awaitOpened(int count) const {
         const QDeadlineTimer deadline(20000);
-        while (server->log().count(QStringLiteral("opened from")) < count && !deadline.hasExpired())
+        while (server->Log().count(QStringLiteral("opened from")) < count && !deadline.hasExpired())
             QThread::msleep(50);
     }
     // Open, with the token when one is required.
@@ -166,6 +166,13 @@ std::vector<HostileCase> hostileCases() {
         }
         for (const std::unique_ptr<RawClient>& client : storm) client->reset();
     };
+    // Over TCP the server sees the batch and then the reset; over TLS the socket reports the reset
+    // itself, often before the batch is decrypted.
+    const auto droppedAsGone = [](Attack& attack) {
+        if (attack.transport != Transport::Tcp) return;
+        EXPECT_TRUE(attack.server->Log().contains(
+            "the client is gone; its requests not yet run are dropped"));
+    };
     // Batches whose answers together pass the budget and cannot shrink while they wait: the
     // largest are closed with -32005 as their only line, and the others then complete.
     const auto batchesOverTheBudget = [](Attack& attack) {
@@ -204,11 +211,11 @@ std::vector<HostileCase> hostileCases() {
          {"--max-memory", "32M"},
          false,
          batchesThenReset,
-         {},
+         droppedAsGone,
          0,
          64 * kMiB,
          Over::Both,
-         "the client is gone; its requests not yet run are dropped"},
+         {}},
         {"BatchesOverTheMemoryBudget",
          {"--max-memory", "8M"},
          false,
@@ -442,7 +449,7 @@ protected:
         const QJsonObject result = probe.call(qualified("GetFeriOper"), {kOperator1}, 9);
         EXPECT_EQ(result.value("status"), QJsonObject({{"ok", true}}))
             << QJsonDocument(result).toJson().toStdString();
-        EXPECT_LT(elapsed.elapsed(), 1000) << server().log().right(3000).toStdString();
+        EXPECT_LT(elapsed.elapsed(), 1000) << server().Log().right(3000).toStdString();
     }
 
     void seed(const QJsonArray& changes) {
@@ -457,7 +464,7 @@ protected:
         const QDeadlineTimer deadline(periodMs);
         qint64 peak = 0;
         while (!deadline.hasExpired()) {
-            peak = std::max(peak, residentBytes(server().pid()));
+            peak = std::max(peak, residentBytes(server().Pid()));
             QThread::msleep(50);
         }
         return peak;
@@ -466,10 +473,10 @@ protected:
     // Waits for the memory to come back within `allowance` of `idle`, for at most `waitMs`.
     qint64 residentWithin(qint64 idle, qint64 allowance, int waitMs) {
         const QDeadlineTimer deadline(waitMs);
-        qint64 resident = residentBytes(server().pid());
+        qint64 resident = residentBytes(server().Pid());
         while (resident > idle + allowance && !deadline.hasExpired()) {
             QThread::msleep(200);
-            resident = residentBytes(server().pid());
+            resident = residentBytes(server().Pid());
         }
         return resident;
     }
@@ -483,11 +490,11 @@ private:
 TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     const HostileCase& input = theCase();
     const QStringList before = database().rows();
-    const qint64 idle = residentBytes(server().pid());
+    const qint64 idle = residentBytes(server().Pid());
     ASSERT_GT(idle, 0);
     Attack attack{&server(), port(), transport(), input.tokenRequired ? kToken : QString(), {}};
     input.begin(attack);
-    ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
+    ASSERT_TRUE(server().Running()) << server().Log().toStdString();
     expectAnotherClientServedWithinASecond();
     // A TLS connection costs a fixed amount besides its buffers, which the allocator keeps for the
     // next ones once it has closed.
@@ -507,10 +514,10 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
             << "idle " << idle / kMiB << " MiB, 10 s after the attack " << resident / kMiB
             << " MiB";
     }
-    ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
+    ASSERT_TRUE(server().Running()) << server().Log().toStdString();
     expectAnotherClientServedWithinASecond();
     EXPECT_EQ(database().rows().size(), before.size() + input.rowsWritten);
-    const QString log = server().log();
+    const QString log = server().Log();
     EXPECT_FALSE(log.contains(kToken));
     EXPECT_FALSE(log.contains("Sanitizer")) << log.toStdString();
     EXPECT_FALSE(log.contains("QSocketNotifier")) << log.toStdString();

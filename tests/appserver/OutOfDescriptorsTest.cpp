@@ -43,25 +43,25 @@ bool servedOnce(quint16 port) {
 
 TEST(OutOfDescriptorsTest, NewClientsAreAnsweredBusyAndTheServerDoesNotSpin) {
     QTemporaryDir folder;
-    ServerProcess server({"--database", "sqlite:" + folder.filePath("db.sqlite"), "--create-schema",
-                          "--threads", "2"},
-                         kOpenFileLimit);
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
-    EXPECT_TRUE(server.log().contains("new clients get the -32005 answer"))
-        << server.log().toStdString();
+    TServerProcess server({"--database", "sqlite:" + folder.filePath("db.sqlite"),
+                           "--create-schema", "--threads", "2"},
+                          0, {"prlimit", QStringLiteral("--nofile=%1").arg(kOpenFileLimit), "--"});
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
+    EXPECT_TRUE(server.Log().contains("new clients get the -32005 answer"))
+        << server.Log().toStdString();
     // Once with descriptors to spare, so that the sanitizers' checks of the paths a connection
     // takes are made and kept: a check made for the first time on a process out of descriptors
     // fails on its own (it reads memory through a pipe).
-    ASSERT_TRUE(servedOnce(server.port()));
+    ASSERT_TRUE(servedOnce(server.Port()));
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < kClients; ++i) {
-        clients.push_back(std::make_unique<RawClient>(server.port()));
+        clients.push_back(std::make_unique<RawClient>(server.Port()));
         ASSERT_TRUE(clients.back()->connected());
     }
     QThread::msleep(500);
-    const double before = processorSeconds(server.pid());
+    const double before = processorSeconds(server.Pid());
     QThread::msleep(1000);
-    EXPECT_LT(processorSeconds(server.pid()) - before, 0.2) << "the server spins";
+    EXPECT_LT(processorSeconds(server.Pid()) - before, 0.2) << "the server spins";
 
     int busy = 0;
     for (int i = kOpenFileLimit; i < kClients; ++i) {
@@ -75,8 +75,8 @@ TEST(OutOfDescriptorsTest, NewClientsAreAnsweredBusyAndTheServerDoesNotSpin) {
 
     clients.erase(clients.begin(), clients.begin() + 40);
     QThread::msleep(300);
-    EXPECT_TRUE(servedOnce(server.port())) << server.log().toStdString();
-    const QString log = server.log();
+    EXPECT_TRUE(servedOnce(server.Port())) << server.Log().toStdString();
+    const QString log = server.Log();
     EXPECT_TRUE(log.contains("out of file descriptors")) << log.toStdString();
     EXPECT_FALSE(log.contains("runtime error")) << log.toStdString();
 }

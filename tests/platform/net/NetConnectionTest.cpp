@@ -12,6 +12,7 @@
 
 #include "OwnerOnlyFile.h"
 #include "TestServer.h"
+#include "TestSession.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
 #include "net/RemoteCallError.h"
@@ -39,11 +40,6 @@ protected:
             connection.SetHost("127.0.0.1");
             connection.SetPort(server->Port());
         };
-    }
-    void TearDown() override {
-        TNetConnection::SetCallTimeoutMs(120000);
-        TNetConnection::SetAccessToken({});
-        TNetConnection::SetReconnect(true);
     }
     // While the next call waits for its answer, the server dies and comes back on its port: the
     // call's request was never read, and its answer is lost.
@@ -82,6 +78,8 @@ protected:
     }
 
     std::unique_ptr<TTestServer> server = std::make_unique<TTestServer>();
+    // Its connection settings are the ones the connection follows.
+    TTestSession session{QStringLiteral("000000000001"), QStringLiteral("Teste"), server->Port()};
     TNetConnection connection{nullptr};
     int beforeConnects = 0;
 };
@@ -138,6 +136,37 @@ TEST_F(NetConnectionTest, AJsonRpcErrorIsRaisedInTheCall) {
     EXPECT_TRUE(connection.Connected());
 }
 
+// The wait for an answer runs a local event loop; a timer there that calls on the same connection
+// would read the waiting call's answer as its own and drop it. It is refused instead, and the
+// waiting call gets its own answer.
+TEST_F(NetConnectionTest, ACallMadeWhileAnotherWaitsIsRefusedAndTakesNothingOfItsAnswer) {
+    server->AddDay("000000000001", QDate(2021, 1, 1), "Um");
+    server->AddDay("000000000002", QDate(2021, 1, 2), "Dois");
+    session.Connection().callTimeoutMs = 5000;
+    connection.SetConnected(true);
+    ASSERT_TRUE(connection.Connected());
+    server->Pause();
+    QString nested = QStringLiteral("(not run)");
+    QTimer::singleShot(100, [&] {
+        server->Resume();
+        nested = CallFailure("GetFeriOper", {TRemoteArg::Text("000000000002")});
+    });
+    QJsonObject own;
+    try {
+        own = Days("000000000001");
+    } catch (const ERemoteError& e) {
+        ADD_FAILURE() << "the waiting call failed: " << e.Message().toStdString();
+    }
+    const QJsonArray rows = own["packet"].toObject()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).toArray().at(0), "000000000001");
+    EXPECT_EQ(nested,
+              "Não é possível chamar GetFeriOper no servidor de aplicação enquanto a chamada "
+              "GetFeriOper espera a resposta dele na mesma conexão.");
+    EXPECT_EQ(Days("000000000002")["packet"].toObject()["rows"].toArray().size(), 1)
+        << "the connection serves the next call";
+}
+
 TEST_F(NetConnectionTest, AJsonRpcErrorCarriesItsCode) {
     connection.SetConnected(true);
     const auto codeOf = [this](const QString& method) {
@@ -154,7 +183,7 @@ TEST_F(NetConnectionTest, AJsonRpcErrorCarriesItsCode) {
 
 TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {
     connection.SetConnected(true);
-    TNetConnection::SetCallTimeoutMs(400);
+    session.Connection().callTimeoutMs = 400;
     server->Pause();
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
     server->Resume();
@@ -163,7 +192,7 @@ TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {
 }
 
 TEST_F(NetConnectionTest, WithoutReconnectingAServerThatDiesEndsTheCallWithAClearError) {
-    TNetConnection::SetReconnect(false);
+    session.Connection().reconnect = false;
     connection.SetConnected(true);
     server->Kill();
     server->Restart();
@@ -340,7 +369,7 @@ TEST_F(NetConnectionTest, TheCallsTimeLimitBoundsTheWholeWalk) {
         connection.SetHost(
             QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(server->Port()).arg(other.Port()));
     };
-    TNetConnection::SetCallTimeoutMs(700);
+    session.Connection().callTimeoutMs = 700;
     QElapsedTimer took;
     took.start();
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
@@ -380,16 +409,16 @@ TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     const QString tokenFile = dir.filePath("token");
     ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo-0123456789abcdefghijklmnopqrstuv\n"));
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile});
+    TTestSession session(QStringLiteral("000000000001"), QStringLiteral("Teste"), server.Port());
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetPort(server.Port());
     connection.SetThrowException(true);
-    TNetConnection::SetAccessToken("errado");
+    session.Connection().accessToken = "errado";
     EXPECT_THROW(connection.SetConnected(true), ERemoteError);
-    TNetConnection::SetAccessToken("s3gredo-0123456789abcdefghijklmnopqrstuv");
+    session.Connection().accessToken = "s3gredo-0123456789abcdefghijklmnopqrstuv";
     connection.SetConnected(true);
     EXPECT_TRUE(connection.Connected());
-    TNetConnection::SetAccessToken({});
 }
 
 struct TServerListCase {

@@ -11,6 +11,7 @@
 
 #include "TestCertificates.h"
 #include "TestServer.h"
+#include "TestSession.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
 
@@ -60,7 +61,15 @@ protected:
         delete certificates;
         certificates = nullptr;
     }
-    void TearDown() override { TNetConnection::SetTls(false); }
+    // A session whose connections speak TLS, trusting `authorities` only.
+    static std::unique_ptr<TTestSession> TlsSession(int port,
+                                                    const QList<QSslCertificate>& authorities) {
+        auto session = std::make_unique<TTestSession>(QStringLiteral("000000000001"),
+                                                      QStringLiteral("Teste"), port);
+        session->Connection().tls = true;
+        session->Connection().authorities = authorities;
+        return session;
+    }
 
     static inline TTestCertificates* certificates = nullptr;
 };
@@ -73,7 +82,8 @@ TEST_P(TlsConnectionTest, TheServerCertificateAndNameAreVerified) {
     TTestServer server(TTestServer::Store::SQLite,
                        {"--tls-cert", certificates->Path(cert + ".pem"), "--tls-key",
                         certificates->Path(cert + ".key")});
-    TNetConnection::SetTls(true, Authority(*certificates, QString::fromLatin1(c.authority)));
+    const auto session =
+        TlsSession(server.Port(), Authority(*certificates, QString::fromLatin1(c.authority)));
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetHost(QString::fromLatin1(c.host));
@@ -104,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TlsConnectionTest, ::testing::ValuesIn(kCases),
 // A plain client on a TLS port, or a TLS client on a plain one, gets no answer it could misread.
 TEST_F(TlsTest, APlainServerIsRefusedByATlsClient) {
     TTestServer server;
-    TNetConnection::SetTls(true, Authority(*certificates, "ca"));
+    const auto session = TlsSession(server.Port(), Authority(*certificates, "ca"));
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetPort(server.Port());
