@@ -13,11 +13,11 @@ install(FILES packaging/desktop/kov_host.desktop
 install(FILES packaging/desktop/kov_host.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT desktop)
 # The help: a short guide, and the package's help topics (which the view shows from the package's
-# own resources) as files any browser opens.
-install(FILES docs/help/ajuda.html DESTINATION ${CMAKE_INSTALL_DATADIR}/kov13000/ajuda
-        COMPONENT desktop)
+# own resources) as files any browser opens. No program reads them, so they are documentation.
+set(kov_help_dir ${CMAKE_INSTALL_DATADIR}/doc/kov13000/ajuda)
+install(FILES docs/help/ajuda.html DESTINATION ${kov_help_dir} COMPONENT desktop)
 if(EXISTS ${PROJECT_SOURCE_DIR}/package/help)
-  install(DIRECTORY package/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kov13000/ajuda
+  install(DIRECTORY package/help/ DESTINATION ${kov_help_dir}
           COMPONENT desktop FILES_MATCHING PATTERN "*.html")
 endif()
 
@@ -33,6 +33,7 @@ function(kov_install_for_prefix component kind source)
     set(kov_source \"${PROJECT_SOURCE_DIR}/${source}\")
     set(kov_kind ${kind})
     set(kov_bindir \"${CMAKE_INSTALL_BINDIR}\")
+    set(kov_build_dir \"${CMAKE_BINARY_DIR}\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/InstallForPrefix.cmake\")" COMPONENT ${component})
 endfunction()
 foreach(unit kov_appserver.service kov_appserver-backup.service kov_appserver-backup.timer)

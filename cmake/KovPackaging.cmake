@@ -67,6 +67,10 @@ foreach(component_and_package desktop:kov13000 server:kov13000-servidor)
   add_custom_target(kov_changelog_${component} ALL DEPENDS ${changelog})
   install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  # What lintian reports that does not apply to these packages, each line with its reason.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/${component}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${package}
+          COMPONENT ${component})
 endforeach()
 
 include(CPack)

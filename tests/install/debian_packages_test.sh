@@ -27,7 +27,7 @@ lib="./usr/lib/$KOV_MULTIARCH/kov13000"
 expect_files "$desktop" ./usr/bin/kov_host "$lib/Pkg_KOV13000.so" "$lib/Pkg_KOV13000.pt_BR.rcc" \
   "$lib/libkov_platform.so" "$lib/libkov_qtview.so" ./usr/share/applications/kov_host.desktop \
   ./usr/share/icons/hicolor/scalable/apps/kov_host.svg ./usr/share/man/man1/kov_host.1.gz \
-  ./usr/share/kov13000/ajuda/ajuda.html ./etc/kov13000/kov_host.conf \
+  ./usr/share/doc/kov13000/ajuda/ajuda.html ./etc/kov13000/kov_host.conf \
   ./usr/share/doc/kov13000/copyright
 ! grep -q 'kov_appserver' "$work/contents" || fail "o pacote do programa leva o servidor"
 server_files=(./usr/bin/kov_appserver ./usr/lib/systemd/system/kov_appserver.service
