@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <cstdio>
 #include <memory>
+
+#include "admin/BackupFile.h"
 
 namespace kov::appserver {
 
@@ -87,17 +88,13 @@ std::optional<QString> Backup::write(const QString& databasePath, const QString&
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
         return QStringLiteral("A cópia deve ir para um arquivo diferente do banco de dados %1.")
             .arg(databasePath);
-    const QString partial = file + QStringLiteral(".parcial");
+    const QString partial = BackupFile::partialOf(file);
     QFile::remove(partial);
-    std::optional<QString> failed = copyTo(databasePath, partial);
-    if (!failed && !QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner))
-        failed = QStringLiteral("Não foi possível restringir as permissões de %1.").arg(partial);
-    // rename(2) replaces FILE in one step; QFile::rename would refuse an existing FILE.
-    if (!failed && std::rename(QFile::encodeName(partial).constData(),
-                               QFile::encodeName(file).constData()) != 0)
-        failed = QStringLiteral("Não foi possível gravar %1.").arg(file);
-    if (failed) QFile::remove(partial);
-    return failed;
+    if (std::optional<QString> failed = copyTo(databasePath, partial)) {
+        QFile::remove(partial);
+        return failed;
+    }
+    return BackupFile::publish(partial, file);
 }
 
 }  // namespace kov::appserver
