@@ -62,7 +62,8 @@ std::optional<QString> PostgresDump::write(const DatabaseUri& database, const QS
             {QStringLiteral("--format=custom"), QStringLiteral("--file=") + partial,
              QStringLiteral("--dbname=") + connection},
             password);
-    if (!failed) failed = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), partial}, {});
+    if (!failed)
+        failed = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), partial}, {});
     if (failed) {
         QFile::remove(partial);
         return failed;

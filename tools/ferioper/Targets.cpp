@@ -4,6 +4,7 @@
 #include "OperatorDirectory.h"
 #include "ToolContext.h"
 #include "WriteRun.h"
+#include "data/GeneralDatabase.h"
 
 namespace Targets {
 
@@ -22,6 +23,14 @@ QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
     context.OpenGeneralDatabase();
     QStringList operators =
         all ? OperatorDirectory::ActiveOperators() : OperatorDirectory::Known(given);
+    // Most likely the wrong database (the service's own, say, whose OPERADOR is empty): a run that
+    // writes nothing and says it succeeded would hide it.
+    if (all && operators.isEmpty())
+        throw Exception(
+            QStringLiteral("O banco de dados geral (%1) não tem operadores ativos: nada foi "
+                           "gravado. Indique o banco geral com --banco ou na chave banco de "
+                           "kov_host.conf (~/.config/kov13000/ ou /etc/kov13000/).")
+                .arg(dtmDBGeral::DisplayName()));
     operators.removeAll(except);
     return operators;
 }

@@ -1,6 +1,7 @@
 #include "ToolCommandLine.h"
 
 #include "Commands.h"
+#include "HostSettingsFile.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ bool TToolCommandLine::Parse(const QStringList& all, QString& error) {
         help = true;
         return true;
     }
-    if (!session.Parse(all.mid(0, at), error)) return false;
+    // The session's settings come from the host's settings file as for the host itself, so that
+    // on any machine the tool finds the server and the general database the host would.
+    const std::optional<QStringList> sessionArguments =
+        THostSettingsFile::EffectiveArguments(all.mid(0, at), error);
+    if (!sessionArguments || !session.Parse(*sessionArguments, error)) return false;
     if (session.help) {
         help = true;
         return true;

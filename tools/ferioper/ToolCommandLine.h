@@ -1,6 +1,6 @@
 // kov_ferioper's command line: the host's session options first (read by the host's own parser,
-// so the server, token file and general database are named as for kov_host), then a command and
-// its arguments:
+// after the host's settings file, so the server, token file and general database are named as for
+// kov_host), then a command and its arguments:
 //   kov_ferioper [--servidor ENDERECO] [--porta PORTA] [--token-file ARQUIVO] [--banco URI]
 //                COMANDO [argumentos]
 #pragma once

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -94,6 +96,51 @@ TEST_F(FerioperProcessTest, ApplyToEveryActiveOperatorKeepsTheDaysTheyHave) {
         run.out.endsWith("Resumo: operadores afetados: 3; dias incluídos: 25; dias mantidos: 2.\n"))
         << run.out.toStdString();
     EXPECT_EQ(run.err, QString()) << "2020 is a year the screen shows";
+}
+
+// On the server machine the tool is run without --banco and --porta: like the host, it takes them
+// from kov_host.conf (here the user's, before /etc/kov13000/kov_host.conf).
+TEST_F(FerioperProcessTest, TheHostsSettingsFileNamesTheServerAndTheGeneralDatabase) {
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath("kov13000"));
+    QFile settings(config.filePath("kov13000/kov_host.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("porta = %1\nbanco = sqlite:%2\n")
+                       .arg(server.Port())
+                       .arg(server.DatabasePath())
+                       .toUtf8());
+    settings.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", config.path());
+
+    const TProcessRun run =
+        RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
+                        {"aplicar", "--feriados", "2020", "--todos"}, environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Stored(kCarla), kHolidays2020);
+}
+
+// A general database without active operators is most likely the wrong one: every command that
+// writes to --todos refuses it rather than write nothing and report success.
+TEST_F(FerioperProcessTest, EveryActiveOperatorOfAGeneralDatabaseWithoutOperatorsIsRefused) {
+    const TTestServer withoutOperators;
+    const QString file =
+        WriteFile("dias.csv", "data,descricao\r\n2020-03-02,Ponto facultativo\r\n");
+    const QList<QStringList> commands{{"aplicar", "--feriados", "2020", "--todos"},
+                                      {"importar", file, "--todos"},
+                                      {"copiar", kAna, "2020", "--todos"}};
+    server.AddDay(kAna, QDate(2020, 6, 1), QStringLiteral("Folga"));
+    for (const QStringList& command : commands) {
+        const TProcessRun run =
+            RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
+                            QStringList{"--porta", QString::number(server.Port()), "--banco",
+                                        "sqlite:" + withoutOperators.DatabasePath()} +
+                                command);
+        EXPECT_EQ(run.exitCode, 1) << command.first().toStdString();
+        EXPECT_TRUE(run.err.contains("não tem operadores ativos: nada foi gravado"))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(AllStored(), QStringList{kAna + " 2020-06-01 Folga"});
 }
 
 TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
