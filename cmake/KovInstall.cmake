@@ -42,21 +42,25 @@ endforeach()
 kov_install_for_prefix(server etc packaging/etc/kov_appserver.conf)
 kov_install_for_prefix(desktop etc packaging/etc/kov_host.conf)
 
-# Man pages, compressed as Debian wants them.
+# Man pages, built from each program's own option table (tools/manpage) and the page's template
+# (docs/man/NAME.1.in) into the build folder, and compressed as Debian wants them.
 set(kov_man_pages)
-set(kov_pages kov_appserver.1:server kov_host.1:desktop)
-if(TARGET kov_ferioper)
-  list(APPEND kov_pages kov_ferioper.1:server)
-endif()
-foreach(page ${kov_pages})
+foreach(page kov_appserver:server kov_host:desktop kov_ferioper:server)
   string(REPLACE ":" ";" page_and_component ${page})
   list(GET page_and_component 0 name)
   list(GET page_and_component 1 component)
-  set(compressed ${CMAKE_BINARY_DIR}/man/${name}.gz)
-  add_custom_command(OUTPUT ${compressed}
+  set(template ${PROJECT_SOURCE_DIR}/docs/man/${name}.1.in)
+  set(generated ${CMAKE_BINARY_DIR}/man/${name}.1)
+  set(compressed ${generated}.gz)
+  # A sanitizer build's generators run with the tests' ASAN_OPTIONS: no leak report at exit.
+  add_custom_command(OUTPUT ${generated}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/docs/man/${name} > ${compressed}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${name} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:${name}_page> ${template} ${generated}
+    DEPENDS ${name}_page ${template} VERBATIM)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND gzip -9n -c ${generated} > ${compressed}
+    DEPENDS ${generated} VERBATIM)
   list(APPEND kov_man_pages ${compressed})
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
 endforeach()

@@ -40,8 +40,8 @@ int refuse(const QString& reason) {
 
 }  // namespace
 
-void AdminCommand::describe(QCommandLineParser& parser) {
-    parser.addOptions({
+QList<QCommandLineOption> AdminCommand::options() {
+    return {
         {kCheck,
          QStringLiteral("Abre o banco de dados, diz se está acessível e com o esquema em dia, e "
                         "sai com 0 (sim) ou 1 (não); para monitoramento.")},
@@ -63,7 +63,11 @@ void AdminCommand::describe(QCommandLineParser& parser) {
          QStringLiteral("Copia todas as tabelas do banco SQLite para o banco PostgreSQL URI, "
                         "confere as contagens e sai."),
          QStringLiteral("URI")},
-    });
+    };
+}
+
+void AdminCommand::describe(QCommandLineParser& parser) {
+    parser.addOptions(options());
 }
 
 std::variant<AdminCommand, QString> AdminCommand::read(const QCommandLineParser& parser) {

@@ -3,6 +3,8 @@
 // of them is a key of the settings file.
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -20,6 +22,8 @@ struct AdminCommand {
     QString target;      // the backup's file or folder, or the PostgreSQL URI to copy to
     int backupKeep = 7;  // copies kept in a backup folder
 
+    // The commands and their own options, in the server's one option table.
+    static QList<QCommandLineOption> options();
     static void describe(QCommandLineParser& parser);
     // A Portuguese reason when more than one command is given.
     static std::variant<AdminCommand, QString> read(const QCommandLineParser& parser);
