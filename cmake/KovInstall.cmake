@@ -20,6 +20,9 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/package/help)
   install(DIRECTORY package/help/ DESTINATION ${kov_help_dir}
           COMPONENT desktop FILES_MATCHING PATTERN "*.html")
 endif()
+# Registered with doc-base, so that documentation browsers list the help.
+install(FILES packaging/debian/desktop/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+        RENAME kov13000-ajuda COMPONENT desktop)
 
 install(TARGETS kov_appserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 if(TARGET kov_ferioper)
