@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
 # The administrator's commands use the databases' C libraries and libsystemd; the packaging
-# tests need systemd-analyze, dpkg-shlibdeps (and file, which cpack uses) and lintian.
+# tests need systemd-analyze, dpkg-shlibdeps and dpkg-buildflags (and file, which cpack uses),
+# lintian, and, to boot the server package on a Debian system of its own, debootstrap and
+# systemd-nspawn (systemd-container); the PostgreSQL backup tests run pg_dump and pg_restore
+# (postgresql-client).
 # The formatting check uses clang-format 14.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
 # and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
@@ -17,7 +20,7 @@ packages=(cmake ninja-build g++ pkg-config
           clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
           libsqlite3-dev libpq-dev libsystemd-dev
           postgresql-15 postgresql-client-15
-          systemd dpkg-dev file lintian openssl
+          systemd systemd-container debootstrap dpkg-dev file lintian openssl
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n
           xvfb twm xdotool imagemagick)
 missing=()

@@ -31,9 +31,8 @@ QString commandList() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return kov::manpage::generate(
-        argc, argv,
-        {{QStringLiteral("COMANDOS"), commandList()},
-         {QStringLiteral("OPCOES_SESSAO"),
-          kov::manpage::optionList(TToolCommandLine::SessionOptions())}});
+    return kov::manpage::generate(argc, argv,
+                                  {{QStringLiteral("COMANDOS"), commandList()},
+                                   {QStringLiteral("OPCOES_SESSAO"),
+                                    kov::manpage::optionList(TToolCommandLine::SessionOptions())}});
 }
