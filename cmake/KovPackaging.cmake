@@ -39,6 +39,8 @@ string(JOIN "\n" CPACK_COMPONENT_DESKTOP_DESCRIPTION
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME kov13000-servidor)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+# pg_dump, for the backups of a PostgreSQL database (kov_appserver --backup).
+set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "postgresql-client")
 string(JOIN "\n" CPACK_COMPONENT_SERVER_DESCRIPTION
   "servidor de aplicação do calendário de dias não úteis (KOV13000)"
   "O servidor kov_appserver atende o módulo KOV13000.rdmCalendOper em JSON-RPC"

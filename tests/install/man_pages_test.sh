@@ -21,7 +21,7 @@ check_page() {
     grep -qF -- "${option//-/\\-}" <<<"$entries" || missing+=("$option")
   done
   ((${#missing[@]} == 0)) || fail "$program(1) não descreve ${missing[*]}, que --help lista"
-  ! zcat "$page" | grep -qE '^@[A-Z_]+@$' || fail "$program(1) com marcador do modelo"
+  ! zcat "$page" | grep -E '^@[A-Z_]+@$' >/dev/null || fail "$program(1) com marcador do modelo"
   if command -v groff >/dev/null; then
     local warnings
     warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1) || fail "groff falhou em $program(1)"

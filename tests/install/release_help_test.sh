@@ -10,7 +10,7 @@ server="$build/bin/kov_appserver"
 help=$("$server" --help) || fail "kov_appserver --help"
 grep -q -- '--max-connections' <<<"$help" || fail "--help sem as opções do servidor"
 ! grep -q -- '--test-' <<<"$help" || fail "--help lista opções de teste: $(grep -- '--test-' <<<"$help")"
-! zcat "$build/man/kov_appserver.1.gz" | grep -q 'test\\-' || fail "kov_appserver(1) lista opções de teste"
+! zcat "$build/man/kov_appserver.1.gz" | grep 'test\\-' >/dev/null || fail "kov_appserver(1) lista opções de teste"
 for option in --test-exit-after-commit --test-without-features; do
   status=0
   "$server" "$option" 1 --check >/dev/null 2>&1 || status=$?
