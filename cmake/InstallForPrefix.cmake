@@ -14,10 +14,12 @@ if(kov_kind STREQUAL "etc")
 else()
   set(KOV_BINDIR "${CMAKE_INSTALL_PREFIX}/${kov_bindir}")
   get_filename_component(kov_name "${kov_source}" NAME)
-  # One folder per prefix: installs into two prefixes from one build may run at once.
-  string(MD5 kov_prefix_key "${CMAKE_INSTALL_PREFIX}")
-  set(kov_configured "${kov_build_dir}/units-for-prefix/${kov_prefix_key}/${kov_name}")
-  configure_file("${kov_source}" "${kov_configured}" @ONLY)
+  # A folder of this install's own, removed after: installs from one build (a cpack and a
+  # scratch install, say) may run at once.
+  string(RANDOM LENGTH 12 kov_install_key)
+  set(kov_folder "${kov_build_dir}/units-for-install/${kov_install_key}")
+  configure_file("${kov_source}" "${kov_folder}/${kov_name}" @ONLY)
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/systemd/system" TYPE FILE
-       FILES "${kov_configured}")
+       FILES "${kov_folder}/${kov_name}")
+  file(REMOVE_RECURSE "${kov_folder}")
 endif()
