@@ -130,7 +130,10 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
         {"database",
          QStringLiteral(
              "Banco de dados: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco "
-             "(padrão: %1). A senha do PostgreSQL fica melhor num arquivo de senhas "
+             "(padrão: %1). Com um primário e suas réplicas, liste todos e peça o que aceita "
+             "gravações: postgresql://usuário@db1:5432,db2:5432/banco?target_session_attrs="
+             "read-write; depois de uma promoção, o servidor se reconecta ao novo primário. A "
+             "senha do PostgreSQL fica melhor num arquivo de senhas "
              "(~/.pgpass, ou o indicado em PGPASSFILE) ou em PGPASSWORD: escrita na URI, ela "
              "aparece na lista de processos.")
              .arg(databaseDefault(shown)),
@@ -145,7 +148,10 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
          QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},
         {"demo-data",
          QStringLiteral(
-             "Carrega operadores e dias não úteis de demonstração (implica --create-schema).")},
+             "Carrega operadores e dias não úteis de demonstração (implica --create-schema), só "
+             "num banco em que todo operador e todo dia são os da demonstração (um banco vazio, "
+             "ou já preenchido por ela); num banco com dados próprios o servidor recusa e não "
+             "inicia.")},
     };
     for (const NumberOption& option : numberOptions()) {
         const QString value = QString::number(option.field(defaults));

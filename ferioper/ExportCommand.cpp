@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "DayFile.h"
 #include "OperatorCode.h"
+#include "OperatorDirectory.h"
 #include "RemoteCalendar.h"
 #include "ToolContext.h"
 
@@ -29,6 +30,9 @@ void WriteOut(const QString& path, const QByteArray& bytes, TConsole& console) {
 int Export(const TCommandArguments& args, TToolContext& context) {
     const QString code =
         OperatorCode::Stored(QStringLiteral("exportar"), args.Positional().first());
+    // The server answers an unknown code with no days, which would export an empty calendar.
+    context.OpenGeneralDatabase();
+    OperatorDirectory::Known({code});
     const int year = args.IsSet("ano") ? args.Year(args.Value("ano"), 100) : 0;
     const QString path = args.Value("arquivo");
     const TDayFileFormat format =

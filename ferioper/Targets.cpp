@@ -4,6 +4,7 @@
 #include "OperatorDirectory.h"
 #include "ToolContext.h"
 #include "WriteRun.h"
+#include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
 
 namespace Targets {
@@ -23,15 +24,19 @@ QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
     context.OpenGeneralDatabase();
     QStringList operators =
         all ? OperatorDirectory::ActiveOperators() : OperatorDirectory::Known(given);
-    // Most likely the wrong database (the service's own, say, whose OPERADOR is empty): a run that
-    // writes nothing and says it succeeded would hide it.
-    if (all && operators.isEmpty())
-        throw Exception(
-            QStringLiteral("O banco de dados geral (%1) não tem operadores ativos: nada foi "
-                           "gravado. Indique o banco geral com --banco ou na chave banco de "
-                           "kov_host.conf (~/.config/kov13000/ ou /etc/kov13000/).")
-                .arg(dtmDBGeral::DisplayName()));
     operators.removeAll(except);
+    if (operators.isEmpty())
+        throw Exception(
+            // Most likely the wrong database (the service's own, say, whose OPERADOR is empty).
+            all ? QStringLiteral("Nenhum operador ativo no banco de dados geral "
+                                 "(%1)%2: nada foi gravado. Indique o banco geral com --banco "
+                                 "ou na chave banco de kov_host.conf (~/.config/kov13000/ ou "
+                                 "/etc/kov13000/).")
+                      .arg(dtmDBGeral::DisplayName(),
+                           except.isEmpty() ? QString() : QStringLiteral(" além de %1").arg(except))
+                : QStringLiteral("Nenhum operador de destino além de %1: nada foi "
+                                 "gravado.")
+                      .arg(except));
     return operators;
 }
 
@@ -45,11 +50,11 @@ std::vector<TOptionSpec> WithWriteOptions(std::vector<TOptionSpec> own) {
 }
 
 int Write(const TCommandArguments& arguments, TToolContext& context, const TDayOffList& days,
-          const QString& except) {
+          const QString& except, const QStringList& notes) {
     const QStringList operators = Operators(arguments, context, except);
     const TWriteMode mode = arguments.IsSet("simular") ? TWriteMode::Simulate : TWriteMode::Write;
     TWriteRun run(context.Calendar(), context.Console(), mode);
-    return run.Run(operators, days) ? 0 : 1;
+    return run.Run(operators, days, notes) ? 0 : 1;
 }
 
 }  // namespace Targets

@@ -5,7 +5,8 @@
 # lintian, and, to boot the server package on a Debian system of its own, debootstrap and
 # systemd-nspawn (systemd-container); the PostgreSQL backup tests run pg_dump and pg_restore
 # (postgresql-client).
-# The formatting check uses clang-format 14.
+# The formatting check uses clang-format 14. python3-icalendar is an iCalendar parser of its own
+# that a test of kov_ferioper runs (with Debian's /usr/bin/python3) on the tool's export.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
 # and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
 # scripts/screenshots.sh only.
@@ -20,7 +21,7 @@ packages=(cmake ninja-build g++ pkg-config
           clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
           libsqlite3-dev libpq-dev libsystemd-dev
           postgresql-15 postgresql-client-15
-          systemd systemd-container debootstrap dpkg-dev file lintian openssl
+          systemd systemd-container debootstrap dpkg-dev file lintian openssl python3 python3-icalendar
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n
           xvfb twm xdotool imagemagick)
 missing=()
