@@ -22,12 +22,23 @@ expect disabled systemctl is-enabled kov_appserver.service
 expect disabled systemctl is-enabled kov_appserver-backup.timer
 expect inactive systemctl is-active kov_appserver.service
 
-step "o serviço parte (Type=notify) e atende pelo protocolo"
+step "o serviço parte (Type=notify) e atende o kov_ferioper, que acha o banco geral em /etc"
 systemctl start kov_appserver.service || { journalctl -u kov_appserver --no-pager; fail "start"; }
 expect active systemctl is-active kov_appserver.service
-kov_ferioper exportar 000000000001 --ano 2026 >/tmp/export.ics || fail "kov_ferioper exportar"
-grep -q '^BEGIN:VCALENDAR' /tmp/export.ics || fail "resposta do serviço: $(cat /tmp/export.ics)"
 [ -f "$state/kov13000.sqlite" ] || fail "banco fora de $state"
+# The general database, with the demo's operators, made by a server of its own on a free port.
+mkdir -p /srv/kov13000
+kov_appserver --database sqlite:/srv/kov13000/geral.sqlite --demo-data --port 0 2>/tmp/geral.log &
+demo=$!
+for _ in $(seq 1 100); do grep -q 'listening on' /tmp/geral.log && break; sleep 0.1; done
+kill "$demo"
+wait "$demo" || true
+grep -q 'listening on' /tmp/geral.log || fail "banco geral: $(cat /tmp/geral.log)"
+echo 'banco = sqlite:/srv/kov13000/geral.sqlite' >/etc/kov13000/kov_host.conf
+kov_ferioper aplicar --feriados 2026 --todos >/tmp/aplicar.log 2>&1 ||
+  fail "kov_ferioper aplicar: $(cat /tmp/aplicar.log)"
+kov_ferioper exportar 000000000001 --ano 2026 >/tmp/export.ics || fail "kov_ferioper exportar"
+grep -q 'SUMMARY:Tiradentes' /tmp/export.ics || fail "dias no serviço: $(cat /tmp/export.ics)"
 
 step "cópia de segurança pela unidade do temporizador, duas gerações"
 systemctl start kov_appserver-backup.service

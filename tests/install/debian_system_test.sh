@@ -72,7 +72,7 @@ FailureAction=exit-force
 
 [Service]
 Type=oneshot
-Environment=DEBIAN_FRONTEND=noninteractive
+Environment=DEBIAN_FRONTEND=noninteractive HOME=/root
 ExecStart=/bin/sh -c '/root/boot_check.sh /debs/$server_deb >/out/log 2>&1; echo \$? >/out/status'
 UNIT
 mkdir -p "$tree/etc/systemd/system/multi-user.target.wants"
