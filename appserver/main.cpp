@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "ConfigFile.h"
+#include "ServerCommandLine.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
 #include "SystemdNotify.h"
@@ -99,16 +100,6 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
                .arg(std::max<qint64>(0, limit - kSpareDescriptors));
 }
 
-void describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
-        "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
-    ServerOptions::describe(parser);
-    TlsSettings::describe(parser);
-    ConfigFile::describe(parser);
-    AdminCommand::describe(parser);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -125,7 +116,7 @@ int main(int argc, char* argv[]) {
     QCommandLineParser commandLine;
     const QCommandLineOption help = commandLine.addHelpOption();
     const QCommandLineOption version = commandLine.addVersionOption();
-    describe(commandLine);
+    ServerCommandLine::describe(commandLine);
     if (!commandLine.parse(QCoreApplication::arguments()))
         return fail(commandLine.errorText(), kExitUsage);
     if (commandLine.isSet(help)) commandLine.showHelp(0);
@@ -136,7 +127,7 @@ int main(int argc, char* argv[]) {
         ConfigFile::effectiveArguments(commandLine, QCoreApplication::arguments(), &reason);
     if (!arguments) return fail(reason, kExitUsage);
     QCommandLineParser parser;
-    describe(parser);
+    ServerCommandLine::describe(parser);
     if (!parser.parse(*arguments)) return fail(parser.errorText(), kExitUsage);
     const std::variant<AdminCommand, QString> command = AdminCommand::read(parser);
     if (const QString* failed = std::get_if<QString>(&command)) return fail(*failed, kExitUsage);
