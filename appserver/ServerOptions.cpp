@@ -160,7 +160,8 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
          QStringLiteral(
              "Arquivo com o token de acesso; com ele, toda conexão deve apresentar o token "
              "(em Open ou Authenticate) antes de qualquer outra chamada. O arquivo não pode ser "
-             "legível pelo grupo nem por outros usuários (chmod 600)."),
+             "legível pelo grupo nem por outros usuários (chmod 600), e cada token deve ter ao "
+             "menos 32 caracteres (openssl rand -base64 32 gera um)."),
          "PATH"},
         {"create-schema",
          QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},

@@ -89,11 +89,13 @@ QList<QCommandLineOption> TlsSettings::options() {
     return {
         {QString::fromLatin1(kCertOption),
          QStringLiteral("Certificado do servidor em PEM (a cadeia intermediária pode vir depois "
-                        "dele); com --tls-key, a porta fala JSON-RPC dentro de TLS."),
+                        "dele); com --tls-key, a porta fala JSON-RPC dentro de TLS. Um "
+                        "certificado vencido, ou ainda não válido, impede a partida."),
          QStringLiteral("ARQUIVO")},
         {QString::fromLatin1(kKeyOption),
-         QStringLiteral("Chave privada do certificado, em PEM e sem senha (legível só pelo "
-                        "usuário do serviço)."),
+         QStringLiteral("Chave privada do certificado, em PEM e sem senha; o arquivo não pode "
+                        "ser legível pelo grupo nem por outros usuários (chmod 600), e uma chave "
+                        "que não seja a do certificado impede a partida."),
          QStringLiteral("ARQUIVO")},
     };
 }
