@@ -37,9 +37,7 @@ def wait_opened(server, count, timeout=60):
 def measure(binary, tls, count, arguments):
     code = kovbench.operator(1)
     with kovbench.Server(binary, arguments, tls=tls) as server:
-        seeder = kovbench.LineClient(server.connect())
-        kovbench.insert_days(seeder, code, 3000)
-        seeder.close()
+        kovbench.seed(server, code, 3000)
         time.sleep(0.5)
         before = server.resident()
         started = time.monotonic()

@@ -139,9 +139,14 @@ class Server:
         ticks = os.sysconf("SC_CLK_TCK")
         return (int(fields[11]) + int(fields[12])) / ticks
 
-    def connect(self, tls=None, timeout=10, source=None):
+    def connect(self, tls=None, timeout=10, source=None, receive_buffer=None):
+        """A connection (over TLS when the server speaks it, unless `tls` says otherwise), from
+        `source` when given; a small `receive_buffer` keeps what a client does not read with the
+        server."""
         raw = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         raw.settimeout(timeout)
+        if receive_buffer:
+            raw.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
         if source:
             raw.bind((source, 0))
         raw.connect(("127.0.0.1", self.port))
@@ -197,6 +202,13 @@ class LineClient:
 
     def close(self):
         self.sock.close()
+
+
+def seed(server, code, days):
+    """Gives the operator `days` days through the protocol, on a connection of its own."""
+    client = LineClient(server.connect(timeout=600))
+    insert_days(client, code, days)
+    client.close()
 
 
 def insert_days(client, code, count, first=FIRST_DAY, per_call=5000):

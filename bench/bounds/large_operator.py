@@ -23,10 +23,8 @@ import kovbench
 
 
 def seed(server, code, days):
-    client = kovbench.LineClient(server.connect(timeout=600))
     started = time.monotonic()
-    kovbench.insert_days(client, code, days)
-    client.close()
+    kovbench.seed(server, code, days)
     return time.monotonic() - started
 
 

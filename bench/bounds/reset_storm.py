@@ -49,9 +49,7 @@ def main():
     kovbench.raise_open_files()
     code = kovbench.operator(1)
     with kovbench.Server(options.binary, options.server_arguments) as server:
-        seeder = kovbench.LineClient(server.connect())
-        kovbench.insert_days(seeder, code, options.days)
-        seeder.close()
+        kovbench.seed(server, code, options.days)
         idle = server.resident()
         batch = ("[" + ",".join(kovbench.fetch_line(i, code).decode().strip()
                                 for i in range(options.fetches)) + "]\n").encode()

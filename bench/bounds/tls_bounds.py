@@ -23,18 +23,9 @@ NOT_READING = 64 * 1024
 def never_reads(binary, tls, timeout):
     code = kovbench.operator(1)
     with kovbench.Server(binary, ["--message-timeout", str(timeout)], tls=tls) as server:
-        seeder = kovbench.LineClient(server.connect())
-        kovbench.insert_days(seeder, code, 3000)
-        seeder.close()
+        kovbench.seed(server, code, 3000)
         idle = server.resident()
-        raw = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        raw.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, NOT_READING)
-        raw.connect(("127.0.0.1", server.port))
-        client = raw
-        if tls:
-            client = server.certificates.client_context().wrap_socket(
-                raw, server_hostname="127.0.0.1")
-        client.settimeout(2)
+        client = server.connect(timeout=2, receive_buffer=NOT_READING)
         lines = b"".join(kovbench.fetch_line(i, code) for i in range(1200))
         sent = 0
         try:
@@ -63,17 +54,8 @@ def pending_at_sigterm(binary, tls, answers=30, days=10000):
     the signal comes; the bound on unsent answers is raised so that all 30 have run by then."""
     code = kovbench.operator(1)
     with kovbench.Server(binary, ["--max-unsent-bytes", str(64 << 20)], tls=tls) as server:
-        seeder = kovbench.LineClient(server.connect())
-        kovbench.insert_days(seeder, code, days)
-        seeder.close()
-        raw = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        raw.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, NOT_READING)
-        raw.connect(("127.0.0.1", server.port))
-        client = raw
-        if tls:
-            client = server.certificates.client_context().wrap_socket(
-                raw, server_hostname="127.0.0.1")
-        client.settimeout(10)
+        kovbench.seed(server, code, days)
+        client = server.connect(timeout=10, receive_buffer=NOT_READING)
         client.sendall(b"".join(kovbench.fetch_line(i, code) for i in range(answers)))
         time.sleep(0.5)  # the answers are queued; the client has read none of them
         server.process.terminate()
