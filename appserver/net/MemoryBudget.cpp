@@ -61,10 +61,16 @@ MemoryBudget::Account::~Account() {
 
 void MemoryBudget::Account::set(qint64 bytes) {
     const qint64 before = m_held.exchange(bytes, std::memory_order_relaxed);
-    if (before != bytes) m_budget.m_used.fetch_add(bytes - before, std::memory_order_relaxed);
+    if (before == bytes) return;
+    const qint64 used =
+        m_budget.m_used.fetch_add(bytes - before, std::memory_order_relaxed) + bytes - before;
+    const bool over = used > m_budget.m_limit;
+    if (m_budget.m_over.load(std::memory_order_relaxed) != over)
+        m_budget.m_over.store(over, std::memory_order_relaxed);
 }
 
 bool MemoryBudget::Account::mayGrow() const {
+    if (!m_budget.m_over.load(std::memory_order_relaxed)) return true;
     const qint64 used = m_budget.used();
     if (used <= m_budget.limit()) return true;
     return used <= m_budget.ceiling() && held() < kSmallHolding;

@@ -78,7 +78,10 @@ private:
     void evictLargest(qint64 used);
 
     const qint64 m_limit;
-    std::atomic<qint64> m_used{0};
+    // Written by every change of an account; on a cache line of its own, apart from m_over, which
+    // changes only when the sum crosses the limit and is what mayGrow() reads first.
+    alignas(64) std::atomic<qint64> m_used{0};
+    alignas(64) std::atomic<bool> m_over{false};
     QMutex m_mutex;
     QSet<Account*> m_accounts;
     QElapsedTimer m_overSince;  // enforce() only, as is m_reported
