@@ -33,6 +33,7 @@ const TTableRow kTable[] = {
     {"server", "stop|start|restart|exit-after-commit ?int"},
     {"reconnect", "on|off"},
     // the package
+    {"resources", "built-in|shipped"},
     {"open", ""},
     {"call", "name"},
     {"close", ""},

@@ -10,6 +10,7 @@
 #include "DayOff.h"
 #include "OwnerOnlyFile.h"
 #include "ProcessRun.h"
+#include "QtEnglish.h"
 #include "TestServer.h"
 
 namespace {
@@ -252,6 +253,13 @@ struct RefusedLine {
     int exitCode;
     const char* message;
 };
+
+TEST_F(FerioperProcessTest, ItsHelpIsInPortuguese) {
+    const TProcessRun run = Tool({"--help"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("Uso: kov_ferioper")) << run.out.toStdString();
+    EXPECT_EQ(QtEnglishIn(run.out + run.err), QStringList()) << run.out.toStdString();
+}
 
 TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
     const RefusedLine cases[] = {
