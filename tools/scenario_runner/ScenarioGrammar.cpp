@@ -54,6 +54,7 @@ const TTableRow kTable[] = {
     {"expect caption", "name string"},
     {"expect enabled", "name bool"},
     {"expect visible", "name bool"},
+    {"expect checked", "name bool"},
     {"expect color", "name color"},
     {"expect fontcolor", "name color"},
     {"expect focus", "name"},
