@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -125,14 +125,23 @@ TEST_F(DesktopTest, AStartUpErrorIsShownInAMessageBoxAsWell) {
         << shown.toStdString();
 }
 
+// The rows the sign-in's list shows now, as "code - name".
+QStringList SignInRows() {
+    QStringList rows;
+    auto* table = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QTableView*>();
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        rows << table->model()->index(r, 0).data().toString() + " - " +
+                    table->model()->index(r, 1).data().toString();
+    return rows;
+}
+
 TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheSession) {
     QStringList listed;
     QString statusOperator;
     steps.Then(
         "sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
         [&listed] {
-            auto* list = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QListWidget*>();
-            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+            listed = SignInRows();
             TGuiSteps::Key(Qt::Key_Down);
             TGuiSteps::Key(Qt::Key_Return);
         });
@@ -145,6 +154,41 @@ TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheS
         });
     EXPECT_EQ(RunHost(), 0);
     EXPECT_EQ(listed, QStringList({"000000000001 - Ana Lúcia", "000000000003 - Carla Souza"}));
+    EXPECT_EQ(statusOperator, "Operador: 000000000003 - Carla Souza");
+}
+
+// Typing filters the sign-in's list, accents and case aside, and from the list itself too; Enter
+// takes the one row left.
+TEST_F(DesktopTest, TheSignInFindsANameAsItIsTyped) {
+    QStringList filtered, fromTheList;
+    QString statusOperator;
+    steps.Then(
+        "sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
+        [&] {
+            TGuiSteps::Type(QStringLiteral("LUCIA"));
+            filtered = SignInRows();
+            auto* filter = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QLineEdit*>();
+            filter->clear();
+            TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QTableView*>()->setFocus();
+        });
+    steps.Then(
+        "list focused",
+        [] { return qobject_cast<QTableView*>(QApplication::focusWidget()) != nullptr; },
+        [&] {
+            TGuiSteps::Type(QStringLiteral("souza"));
+            fromTheList = SignInRows();
+            TGuiSteps::Key(Qt::Key_Return);
+        });
+    steps.Then(
+        "status bar", [] { return HostWindow() != nullptr; },
+        [&statusOperator] {
+            statusOperator =
+                HostWindow()->findChild<QLabel*>(QStringLiteral("statusOperador"))->text();
+            HostWindow()->close();
+        });
+    EXPECT_EQ(RunHost(), 0);
+    EXPECT_EQ(filtered, QStringList({"000000000001 - Ana Lúcia"}));
+    EXPECT_EQ(fromTheList, QStringList({"000000000003 - Carla Souza"}));
     EXPECT_EQ(statusOperator, "Operador: 000000000003 - Carla Souza");
 }
 
