@@ -12,6 +12,8 @@ install(FILES packaging/desktop/kov_host.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
 install(FILES packaging/desktop/kov_host.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT desktop)
+install(DIRECTORY ${KOV_ICON_THEME_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+        COMPONENT desktop)
 # The help: a short guide, and the package's help topics (which the view shows from the package's
 # own resources) as files any browser opens.
 install(FILES docs/help/ajuda.html DESTINATION ${CMAKE_INSTALL_DATADIR}/kov13000/ajuda

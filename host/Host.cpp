@@ -16,6 +16,7 @@
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
 #include "net/NetConnection.h"
+#include "qt/MessageBox.h"
 #include "qt/QtView.h"
 #include "services/Consiste.h"
 #include "services/Orvalo.h"
@@ -24,6 +25,8 @@ THost::THost(THostSession& session, const THostOptions& options)
     : session_(session), options_(options) {}
 
 int THost::Run() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setWindowIcon(THostWindow::Icon());
     QString error;
     if (!package_.Load(TPackageLibrary::DefaultPath(), error)) {
         ReportStartupError(error);
@@ -70,7 +73,8 @@ bool THost::OpenGeneralDatabase() {
 void THost::ReportStartupError(const QString& text) const {
     QTextStream(stderr) << text << '\n';
     if (options_.headless || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    QMessageBox box(QMessageBox::Critical, THostWindow::Title(), text, QMessageBox::Ok);
+    TMessageBox box(QMessageBox::Critical, THostWindow::Title(), text, nullptr);
+    box.addButton(QMessageBox::Ok);
     box.setObjectName(QStringLiteral("startupError"));
     box.exec();
 }

@@ -29,6 +29,10 @@ class QDeadlineTimer;
 class TNetConnection;
 struct TServerAddress;
 
+// Where a connection stands: not connected (never yet, closed, or lost when the server went
+// away), connecting (a connect, or a reconnect within a call), connected.
+enum class TConnectionState { Disconnected, Connecting, Connected };
+
 // Whether a call only reads (and may be sent again after a lost answer) or changes data (sent
 // again only under its idempotency key, which a server that takes keys stores with the change).
 enum class TCallEffect { Reads, Changes };
@@ -63,6 +67,7 @@ public:
     void SetThrowException(bool v) { throwException_ = v; }
 
     bool Connected() const;
+    TConnectionState State() const { return state_; }
     // Whether the server connected to listed the idempotency feature when the module was opened.
     bool TakesIdempotencyKeys() const { return Connected() && idempotent_; }
     // The features in an Open result ({"module": ..., "features": [...]}) include that one.
@@ -97,6 +102,12 @@ public:
     // by method name with the positional parameters as they go on the wire, as they are sent.
     using CallObserver = std::function<void(const QString& method, const QJsonArray& params)>;
     static void SetCallObserver(CallObserver observer);
+    // The state of every connection that exists, in the order they were made, and an observer
+    // told at once whenever one of them changes or a connection comes or goes (the host's status
+    // bar). It runs inside whatever made the change, a call included: it may read the states and
+    // must not use a connection.
+    static std::vector<TConnectionState> States();
+    static void SetStateObserver(std::function<void()> observer);
 
 private:
     friend class TAppServer;
@@ -127,6 +138,9 @@ private:
     [[noreturn]] void FailConnection(const QString& reason);
     [[noreturn]] void LoseConnection(const QString& reason);
     QString ConnectFailureText(const QString& server, const QString& reason) const;
+    void SetState(TConnectionState state);
+    // The socket closed by itself while connected: the server went away.
+    void SocketStateChanged(int socketState);
     QString ServerText() const;
 
     QString serverName_;
@@ -140,4 +154,5 @@ private:
     QString connectError_;
     qint64 nextId_ = 1;
     std::unique_ptr<kov::wire::FrameSplitter> frames_;
+    TConnectionState state_ = TConnectionState::Disconnected;
 };

@@ -86,8 +86,25 @@ void TControlWidget::ApplyColor() {
     widget_->setAutoFillBackground(true);
 }
 
+void TControlWidget::SetZoom(double zoom) {
+    if (qFuzzyCompare(zoom, zoom_)) return;
+    zoom_ = zoom;
+    if (widget_) ApplyFont();
+}
+
+// Rounded down, so that a text never outgrows the room zoomed in the same proportion.
+QFont TControlWidget::ZoomedFont() const {
+    QFont font = QtAppearance::FontOf(control_.Font(), QApplication::font());
+    if (zoom_ == 1.0) return font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, int(font.pixelSize() * zoom_)));
+    else
+        font.setPointSizeF(font.pointSizeF() * zoom_);
+    return font;
+}
+
 void TControlWidget::ApplyFont() {
-    widget_->setFont(QtAppearance::FontOf(control_.Font(), QApplication::font()));
+    widget_->setFont(ZoomedFont());
     QtAppearance::SetPaletteColor(*widget_, ForegroundRole(), control_.Font().Color());
 }
 

@@ -40,6 +40,9 @@ public:
     virtual void FitContent(const std::vector<AlignLayout::TPlacement>&) {}
     // Runs after the view gave the widget its geometry.
     virtual void Placed() {}
+    // Draws the control larger than designed by this factor, its font included (AlignLayout.h).
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
 
     // Everything but bounds, visibility, parent and focus.
     void RefreshAll();
@@ -65,6 +68,8 @@ protected:
     virtual void ApplyHint();
     virtual void ApplyColor();
     virtual void ApplyFont();
+    // The control's font as drawn: the layer's, at the zoom.
+    QFont ZoomedFont() const;
     virtual void ApplyValue() {}
     virtual void ApplyChecked() {}
     virtual void ApplyContent() { widget_->update(); }
@@ -83,4 +88,5 @@ private:
     TControl& control_;
     QPointer<QWidget> widget_;
     bool releaseEndsDoubleClick_ = false;
+    double zoom_ = 1.0;
 };

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 
 #include "MenuBarBinding.h"
 #include "controls/MainMenu.h"
@@ -20,6 +21,22 @@ namespace {
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
+
+// The client of a window that may be made smaller than its designed area (a subwindow maximised
+// in a small area, a large scale): it scrolls rather than cutting the form off. Asked its size,
+// it wants the whole client.
+class TClientScroll : public QScrollArea {
+public:
+    explicit TClientScroll(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        return widget()->minimumSize().expandedTo(widget()->sizeHint());
+    }
+};
 
 // Reports the resizes of one widget.
 class TResizeWatch : public QObject {
@@ -80,7 +97,13 @@ void TFormWindow::BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea) {
     column->setSizeConstraint(kind_ == TKind::Dialog ? QLayout::SetFixedSize
                                                      : QLayout::SetMinimumSize);
     BindMenu(*container);
-    column->addWidget(client);
+    if (kind_ == TKind::Dialog) {
+        column->addWidget(client);
+    } else {
+        auto* scroll = new TClientScroll(container);
+        scroll->setWidget(client);
+        column->addWidget(scroll);
+    }
     container->setFocusPolicy(Qt::NoFocus);
     if (kind_ == TKind::MdiChild) {
         subWindow_ = mdiArea.addSubWindow(container);
@@ -132,7 +155,6 @@ void TFormWindow::FitToForm() {
     if (kind_ == TKind::Dialog) {
         Widget()->setFixedSize(ClientSize());
         frame_->adjustSize();
-        if (mainWindow_) frame_->move(mainWindow_->geometry().center() - frame_->rect().center());
         return;
     }
     Widget()->setMinimumSize(ClientSize());

@@ -41,6 +41,7 @@ std::vector<AlignLayout::TPlacement> TScrollBoxWidget::PlaceChildren() const {
         const QRect r = p.rect;
         p.rect = QRect(qRound(r.left() * scale), qRound(r.top() * scale), qRound(r.width() * scale),
                        qRound(r.height() * scale));
+        p.zoom = scale;
     }
     return placements;
 }

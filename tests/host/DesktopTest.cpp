@@ -1,7 +1,9 @@
 // The host as a person meets it, in process with its real windows, the real package loaded from
-// beside the executable and the real server on a loopback port: start-up errors, the sign-in, a
+// beside the executable with the resource module shipped beside it (as scripts/run.sh and an
+// installation run it) and the real server on a loopback port: start-up errors, the sign-in, a
 // keyboard-only journey that stores a day, Escape in each dialog and in the question box, the
-// screen maximised and restored, and every form's texts within their controls.
+// screen maximised and restored, and every form's texts within their controls. Today is a day of
+// 2027, past the form's own last year.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,6 +31,7 @@
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "TestServer.h"
+#include "core/Clock.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -40,6 +43,7 @@ const QString kAna = QStringLiteral("000000000001");
 const QString kBruno = QStringLiteral("000000000002");
 const QString kCarla = QStringLiteral("000000000003");
 const QString kScreen = QStringLiteral("Calendário de Dias não Úteis por Operador");
+const QDate kToday(2027, 1, 4);
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -47,10 +51,12 @@ protected:
         server.AddOperator(kAna, QStringLiteral("Ana Lúcia"));
         server.AddOperator(kBruno, QStringLiteral("Bruno"), false);
         server.AddOperator(kCarla, QStringLiteral("Carla Souza"));
-        server.AddDay(kAna, QDate(2020, 1, 17), QStringLiteral("Aniversário da cidade"));
+        server.AddDay(kAna, QDate(2027, 1, 17), QStringLiteral("Aniversário da cidade"));
         options.porta = server.Port();
         options.banco = "sqlite:" + server.DatabasePath();
+        Clock::SetToday(kToday);
     }
+    ~DesktopTest() override { Clock::UseSystemClock(); }
 
     // Runs the host with the steps; they must all be taken.
     int RunHost() { return RunHost(steps); }
@@ -238,7 +244,7 @@ TEST_F(DesktopTest, AKeyboardOnlyJourneyStoresADayOnTheServer) {
     EXPECT_EQ(RunHost(), 0);
     const QList<QVariantList> days = DaysOf(kCarla);
     ASSERT_EQ(days.size(), 1);
-    EXPECT_EQ(days[0][0].toString(), "2020-01-18");
+    EXPECT_EQ(days[0][0].toString(), "2027-01-18");
     EXPECT_EQ(days[0][1].toString(), "Consulta médica");
 }
 
@@ -361,17 +367,19 @@ TEST_F(DesktopTest, TheScreenMaximisedSpreadsItsCalendarsAndRestoredGoesBack) {
     EXPECT_EQ(restored, normal);
 }
 
-// The year range is the screen's, 1990 to 2020, unless the example module that widens it is
-// installed beside the package (it is not here).
-TEST_F(DesktopTest, The2021YearIsRefusedWithTheScreensRange) {
+// The resource module shipped beside the package widens the year to 2099: the screen opens on
+// the current year, and a year past 2099 is refused with the module's message. (The package's own
+// form keeps 1990 to 2020: tests/scenarios/screen_header_year.scenario.)
+TEST_F(DesktopTest, TheCurrentYearOpensAndAYearPast2099IsRefused) {
     options.operador = kAna;
     options.open = true;
-    QString shown;
+    QString shown, opened;
     steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_Tab); });
     steps.Then(
         "in the year", [] { return Focused(QStringLiteral("spcAno")); },
-        [] {
-            TGuiSteps::Type(QStringLiteral("2021"));
+        [&opened] {
+            opened = Named(QStringLiteral("spcAno"))->findChild<QLineEdit*>()->text();
+            TGuiSteps::Type(QStringLiteral("2100"));
             TGuiSteps::Key(Qt::Key_Tab);
         });
     steps.Then(
@@ -384,7 +392,8 @@ TEST_F(DesktopTest, The2021YearIsRefusedWithTheScreensRange) {
         "back in the year", [] { return NoModal() && Focused(QStringLiteral("spcAno")); }, [] {});
     CloseHost();
     EXPECT_EQ(RunHost(), 0);
-    EXPECT_EQ(shown, "Ano deve estar entre 1990 e 2020.");
+    EXPECT_EQ(opened, "2027");
+    EXPECT_EQ(shown, "Ano deve estar entre 1990 e 2099.");
 }
 
 TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {

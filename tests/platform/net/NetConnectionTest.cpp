@@ -3,12 +3,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include "OwnerOnlyFile.h"
 #include "TestServer.h"
@@ -41,6 +43,7 @@ protected:
         };
     }
     void TearDown() override {
+        TNetConnection::SetStateObserver(nullptr);
         TNetConnection::SetCallTimeoutMs(120000);
         TNetConnection::SetAccessToken({});
         TNetConnection::SetReconnect(true);
@@ -96,6 +99,42 @@ TEST_F(NetConnectionTest, ConnectingRunsBeforeConnectEveryTimeAndOpensTheModule)
     connection.SetConnected(false);
     connection.SetConnected(true);
     EXPECT_EQ(beforeConnects, 2);
+}
+
+QString StatesNow() {
+    QStringList states;
+    for (TConnectionState state : TNetConnection::States())
+        states << (state == TConnectionState::Connected    ? "connected"
+                   : state == TConnectionState::Connecting ? "connecting"
+                                                           : "disconnected");
+    return states.join(',');
+}
+
+// Each change of state is told as it happens, as the host's status bar shows it: a connect, the
+// server going away while no call runs, the reconnect of the next call, a connection that comes
+// and goes, a disconnect.
+TEST_F(NetConnectionTest, TellsEveryChangeOfItsStateAsItHappens) {
+    QStringList seen;
+    TNetConnection::SetStateObserver([&seen] { seen << StatesNow(); });
+    const auto take = [&seen] { return std::exchange(seen, {}); };
+    connection.SetConnected(true);
+    EXPECT_EQ(take(), QStringList({"connecting", "connected"}));
+    server->Stop();
+    QElapsedTimer waited;
+    waited.start();
+    while (seen.isEmpty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(take(), QStringList({"disconnected"}));
+    server->Restart();
+    EXPECT_TRUE(Days("")["status"].toObject()["ok"].toBool());
+    EXPECT_EQ(take(), QStringList({"connecting", "connected"}));
+    {
+        TNetConnection another{nullptr};
+        EXPECT_EQ(take(), QStringList({"connected,disconnected"}));
+    }
+    EXPECT_EQ(take(), QStringList({"connected"}));
+    connection.SetConnected(false);
+    EXPECT_EQ(take(), QStringList({"disconnected"}));
 }
 
 TEST_F(NetConnectionTest, DatesTravelByValueAndByReference) {
