@@ -27,6 +27,7 @@ public:
     void SetDataField(const QString& name) { link_.SetFieldName(name); }
 
     bool IsMarked(int day) const override;
+    bool DayMarksKnown() const override;
 
 protected:
     void DateChanged() override { RebuildMarks(); }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/Font.h"
+#include "core/ShortCut.h"
 
 namespace QtAppearance {
 
@@ -168,13 +169,7 @@ QPalette ReadablePalette(QPalette palette) {
 }
 
 QString PlainCaption(const QString& caption) {
-    QString plain;
-    plain.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-        plain += caption[i];
-    }
-    return plain;
+    return TShortCut::TextOfCaption(caption);
 }
 
 }  // namespace QtAppearance

@@ -4,14 +4,36 @@
 #include <QPainter>
 
 #include "Appearance.h"
-#include "PaintedWidget.h"
+#include "CalendarAccessible.h"
 #include "controls/NCalendar.h"
 #include "core/UserInput.h"
 
 TCalendarWidget::TCalendarWidget(TNCalendar& calendar, QWidget* parent)
-    : TControlWidget(calendar, new TPaintedWidget(parent)), calendar_(calendar) {
-    static_cast<TPaintedWidget*>(Widget())->SetPainter(
-        [this](QPainter& painter, const QRect& rect) { Paint(painter, rect); });
+    : TControlWidget(calendar, new TCalendarSurface(parent)), calendar_(calendar) {
+    CalendarAccessible::Install();
+    Surface().SetPainter([this](QPainter& painter, const QRect& rect) { Paint(painter, rect); });
+    Surface().Bind(&calendar_,
+                   [this] { return calendar_.Day() >= 1 ? CellOf(calendar_.Day()) : QRect(); });
+}
+
+TCalendarSurface& TCalendarWidget::Surface() const {
+    return *static_cast<TCalendarSurface*>(Widget());
+}
+
+// The control may be gone already: the surface, deleted later, no longer reads it.
+void TCalendarWidget::Discard() {
+    if (Widget()) Surface().Forget();
+    TControlWidget::Discard();
+}
+
+void TCalendarWidget::ApplyValue() {
+    Widget()->update();
+    Surface().DayChanged();
+}
+
+void TCalendarWidget::ApplyContent() {
+    Widget()->update();
+    Surface().DayChanged();
 }
 
 namespace {

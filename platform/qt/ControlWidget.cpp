@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "Appearance.h"
+#include "controls/AccessibleName.h"
 #include "core/Control.h"
 #include "core/UserInput.h"
 #include "core/WinControl.h"
@@ -45,6 +46,7 @@ void TControlWidget::Refresh(TProp prop) {
     switch (prop) {
         case TProp::Text:
             ApplyText();
+            ApplyAccessibleName();
             break;
         case TProp::Enabled:
             widget_->setEnabled(control_.Enabled());
@@ -59,6 +61,7 @@ void TControlWidget::Refresh(TProp prop) {
         // its changes are not announced, so following it would leave stale tool tips.
         case TProp::Hint:
             ApplyHint();
+            ApplyAccessibleName();
             break;
         case TProp::Checked:
             ApplyChecked();
@@ -79,6 +82,18 @@ void TControlWidget::Refresh(TProp prop) {
 
 void TControlWidget::ApplyHint() {
     widget_->setToolTip(control_.Hint());
+}
+
+// The name goes on the widget that holds the focus too (the line of a spin edit), which is the
+// one a screen reader reads as the focus arrives. A hint that is not the name describes it.
+void TControlWidget::ApplyAccessibleName() {
+    const QString name = AccessibleNameOf(control_);
+    const QString description = control_.Hint() == name ? QString() : control_.Hint();
+    for (QWidget* w : {widget_.data(), FocusTarget()}) {
+        if (!w) continue;
+        w->setAccessibleName(name);
+        w->setAccessibleDescription(description);
+    }
 }
 
 void TControlWidget::ApplyColor() {

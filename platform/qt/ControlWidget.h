@@ -66,6 +66,8 @@ public:
 protected:
     virtual void ApplyText() {}
     virtual void ApplyHint();
+    // The name and description a screen reader gives the control (controls/AccessibleName.h).
+    void ApplyAccessibleName();
     virtual void ApplyColor();
     virtual void ApplyFont();
     // The control's font as drawn: the layer's, at the zoom.

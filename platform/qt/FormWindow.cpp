@@ -100,9 +100,9 @@ void TFormWindow::BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea) {
     if (kind_ == TKind::Dialog) {
         column->addWidget(client);
     } else {
-        auto* scroll = new TClientScroll(container);
-        scroll->setWidget(client);
-        column->addWidget(scroll);
+        clientScroll_ = new TClientScroll(container);
+        clientScroll_->setWidget(client);
+        column->addWidget(clientScroll_);
     }
     container->setFocusPolicy(Qt::NoFocus);
     if (kind_ == TKind::MdiChild) {
@@ -159,6 +159,11 @@ void TFormWindow::FitToForm() {
     }
     Widget()->setMinimumSize(ClientSize());
     QWidget* frame = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : frame_.data();
+    // The layouts up to the frame learn the client's new size at once, not at their next pass.
+    for (QWidget* w = clientScroll_; w; w = w == frame ? nullptr : w->parentWidget()) {
+        w->updateGeometry();
+        if (w->layout()) w->layout()->invalidate();
+    }
     frame->resize(frame->sizeHint().expandedTo(frame->minimumSizeHint()));
     QRect room =
         subWindow_ && subWindow_->mdiArea() ? subWindow_->mdiArea()->viewport()->rect() : QRect();

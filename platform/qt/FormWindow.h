@@ -17,6 +17,7 @@ class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
+class QScrollArea;
 class TComponent;
 class TForm;
 class TMenuBarBinding;
@@ -63,6 +64,8 @@ private:
     QPointer<QMdiSubWindow> subWindow_;
     QPointer<QMainWindow> mainWindow_;
     QMenuBar* menuBarWidget_ = nullptr;
+    // Scrolls the client of a window other than a dialog.
+    QPointer<QScrollArea> clientScroll_;
     std::function<void()> onResized_;
     std::unique_ptr<QObject> resizeWatch_;
     std::unique_ptr<TMenuBarBinding> menuBar_;

@@ -1,5 +1,7 @@
 #include "RadioWidget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 
@@ -10,7 +12,7 @@ namespace {
 
 // Styles draw the focus frame only after a focus change by the keyboard, which Qt never sees
 // here (the layer moves the focus): the frame follows Qt's focus, which follows the layer's.
-class TFocusShowingRadio : public QRadioButton {
+class TRadioView : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
 
@@ -21,10 +23,40 @@ protected:
     }
 };
 
+// Qt calls a radio button that is not auto-exclusive a check box; this one is a radio button of
+// its group all the same (the layer keeps the group exclusive).
+class TRadioInterface : public QAccessibleWidget {
+public:
+    explicit TRadioInterface(QRadioButton* radio)
+        : QAccessibleWidget(radio, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString text = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !text.isEmpty()) return text;
+        return QtAppearance::PlainCaption(static_cast<QRadioButton*>(widget())->text());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = static_cast<QRadioButton*>(widget())->isChecked();
+        return state;
+    }
+};
+
+QAccessibleInterface* RadioFactory(const QString&, QObject* object) {
+    auto* radio = dynamic_cast<TRadioView*>(object);
+    return radio ? new TRadioInterface(radio) : nullptr;
+}
+
 }  // namespace
 
 TRadioWidget::TRadioWidget(TControl& control, QWidget* parent)
-    : TControlWidget(control, new TFocusShowingRadio(parent)) {
+    : TControlWidget(control, new TRadioView(parent)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(RadioFactory);
+        return true;
+    }();
+    (void)installed;
     // The layer keeps its group exclusive; Qt must not uncheck anything by itself.
     Radio().setAutoExclusive(false);
 }

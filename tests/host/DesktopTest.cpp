@@ -1,120 +1,23 @@
-// The host as a person meets it, in process with its real windows, the real package loaded from
-// beside the executable with the resource module shipped beside it (as scripts/run.sh and an
-// installation run it) and the real server on a loopback port: start-up errors, the sign-in, a
-// keyboard-only journey that stores a day, Escape in each dialog and in the question box, the
-// screen maximised and restored, and every form's texts within their controls. Today is a day of
-// 2027, past the form's own last year.
-#include <gtest/gtest.h>
-
+// The host as a person meets it (DesktopFixture.h): start-up errors, the sign-in, a keyboard-only
+// journey that stores a day, Escape in each dialog and in the question box, the menus, the screen
+// maximised and restored, the current year, the help, the window's geometry kept, and every
+// form's texts within their controls.
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
-#include <QToolButton>
 
-#include "GuiSteps.h"
-#include "Host.h"
-#include "HostOptions.h"
-#include "HostSession.h"
-#include "HostWindow.h"
-#include "TestServer.h"
-#include "core/Clock.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "DesktopFixture.h"
+#include "TextRoom.h"
 
 namespace {
-
-const QString kAna = QStringLiteral("000000000001");
-const QString kBruno = QStringLiteral("000000000002");
-const QString kCarla = QStringLiteral("000000000003");
-const QString kScreen = QStringLiteral("Calendário de Dias não Úteis por Operador");
-const QDate kToday(2027, 1, 4);
-
-class DesktopTest : public ::testing::Test {
-protected:
-    DesktopTest() {
-        server.AddOperator(kAna, QStringLiteral("Ana Lúcia"));
-        server.AddOperator(kBruno, QStringLiteral("Bruno"), false);
-        server.AddOperator(kCarla, QStringLiteral("Carla Souza"));
-        server.AddDay(kAna, QDate(2027, 1, 17), QStringLiteral("Aniversário da cidade"));
-        options.porta = server.Port();
-        options.banco = "sqlite:" + server.DatabasePath();
-        Clock::SetToday(kToday);
-    }
-    ~DesktopTest() override { Clock::UseSystemClock(); }
-
-    // Runs the host with the steps; they must all be taken.
-    int RunHost() { return RunHost(steps); }
-    int RunHost(TGuiSteps& run) {
-        THostSession session(options);
-        THost host(session, options);
-        run.Start();
-        const int code = host.Run();
-        EXPECT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
-        EXPECT_TRUE(run.Done());
-        return code;
-    }
-
-    static QWidget* HostWindow() { return TGuiSteps::Window(QStringLiteral("hostWindow")); }
-    static QWidget* Named(const QString& name) {
-        QWidget* window = HostWindow();
-        return window ? window->findChild<QWidget*>(name) : nullptr;
-    }
-    // The screen is open and the focus in its code field.
-    static bool ScreenReady() {
-        auto* code = qobject_cast<QLineEdit*>(Named(QStringLiteral("medCdOperador")));
-        return code && code->hasFocus() && !code->text().isEmpty();
-    }
-    static bool Focused(const QString& name) {
-        QWidget* widget = Named(name);
-        return widget && (widget->hasFocus() || widget->isAncestorOf(QApplication::focusWidget()));
-    }
-    static bool NoModal() {
-        return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
-    }
-    void CloseHost() {
-        steps.Then(
-            "host closes", [] { return HostWindow() != nullptr; }, [] { HostWindow()->close(); });
-    }
-    // From the code field to January's calendar, as a person tabs there.
-    void EnterJanuary() {
-        steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_Tab); });
-        steps.Then(
-            "in the year", [] { return Focused(QStringLiteral("spcAno")); },
-            [] { TGuiSteps::Key(Qt::Key_Tab); });
-    }
-    // Opens a menu of the screen by its accelerator and chooses an item by its own.
-    void Menu(const char* name, int menuKey, int itemKey, TGuiSteps::TCondition ready) {
-        steps.Then(name, std::move(ready), [menuKey, itemKey] {
-            TGuiSteps::Key(menuKey, Qt::AltModifier);
-            TGuiSteps::Key(itemKey);
-        });
-    }
-    QList<QVariantList> DaysOf(const QString& code) {
-        return server.Query(
-            "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? ORDER BY DTFERIOPER",
-            {code});
-    }
-
-    TTestServer server;
-    THostOptions options;
-    TGuiSteps steps;
-};
 
 TEST_F(DesktopTest, AStartUpErrorIsShownInAMessageBoxAsWell) {
     options.operador = QStringLiteral("77");
@@ -159,7 +62,8 @@ TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheS
             HostWindow()->close();
         });
     EXPECT_EQ(RunHost(), 0);
-    EXPECT_EQ(listed, QStringList({"000000000001 - Ana Lúcia", "000000000003 - Carla Souza"}));
+    EXPECT_EQ(listed, QStringList({"000000000001 - Ana Lúcia", "000000000003 - Carla Souza",
+                                   "000000000004 - João da Silva"}));
     EXPECT_EQ(statusOperator, "Operador: 000000000003 - Carla Souza");
 }
 
@@ -424,6 +328,7 @@ TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {
 }
 
 // The geometry goes to a file of its own when the window closes and comes back at the next start.
+// The size fits the screen at scale 2 too (800 × 500 there), where a larger one opens maximised.
 TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
     options.operador = kAna;
     QFile::remove(THostWindow::GeometryFile());
@@ -431,7 +336,7 @@ TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
     steps.Then(
         "first run", [] { return HostWindow() != nullptr; },
         [&first] {
-            HostWindow()->resize(900, 640);
+            HostWindow()->resize(700, 440);
             first = HostWindow()->size();
             HostWindow()->close();
         });
@@ -444,78 +349,9 @@ TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
             HostWindow()->close();
         });
     EXPECT_EQ(RunHost(again), 0);
-    EXPECT_EQ(first, QSize(900, 640));
+    EXPECT_EQ(first, QSize(700, 440));
     EXPECT_EQ(second, first);
     EXPECT_TRUE(QFile::exists(THostWindow::GeometryFile()));
-}
-
-// ---- texts within their controls
-
-struct TClipped {
-    QString widget;
-    QString text;
-};
-
-QString Describe(const std::vector<TClipped>& clipped) {
-    QStringList lines;
-    for (const TClipped& c : clipped) lines << c.widget + ": " + c.text;
-    return lines.join('\n');
-}
-
-// The room a widget's text has, and the text: a label's contents (and the label within its
-// parent), a line edit's text area, a button's face less its margins, a radio button's beside
-// its indicator, a group box's title strip.
-void CheckTexts(QWidget& window, std::vector<TClipped>& clipped) {
-    const auto check = [&clipped](QWidget& w, const QString& text, int room, int height) {
-        if (text.isEmpty() || !w.isVisible()) return;
-        const QFontMetrics metrics(w.font());
-        if (metrics.horizontalAdvance(text) > room || metrics.height() > height)
-            clipped.push_back({w.objectName(), QStringLiteral("\"%1\" needs %2×%3, has %4×%5")
-                                                   .arg(text)
-                                                   .arg(metrics.horizontalAdvance(text))
-                                                   .arg(metrics.height())
-                                                   .arg(room)
-                                                   .arg(height)});
-    };
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->window() != &window || label->objectName().isEmpty()) continue;
-        int room = label->contentsRect().width();
-        if (QWidget* parent = label->parentWidget())
-            room = qMin(room, parent->width() - label->x());
-        check(*label, label->text(), room, label->contentsRect().height());
-    }
-    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
-        if (edit->window() != &window) continue;
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(
-                                                  QStyle::PM_DefaultFrameWidth, &option, edit)
-                                            : 0;
-        const QRect area = edit->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-                               .marginsRemoved(edit->textMargins());
-        // A line edit keeps two pixels on each side of its text.
-        check(*edit, edit->text(), area.width() - 4, area.height());
-    }
-    for (QToolButton* button : window.findChildren<QToolButton*>()) {
-        if (button->window() != &window || button->toolButtonStyle() != Qt::ToolButtonTextOnly)
-            continue;
-        if (button->objectName().isEmpty()) continue;
-        check(*button, button->text(), button->width() - 4, button->height() - 2);
-    }
-    for (QRadioButton* radio : window.findChildren<QRadioButton*>()) {
-        if (radio->window() != &window) continue;
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        const int indicator =
-            radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, radio) +
-            radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, radio);
-        check(*radio, radio->text(), radio->width() - indicator, radio->height());
-    }
-    for (QGroupBox* box : window.findChildren<QGroupBox*>()) {
-        if (box->window() != &window) continue;
-        check(*box, box->title(), box->width() - 16, box->height());
-    }
 }
 
 TEST_F(DesktopTest, EveryFormShowsItsTextsWhole) {

@@ -61,7 +61,8 @@ protected:
         const QImage image = WidgetOf(*form->dbcMes).grab().toImage();
         std::map<QRgb, int> count;
         for (int y = strip.top(); y <= strip.bottom(); ++y)
-            for (int x = strip.left(); x <= strip.right(); ++x) ++count[image.pixel(x, y) | 0xff000000u];
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                ++count[image.pixel(x, y) | 0xff000000u];
         return count;
     }
     // The colour most unlike the strip's most frequent one: the letters on their band.
