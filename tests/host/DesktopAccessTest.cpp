@@ -61,7 +61,8 @@ TEST_F(DesktopTest, AutomaticRegistrationByTheKeyboardAloneIncludesAndExcludesAR
     };
     const auto open = [] { TGuiSteps::Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); };
     EnterJanuary();
-    steps.Then("in January", [] { return Focused(QStringLiteral("dbc1")); }, open);
+    steps.Then(
+        "in January", [] { return Focused(QStringLiteral("dbc1")); }, open);
     steps.Then(
         "on Incluir", [&] { return dialog() && ModalFocus("rbtIncluir"); },
         [&] {
@@ -81,7 +82,8 @@ TEST_F(DesktopTest, AutomaticRegistrationByTheKeyboardAloneIncludesAndExcludesAR
             TGuiSteps::Type(QStringLiteral("Treinamento"));
             TGuiSteps::Key(Qt::Key_Return);
         });
-    steps.Then("included", [] { return NoModal() && Focused(QStringLiteral("dbc1")); }, open);
+    steps.Then(
+        "included", [] { return NoModal() && Focused(QStringLiteral("dbc1")); }, open);
     steps.Then(
         "again on Incluir", [&] { return dialog() && ModalFocus("rbtIncluir"); },
         [] { TGuiSteps::Key(Qt::Key_Right); });
@@ -274,7 +276,8 @@ struct TExpectedName {
 };
 
 QWidget* Input(QWidget* window, const TExpectedName& e) {
-    QWidget* widget = window ? window->findChild<QWidget*>(QString::fromLatin1(e.control)) : nullptr;
+    QWidget* widget =
+        window ? window->findChild<QWidget*>(QString::fromLatin1(e.control)) : nullptr;
     return widget && e.read == TRead::ItsLine ? widget->findChild<QLineEdit*>() : widget;
 }
 
@@ -343,8 +346,7 @@ TEST_F(DesktopTest, AScreenReaderFindsEveryControlByItsNameAndRole) {
             TGuiSteps::Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         });
     steps.Then(
-        "dialog",
-        [] { return TGuiSteps::ModalTitled(QStringLiteral("Cadastramento Automático")); },
+        "dialog", [] { return TGuiSteps::ModalTitled(QStringLiteral("Cadastramento Automático")); },
         [&] {
             QWidget* modal = QApplication::activeModalWidget();
             for (const TExpectedName& e : inDialog)

@@ -102,4 +102,3 @@ protected:
     THostOptions options;
     TGuiSteps steps;
 };
-

@@ -16,8 +16,7 @@ namespace {
 // The sizes tried: the designed size, sizes between it and the host's whole area, that area.
 std::vector<QSize> SizesBetween(const QSize& designed, const QSize& whole, int steps) {
     std::vector<QSize> sizes;
-    for (int i = 0; i <= steps; ++i)
-        sizes.push_back(designed + (whole - designed) * i / steps);
+    for (int i = 0; i <= steps; ++i) sizes.push_back(designed + (whole - designed) * i / steps);
     return sizes;
 }
 
@@ -74,11 +73,13 @@ TEST_F(DesktopTest, AtEverySizeNoTextIsClippedAndEveryPartCanBeReached) {
             QStringLiteral("size %1 laid out").arg(i),
             [&, i] { return sub->size() == sizes[size_t(i)]; },
             [&, i] {
-                check(QStringLiteral("%1×%2").arg(sizes[size_t(i)].width()).arg(
-                    sizes[size_t(i)].height()));
+                check(QStringLiteral("%1×%2")
+                          .arg(sizes[size_t(i)].width())
+                          .arg(sizes[size_t(i)].height()));
             });
     }
-    steps.Then("maximise", [] { return true; }, [&] { sub->showMaximized(); });
+    steps.Then(
+        "maximise", [] { return true; }, [&] { sub->showMaximized(); });
     steps.Then(
         "maximised", [&] { return sub->isMaximized() && sub->size() == area->viewport()->size(); },
         [&] {

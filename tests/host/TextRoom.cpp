@@ -4,8 +4,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
@@ -58,8 +58,8 @@ public:
         if (text.isEmpty() || !w.isVisible()) return;
         const QFontMetrics metrics(font);
         const int width = metrics.horizontalAdvance(text);
-        const int height = needed == THeight::Line ? metrics.height()
-                                                   : metrics.tightBoundingRect(text).height();
+        const int height =
+            needed == THeight::Line ? metrics.height() : metrics.tightBoundingRect(text).height();
         QString by;
         if (width > room.width() || height > room.height())
             Report(w, QStringLiteral("\"%1\" needs %2×%3, has %4×%5")
@@ -75,7 +75,8 @@ public:
 private:
     // Where the text's glyphs stand when drawn at the room's top left.
     static QRect Glyphs(const QString& text, const QRect& room, const QFontMetrics& metrics) {
-        return metrics.tightBoundingRect(text).translated(room.left(), room.top() + metrics.ascent());
+        return metrics.tightBoundingRect(text).translated(room.left(),
+                                                          room.top() + metrics.ascent());
     }
     void Report(const QWidget& w, const QString& what) {
         clipped_.push_back({w.objectName().isEmpty()
