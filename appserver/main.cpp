@@ -6,21 +6,25 @@
 #include <cstdio>
 
 #include "ConfigFile.h"
-#include "Log.h"
-#include "MemoryRelease.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
 #include "SystemdNotify.h"
 #include "admin/AdminCommand.h"
+#include "base/Log.h"
+#include "base/TestHooks.h"
+#include "calendar/RdmCalendOper.h"
 #include "net/DescriptorLimit.h"
+#include "net/MemoryRelease.h"
 #include "net/Server.h"
 #include "net/TlsSettings.h"
+#include "rpc/DispatcherSource.h"
 #include "rpc/ModuleRegistry.h"
+#include "rpc/ServerContext.h"
 #include "settings/CommandLineTexts.h"
 #include "storage/Database.h"
 #include "storage/Migrations.h"
 #include "storage/Schema.h"
-#include "storage/TestHooks.h"
+#include "wire/Protocol.h"
 
 using namespace kov::appserver;
 
@@ -30,6 +34,16 @@ constexpr int kExitUsage = 2;
 constexpr int kExitStartup = 1;
 // Descriptors beside the connections' own: the listener, database files and sockets, logs.
 constexpr qint64 kSpareDescriptors = 256;
+
+// The remote data modules this server offers, by the name a client opens.
+ModuleRegistry serverModules() {
+    ModuleRegistry registry;
+    registry.add(QLatin1String(kov::wire::protocol::kCalendOperModule),
+                 [](Database& database, const SessionIdentity& identity) {
+                     return std::make_unique<RdmCalendOper>(database, identity);
+                 });
+    return registry;
+}
 
 int fail(const QString& message, int code) {
     qCCritical(lcAppServer).noquote() << message;
@@ -173,11 +187,14 @@ int main(int argc, char* argv[]) {
 
     warnWhenFewDescriptors(options);
     const bool encrypted = tlsSettings.has_value();
+    // The sessions' context outlives the server, whose threads read it until they end.
+    const ServerContext context{*uri, serverModules(), token, options.limits};
     Server server(
-        ServerContext{
-            *uri, ModuleRegistry::standard(), token, options.limits,
-            encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings)) : nullptr},
-        static_cast<int>(options.threads));
+        TransportSettings{
+            options.limits,
+            encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings)) : nullptr,
+            token.has_value()},
+        DispatcherSource::factory(context), static_cast<int>(options.threads));
     if (!server.listen(options.listenAddress, static_cast<quint16>(options.port))) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
                         .arg(options.listenAddress.toString())

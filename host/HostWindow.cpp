@@ -51,7 +51,6 @@ THostWindow::THostWindow(const TSession& session, std::function<void()> openCale
 // Saved when the window goes rather than on its close event, which the view takes to ask the main
 // form to close.
 THostWindow::~THostWindow() {
-    TNetConnection::SetStateObserver(nullptr);
     QSettings settings(GeometryFile(), QSettings::IniFormat);
     settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
 }
@@ -92,8 +91,10 @@ void THostWindow::BuildStatusBar(const TSession& session) {
     statusBar()->addWidget(server);
     statusBar()->addWidget(connection_);
     statusBar()->addPermanentWidget(operador);
-    // The screens own their connections; the bar shows their state whenever it changes.
-    TNetConnection::SetStateObserver([this] { connection_->setText(ConnectionText()); });
+}
+
+void THostWindow::ShowConnectionState() {
+    connection_->setText(ConnectionText());
 }
 
 QString THostWindow::ConnectionText() {

@@ -33,6 +33,9 @@ public:
 
     // The connection state as the status bar shows it, from the screens' connections now.
     static QString ConnectionText();
+    // Shows it; the host runs this whenever a connection's state changes (its session's state
+    // observer), so the bar follows the connections as they connect, fail and come back.
+    void ShowConnectionState();
     // Where the geometry is kept: a file of its own beside the user's other settings.
     static QString GeometryFile();
 

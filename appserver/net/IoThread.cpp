@@ -4,13 +4,11 @@
 
 #include <QTcpSocket>
 
-#include "Log.h"
-#include "MemoryRelease.h"
+#include "base/Log.h"
 #include "net/ClientConnection.h"
+#include "net/MemoryRelease.h"
 #include "net/SocketFactory.h"
-#include "rpc/Dispatcher.h"
-#include "rpc/ServerContext.h"
-#include "storage/Database.h"
+#include "net/TransportSettings.h"
 
 namespace kov::appserver {
 
@@ -21,51 +19,46 @@ constexpr int kTrimDelayMilliseconds = 1000;
 
 }  // namespace
 
-IoThread::IoThread(int number, const ServerContext& context, AccessFailures& failures)
-    : m_number(number), m_context(context), m_failures(failures) {}
+IoThread::IoThread(int number, const TransportSettings& settings,
+                   const SessionSourceFactory& sessions, AccessFailures& failures)
+    : m_number(number), m_settings(settings), m_makeSessions(sessions), m_failures(failures) {}
 
-// Connections first: their dispatchers' modules use the database.
+// Connections first: their sessions use what the source holds.
 IoThread::~IoThread() {
     qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
-    m_database.reset();
+    m_sessions.reset();
 }
 
 void IoThread::start() {
-    const QString label = QStringLiteral("I/O thread %1").arg(m_number + 1);
-    m_database = std::make_unique<Database>(m_context.database,
-                                            QStringLiteral("io-%1").arg(m_number + 1), label);
-    if (std::optional<StoreFailure> failed = m_database->open()) {
-        qCWarning(lcAppServer).noquote()
-            << label << "has no database connection yet; its calls fail until it has one";
-    }
+    m_sessions = m_makeSessions(m_number);
     m_trimTimer = new QTimer(this);
     m_trimTimer->setSingleShot(true);
     m_trimTimer->setInterval(kTrimDelayMilliseconds);
     connect(m_trimTimer, &QTimer::timeout, this, &MemoryRelease::releaseFreeMemory);
 }
 
-void IoThread::adopt(qintptr descriptor, int id, bool refuse) {
+void IoThread::adopt(qintptr descriptor, int id, Admission admission) {
     if (m_stopping) {
         ::close(static_cast<int>(descriptor));
-        emit connectionClosed(m_number, refuse);
+        emit connectionClosed(m_number, admission);
         return;
     }
     QString reason;
-    QTcpSocket* socket = SocketFactory::create(descriptor, nullptr, m_context.tls.get(), &reason);
+    QTcpSocket* socket = SocketFactory::create(descriptor, nullptr, m_settings.tls.get(), &reason);
     if (!socket) {
         qCWarning(lcAppServer).noquote()
             << "connection" << id << "could not take the socket:" << reason;
-        emit connectionClosed(m_number, refuse);
+        emit connectionClosed(m_number, admission);
         return;
     }
     auto* connection = new ClientConnection(
-        socket, id, ClientConnection::Shared{m_context, *m_database, m_failures}, this);
+        socket, id, ClientConnection::Shared{m_settings, *m_sessions, m_failures}, this);
     ++m_open;
-    connect(connection, &ClientConnection::closed, this, [this, refuse] { release(refuse); });
+    connect(connection, &ClientConnection::closed, this, [this, admission] { release(admission); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,
             qOverload<>(&QTimer::start));
-    if (refuse) {
-        connection->refuse(Dispatcher::tooManyConnectionsLine(m_context.limits.maxConnections));
+    if (admission == Admission::Refuse) {
+        connection->refuse(m_sessions->tooManyConnectionsLine(m_settings.limits.maxConnections));
     } else {
         connection->start();
     }
@@ -78,9 +71,9 @@ void IoThread::stop() {
     reportStoppedWhenEmpty();
 }
 
-void IoThread::release(bool refused) {
+void IoThread::release(Admission admission) {
     --m_open;
-    emit connectionClosed(m_number, refused);
+    emit connectionClosed(m_number, admission);
     reportStoppedWhenEmpty();
 }
 

@@ -1,5 +1,5 @@
-// One I/O thread's share of the server: its database connection and the client connections
-// given to it, all served by the thread's event loop.
+// One I/O thread's share of the server: its source of sessions and the client connections given
+// to it, all served by the thread's event loop.
 #pragma once
 
 #include <QObject>
@@ -7,43 +7,47 @@
 #include <QTimer>
 #include <memory>
 
+#include "net/SessionSource.h"
+
 namespace kov::appserver {
 
 class AccessFailures;
-class Database;
-struct ServerContext;
+struct TransportSettings;
 
-// Lives on its own QThread; every slot runs there. The database connection is opened when the
+// A connection taken to be served, or only to be told that the server is full.
+enum class Admission { Serve, Refuse };
+
+// Lives on its own QThread; every slot runs there. The source of sessions is made when the
 // thread starts and serves every connection of the thread, one call at a time (calls are
-// handled inline). Nothing of a connection's acceptance depends on it: a connection is taken
-// and answered while the database is down, and its calls then get the store's failure status.
+// handled inline).
 class IoThread : public QObject {
     Q_OBJECT
 public:
     // `number`: the thread's index in the server, 0 for the first.
-    IoThread(int number, const ServerContext& context, AccessFailures& failures);
+    IoThread(int number, const TransportSettings& settings, const SessionSourceFactory& sessions,
+             AccessFailures& failures);
     ~IoThread() override;
 
 public slots:
     void start();
-    // Serves the connection on `descriptor`; with `refuse`, sends it the over-limit line and
-    // closes it.
-    void adopt(qintptr descriptor, int id, bool refuse);
+    // Serves the connection on `descriptor`, or sends it the over-limit line and closes it.
+    void adopt(qintptr descriptor, int id, Admission admission);
     // Closes every connection once its answers are out; stopped() follows when the last is gone.
     void stop();
 
 signals:
-    void connectionClosed(int thread, bool refused);
+    void connectionClosed(int thread, Admission admission);
     void stopped(int thread);
 
 private:
-    void release(bool refused);
+    void release(Admission admission);
     void reportStoppedWhenEmpty();
 
     int m_number;
-    const ServerContext& m_context;
+    const TransportSettings& m_settings;
+    const SessionSourceFactory& m_makeSessions;
     AccessFailures& m_failures;
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<SessionSource> m_sessions;
     QTimer* m_trimTimer = nullptr;
     int m_open = 0;
     bool m_stopping = false;

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "net/IoThread.h"
 
 namespace kov::appserver {
@@ -25,8 +25,12 @@ constexpr qint64 kRefusalLogIntervalMs = 1000;
 
 }  // namespace
 
-Server::Server(ServerContext context, int threadCount, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_threads(std::size_t(threadCount)) {
+Server::Server(TransportSettings settings, SessionSourceFactory sessions, int threadCount,
+               QObject* parent)
+    : QObject(parent),
+      m_settings(std::move(settings)),
+      m_sessions(std::move(sessions)),
+      m_threads(std::size_t(threadCount)) {
     connect(&m_listener, &ConnectionListener::accepted, this, &Server::accept);
     connect(&m_listener, &QTcpServer::acceptError, this, [this] {
         qCWarning(lcAppServer).noquote()
@@ -37,10 +41,10 @@ Server::Server(ServerContext context, int threadCount, QObject* parent)
         Thread& slot = m_threads[std::size_t(i)];
         slot.thread = new QThread(this);
         slot.thread->setObjectName(QStringLiteral("io-%1").arg(i + 1));
-        slot.io = new IoThread(i, m_context, m_failures);
+        slot.io = new IoThread(i, m_settings, m_sessions, m_failures);
         slot.io->moveToThread(slot.thread);
         connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
-        // Deleted on its own thread as that thread ends, with the database connection it owns.
+        // Deleted on its own thread as that thread ends, with the session source it owns.
         connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
         connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
         connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
@@ -87,12 +91,12 @@ void Server::accept(qintptr descriptor) {
         ::close(static_cast<int>(descriptor));
         return;
     }
-    if (m_open >= m_context.limits.maxConnections) {
+    if (m_open >= m_settings.limits.maxConnections) {
         refuse(descriptor);
         return;
     }
     ++m_open;
-    hand(descriptor, false);
+    hand(descriptor, Admission::Serve);
 }
 
 // One log line a second at most, however many are refused.
@@ -104,7 +108,7 @@ void Server::refuse(qintptr descriptor) {
             << QStringLiteral(
                    "connection refused: limit of %1 reached (%2 refused since the last "
                    "such line)")
-                   .arg(m_context.limits.maxConnections)
+                   .arg(m_settings.limits.maxConnections)
                    .arg(m_refusedUnlogged);
         m_refusedUnlogged = 0;
         m_sinceRefusalLogged.start();
@@ -114,7 +118,7 @@ void Server::refuse(qintptr descriptor) {
         return;
     }
     ++m_refusing;
-    hand(descriptor, true);
+    hand(descriptor, Admission::Refuse);
 }
 
 Server::Thread& Server::leastLoaded() {
@@ -122,19 +126,19 @@ Server::Thread& Server::leastLoaded() {
                              [](const Thread& a, const Thread& b) { return a.load < b.load; });
 }
 
-void Server::hand(qintptr descriptor, bool refuse) {
+void Server::hand(qintptr descriptor, Admission admission) {
     Thread& slot = leastLoaded();
     ++slot.load;
     const int id = m_nextId++;
     IoThread* io = slot.io;
     QMetaObject::invokeMethod(
-        io, [io, descriptor, id, refuse] { io->adopt(descriptor, id, refuse); },
+        io, [io, descriptor, id, admission] { io->adopt(descriptor, id, admission); },
         Qt::QueuedConnection);
 }
 
-void Server::connectionClosed(int thread, bool refused) {
+void Server::connectionClosed(int thread, Admission admission) {
     --m_threads[std::size_t(thread)].load;
-    if (refused) {
+    if (admission == Admission::Refuse) {
         --m_refusing;
     } else {
         --m_open;

@@ -10,13 +10,13 @@
 
 #include "net/AccessFailures.h"
 #include "net/ConnectionListener.h"
-#include "rpc/ServerContext.h"
+#include "net/IoThread.h"
+#include "net/SessionSource.h"
+#include "net/TransportSettings.h"
 
 class QThread;
 
 namespace kov::appserver {
-
-class IoThread;
 
 // Connection model: each accepted connection is given to the I/O thread serving the fewest,
 // and stays there for its whole life; each I/O thread runs an event loop over many
@@ -26,12 +26,15 @@ class IoThread;
 //
 // Over limits.maxConnections, a connection gets one -32005 line and is closed; at most
 // kMaxRefusing such answers are under way at once, and beyond that a connection is closed
-// unanswered. stop(): no new connection is accepted; each connection finishes the call it is
-// running, sends its answers and closes; stopped() follows once every I/O thread has ended.
+// unanswered. What the messages of a connection mean is the business of the session that
+// `sessions` makes for it, on its thread. stop(): no new connection is accepted; each connection
+// finishes the call it is running, sends its answers and closes; stopped() follows once every I/O
+// thread has ended.
 class Server : public QObject {
     Q_OBJECT
 public:
-    Server(ServerContext context, int threadCount, QObject* parent = nullptr);
+    Server(TransportSettings settings, SessionSourceFactory sessions, int threadCount,
+           QObject* parent = nullptr);
     ~Server() override;
 
     // Logs "listening on ADDRESS:PORT" (the port actually bound, for port 0) on success.
@@ -53,12 +56,13 @@ private:
     void accept(qintptr descriptor);
     void refuse(qintptr descriptor);
     Thread& leastLoaded();
-    void hand(qintptr descriptor, bool refuse);
-    void connectionClosed(int thread, bool refused);
+    void hand(qintptr descriptor, Admission admission);
+    void connectionClosed(int thread, Admission admission);
     void threadEnded(int thread);
     void resumeAccepting();
 
-    ServerContext m_context;
+    TransportSettings m_settings;
+    SessionSourceFactory m_sessions;
     AccessFailures m_failures;
     ConnectionListener m_listener;
     std::vector<Thread> m_threads;

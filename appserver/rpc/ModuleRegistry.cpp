@@ -1,19 +1,6 @@
-// Registration of the server's modules.
 #include "rpc/ModuleRegistry.h"
 
-#include "calendar/RdmCalendOper.h"
-#include "wire/Protocol.h"
-
 namespace kov::appserver {
-
-ModuleRegistry ModuleRegistry::standard() {
-    ModuleRegistry registry;
-    registry.add(QLatin1String(wire::protocol::kCalendOperModule),
-                 [](Database& database, const SessionIdentity& identity) {
-                     return std::make_unique<RdmCalendOper>(database, identity);
-                 });
-    return registry;
-}
 
 std::unique_ptr<RemoteDataModule> ModuleRegistry::create(const QString& name, Database& database,
                                                          const SessionIdentity& identity) const {

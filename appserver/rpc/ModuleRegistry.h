@@ -19,9 +19,6 @@ public:
     using Factory =
         std::function<std::unique_ptr<RemoteDataModule>(Database&, const SessionIdentity&)>;
 
-    // The modules of this server: "KOV13000.rdmCalendOper".
-    static ModuleRegistry standard();
-
     void add(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
     bool contains(const QString& name) const { return m_factories.contains(name); }
     // A fresh instance working on `database` for the session; null for an unknown name.

@@ -56,14 +56,14 @@ TEST(SystemdNotifyTest, ReadyAfterTheDatabaseIsOpenAndStoppingOnSigterm) {
     NotifySocket notify;
     ASSERT_TRUE(notify.bound());
     QTemporaryDir folder;
-    ServerProcess server(
+    TServerProcess server(
         {"--database", "sqlite:" + folder.filePath("kov13000.sqlite"), "--create-schema"});
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
     const QByteArray ready = notify.next(10000);
     EXPECT_TRUE(ready.startsWith("READY=1\n")) << ready.toStdString();
     EXPECT_TRUE(ready.contains("STATUS=")) << ready.toStdString();
     int exitCode = -1;
-    ASSERT_TRUE(server.terminate(&exitCode));
+    ASSERT_TRUE(server.Terminate(&exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(notify.next(5000), QByteArray("STOPPING=1"));
 }

@@ -17,12 +17,9 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "QtPrinters.h"
 #include "TestServer.h"
 #include "core/Clock.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 inline const QString kAna = QStringLiteral("000000000001");
 inline const QString kBruno = QStringLiteral("000000000002");

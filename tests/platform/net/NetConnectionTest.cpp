@@ -14,6 +14,7 @@
 
 #include "OwnerOnlyFile.h"
 #include "TestServer.h"
+#include "TestSession.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
 #include "net/RemoteCallError.h"
@@ -41,12 +42,6 @@ protected:
             connection.SetHost("127.0.0.1");
             connection.SetPort(server->Port());
         };
-    }
-    void TearDown() override {
-        TNetConnection::SetStateObserver(nullptr);
-        TNetConnection::SetCallTimeoutMs(120000);
-        TNetConnection::SetAccessToken({});
-        TNetConnection::SetReconnect(true);
     }
     // While the next call waits for its answer, the server dies and comes back on its port: the
     // call's request was never read, and its answer is lost.
@@ -85,6 +80,8 @@ protected:
     }
 
     std::unique_ptr<TTestServer> server = std::make_unique<TTestServer>();
+    // Its connection settings are the ones the connection follows.
+    TTestSession session{QStringLiteral("000000000001"), QStringLiteral("Teste"), server->Port()};
     TNetConnection connection{nullptr};
     int beforeConnects = 0;
 };
@@ -115,7 +112,12 @@ QString StatesNow() {
 // and goes, a disconnect.
 TEST_F(NetConnectionTest, TellsEveryChangeOfItsStateAsItHappens) {
     QStringList seen;
-    TNetConnection::SetStateObserver([&seen] { seen << StatesNow(); });
+    session.Connection().stateObserver = [&seen] { seen << StatesNow(); };
+    // The fixture's connection outlives `seen`: its end is no news for this test.
+    struct TObserverReset {
+        TConnectionSettings& settings;
+        ~TObserverReset() { settings.stateObserver = nullptr; }
+    } observerReset{session.Connection()};
     const auto take = [&seen] { return std::exchange(seen, {}); };
     connection.SetConnected(true);
     EXPECT_EQ(take(), QStringList({"connecting", "connected"}));
@@ -193,7 +195,7 @@ TEST_F(NetConnectionTest, AJsonRpcErrorCarriesItsCode) {
 
 TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {
     connection.SetConnected(true);
-    TNetConnection::SetCallTimeoutMs(400);
+    session.Connection().callTimeoutMs = 400;
     server->Pause();
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
     server->Resume();
@@ -202,7 +204,7 @@ TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {
 }
 
 TEST_F(NetConnectionTest, WithoutReconnectingAServerThatDiesEndsTheCallWithAClearError) {
-    TNetConnection::SetReconnect(false);
+    session.Connection().reconnect = false;
     connection.SetConnected(true);
     server->Kill();
     server->Restart();
@@ -379,7 +381,7 @@ TEST_F(NetConnectionTest, TheCallsTimeLimitBoundsTheWholeWalk) {
         connection.SetHost(
             QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(server->Port()).arg(other.Port()));
     };
-    TNetConnection::SetCallTimeoutMs(700);
+    session.Connection().callTimeoutMs = 700;
     QElapsedTimer took;
     took.start();
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
@@ -419,16 +421,16 @@ TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     const QString tokenFile = dir.filePath("token");
     ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo\n"));
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile});
+    TTestSession session(QStringLiteral("000000000001"), QStringLiteral("Teste"), server.Port());
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetPort(server.Port());
     connection.SetThrowException(true);
-    TNetConnection::SetAccessToken("errado");
+    session.Connection().accessToken = "errado";
     EXPECT_THROW(connection.SetConnected(true), ERemoteError);
-    TNetConnection::SetAccessToken("s3gredo");
+    session.Connection().accessToken = "s3gredo";
     connection.SetConnected(true);
     EXPECT_TRUE(connection.Connected());
-    TNetConnection::SetAccessToken({});
 }
 
 struct TServerListCase {
