@@ -440,7 +440,7 @@ int TQtView::RunDialog(QDialog& dialog) {
     if (auto* box = qobject_cast<TMessageBox*>(&dialog)) {
         box->SetOnShown([this](QWidget& shown) { PlaceBesideFocus(shown); });
     } else {
-        dialog.adjustSize();
+        if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
         PlaceBesideFocus(dialog);
     }
     if (dialogHook_) dialogHook_(dialog);

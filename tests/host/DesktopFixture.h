@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QVariantList>
@@ -70,6 +71,15 @@ protected:
     }
     static bool NoModal() {
         return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    }
+    // Once the host's window is up: the status bar's operator, then the window closes.
+    void ReadSessionOperatorAndClose(QString& shown) {
+        steps.Then(
+            "status bar", [] { return HostWindow() != nullptr; },
+            [&shown] {
+                shown = HostWindow()->findChild<QLabel*>(QStringLiteral("statusOperador"))->text();
+                HostWindow()->close();
+            });
     }
     void CloseHost() {
         steps.Then(

@@ -54,13 +54,7 @@ TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheS
             TGuiSteps::Key(Qt::Key_Down);
             TGuiSteps::Key(Qt::Key_Return);
         });
-    steps.Then(
-        "status bar", [] { return HostWindow() != nullptr; },
-        [&statusOperator] {
-            statusOperator =
-                HostWindow()->findChild<QLabel*>(QStringLiteral("statusOperador"))->text();
-            HostWindow()->close();
-        });
+    ReadSessionOperatorAndClose(statusOperator);
     EXPECT_EQ(RunHost(), 0);
     EXPECT_EQ(listed, QStringList({"000000000001 - Ana Lúcia", "000000000003 - Carla Souza",
                                    "000000000004 - João da Silva"}));
@@ -89,13 +83,7 @@ TEST_F(DesktopTest, TheSignInFindsANameAsItIsTyped) {
             fromTheList = SignInRows();
             TGuiSteps::Key(Qt::Key_Return);
         });
-    steps.Then(
-        "status bar", [] { return HostWindow() != nullptr; },
-        [&statusOperator] {
-            statusOperator =
-                HostWindow()->findChild<QLabel*>(QStringLiteral("statusOperador"))->text();
-            HostWindow()->close();
-        });
+    ReadSessionOperatorAndClose(statusOperator);
     EXPECT_EQ(RunHost(), 0);
     EXPECT_EQ(filtered, QStringList({"000000000001 - Ana Lúcia"}));
     EXPECT_EQ(fromTheList, QStringList({"000000000003 - Carla Souza"}));
