@@ -2,7 +2,8 @@
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
 # The administrator's commands use the databases' C libraries and libsystemd; the packaging
 # tests need systemd-analyze, dpkg-shlibdeps (and file, which cpack uses) and lintian.
-# The formatting check uses clang-format 14.
+# The formatting check uses clang-format 14. python3-icalendar is an iCalendar parser of its own
+# that a test of kov_ferioper runs (with Debian's /usr/bin/python3) on the tool's export.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
 # and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
 # scripts/screenshots.sh only.
@@ -17,7 +18,7 @@ packages=(cmake ninja-build g++ pkg-config
           clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
           libsqlite3-dev libpq-dev libsystemd-dev
           postgresql-15 postgresql-client-15
-          systemd dpkg-dev file lintian openssl
+          systemd dpkg-dev file lintian openssl python3 python3-icalendar
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n
           xvfb twm xdotool imagemagick)
 missing=()

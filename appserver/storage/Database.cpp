@@ -1,5 +1,5 @@
-// Failures reach the client as "Erro no banco de dados: <the database's own first line>",
-// "Banco de dados indisponível: ..." or the SQLite lock-wait text.
+// Failures reach the client as a Portuguese text of ours (DatabaseErrorText), "Banco de dados
+// indisponível: ..." or the SQLite lock-wait text; the database's own words go to the log.
 #include "storage/Database.h"
 
 #include <QFile>
@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "base/TestHooks.h"
+#include "storage/DatabaseErrorText.h"
 #include "storage/PortableStatements.h"
 #include "storage/SqliteWriteGroup.h"
 #include "storage/postgres/PostgresConnection.h"
@@ -60,8 +61,8 @@ std::optional<StoreFailure> Database::connected() {
     if (m_connected) qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     m_connected = false;
     if (std::optional<SqlError> failed = m_connection->connect()) {
-        qCWarning(lcAppServer).noquote()
-            << m_label << "cannot connect to the database, code" << failed->nativeCode;
+        qCWarning(lcAppServer).noquote() << m_label << "cannot connect to the database, code"
+                                         << failed->nativeCode + ':' << failed->text;
         return StoreFailure{failed->kind == SqlError::Kind::Lost ? unavailableMessage()
                                                                  : failure(*failed).message};
     }
@@ -90,9 +91,36 @@ std::optional<StoreFailure> Database::run(const SqlStatement& statement,
     return failed;
 }
 
+std::optional<StoreFailure> Database::read(const SqlStatement& statement,
+                                           std::span<const SqlValue> values,
+                                           const CursorReader& read) {
+    const char* sql = textOf(statement);
+    const auto once = [&]() -> std::optional<StoreFailure> {
+        if (std::optional<SqlError> failed = m_connection->read(sql, values, read))
+            return failure(*failed);
+        return std::nullopt;
+    };
+    if (m_inTransaction) return once();
+    if (std::optional<StoreFailure> failed = connected()) return failed;
+    std::optional<StoreFailure> failed = once();
+    if (failed && !m_connected && !connected()) failed = once();
+    return failed;
+}
+
 std::optional<StoreFailure> Database::runOnce(const char* sql, std::span<const SqlValue> values,
                                               const RowVisitor& visit, qint64* changes) {
     const std::optional<SqlError> failed = m_connection->run(sql, values, visit, changes);
+    if (!failed) return std::nullopt;
+    return failure(*failed);
+}
+
+std::optional<StoreFailure> Database::hold(const SqlStatement& statement,
+                                           std::initializer_list<SqlValue> values,
+                                           Explain explain) {
+    const int tag = int(m_explanations.size());
+    m_explanations.push_back(std::move(explain));
+    const std::optional<SqlError> failed = m_connection->hold(
+        textOf(statement), std::span<const SqlValue>(values.begin(), values.size()), tag);
     if (!failed) return std::nullopt;
     return failure(*failed);
 }
@@ -129,6 +157,7 @@ std::optional<StoreFailure> Database::begin() {
     if (std::optional<SqlError> failed = m_connection->begin(textOf(kBegin)))
         return failure(*failed);
     m_inTransaction = true;
+    m_explanations.clear();
     return std::nullopt;
 }
 
@@ -136,13 +165,17 @@ std::optional<StoreFailure> Database::begin() {
 std::optional<StoreFailure> Database::commit() {
     std::optional<StoreFailure> failed =
         m_backend == Backend::Sqlite ? run(kCommit, {}) : execute(kCommit);
-    if (!failed) m_inTransaction = false;
+    if (!failed) {
+        m_inTransaction = false;
+        m_explanations.clear();
+    }
     return failed;
 }
 
 void Database::rollback() {
     if (!m_connection->inAutocommit()) m_connection->execute(textOf(kRollback));
     m_inTransaction = false;
+    m_explanations.clear();
 }
 
 // The connection is checked by the first statement (or BEGIN) of the work, on the Database that
@@ -168,11 +201,16 @@ std::optional<StoreFailure> Database::writeTransaction(const WriteWork& work) {
 }
 
 StoreFailure Database::failure(const SqlError& error) {
+    if (error.kind == SqlError::Kind::Failed && error.tag >= 0 &&
+        error.tag < int(m_explanations.size()) && m_explanations[size_t(error.tag)]) {
+        if (std::optional<StoreFailure> explained = m_explanations[size_t(error.tag)](error))
+            return *explained;
+    }
     if (error.kind == SqlError::Kind::Lost) {
         qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     } else {
         qCWarning(lcAppServer).noquote()
-            << m_label << "database error, native code" << error.nativeCode;
+            << m_label << "database error, native code" << error.nativeCode + ':' << error.text;
     }
     switch (error.kind) {
         case SqlError::Kind::Lost:
@@ -188,11 +226,7 @@ StoreFailure Database::failure(const SqlError& error) {
         case SqlError::Kind::Failed:
             break;
     }
-    static const QRegularExpression severity(QStringLiteral("^(ERROR|ERRO|FATAL):\\s*"));
-    const QString detail = error.text.section(u'\n', 0, 0).trimmed().remove(severity);
-    const QString what = QStringLiteral("Erro no banco de dados");
-    return StoreFailure{detail.isEmpty() ? what + u'.'
-                                         : QStringLiteral("%1: %2").arg(what, detail)};
+    return StoreFailure{DatabaseErrorText::forUser(m_backend, error)};
 }
 
 }  // namespace kov::appserver

@@ -46,6 +46,7 @@ void TDataSet::Open() {
         rows_.clear();
         throw;
     }
+    dayIndexes_.clear();
     cur_ = rows_.empty() ? -1 : 0;
     eof_ = bof_ = rows_.empty();
     SetState(TDataSetState::dsBrowse);
@@ -58,6 +59,7 @@ void TDataSet::Close() {
     buffer_.clear();
     modified_ = false;
     rows_.clear();
+    dayIndexes_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
     CloseCursor();
@@ -90,16 +92,23 @@ void TDataSet::Post() {
     CheckActive();
     if (!Editing())
         Fail(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
+    const TDataSetState posting = state_;
     Fire(BeforePost, this);
+    // A handler that cancelled (or closed, or started another edit) took the post over.
+    if (state_ != posting) return;
     if (state_ == TDataSetState::dsInsert) {
         rows_.insert(rows_.begin() + insertAt_, NewRow(buffer_));
         cur_ = insertAt_;
+        IndexDays(nullptr, &rows_[cur_].values);
         RowPosted(rows_[cur_], nullptr);
     } else {
         TRow& row = rows_[cur_];
         const QVariantList old = row.values;
         row.values = buffer_;
-        if (old != row.values) RowPosted(row, &old);
+        if (old != row.values) {
+            IndexDays(&old, &row.values);
+            RowPosted(row, &old);
+        }
     }
     buffer_.clear();
     modified_ = false;
@@ -125,16 +134,18 @@ void TDataSet::Delete() {
         return;
     }
     if (rows_.empty()) Fail(QStringLiteral("Não há registro para excluir."));
-    if (state_ == TDataSetState::dsEdit) {
-        buffer_.clear();
-        modified_ = false;
-        SetState(TDataSetState::dsBrowse);
-    }
+    // The edit is dropped and the row removed before any handler hears of either, so that a
+    // state-change handler finds the row gone, not a cursor about to be used.
+    buffer_.clear();
+    modified_ = false;
     const TRow removed = rows_[cur_];
+    const int removedAt = cur_;
     rows_.erase(rows_.begin() + cur_);
     cur_ = std::min(cur_, RecordCount() - 1);
     eof_ = bof_ = rows_.empty();
-    RowDeleted(removed);
+    IndexDays(&removed.values, nullptr);
+    RowDeleted(removed, removedAt);
+    SetState(TDataSetState::dsBrowse);
     CheckInvariants();
     Announce(TDataEvent::DataSetChange);
     Fire(AfterDelete, this);
@@ -142,10 +153,10 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::SetState(TDataSetState state) {
-    if (state == state_) return;
+    const bool changed = state != state_;
     state_ = state;
     CheckInvariants();
-    Announce(TDataEvent::StateChange);
+    if (changed) Announce(TDataEvent::StateChange);
 }
 
 void TDataSet::CheckActive() const {
@@ -162,8 +173,16 @@ void TDataSet::Fail(const QString& message) const {
     throw EDatabaseError(Name().isEmpty() ? message : Name() + QStringLiteral(": ") + message);
 }
 
+// The post's own events (AfterPost saves) may close the dataset or start another edit; the
+// operation that asked for the post cannot go on then: it would move a cursor under an edit
+// buffer, or build a row in a closed dataset.
 void TDataSet::PostIfEditing() {
-    if (Editing()) Post();
+    if (!Editing()) return;
+    Post();
+    CheckActive();
+    if (Editing())
+        Fail(QStringLiteral(
+            "Não é possível continuar: o registro voltou a ser editado enquanto era gravado."));
 }
 
 // Debug builds check after every transition what each state promises (see the header).
@@ -211,10 +230,10 @@ bool TDataSet::IsEmpty() const {
 }
 
 void TDataSet::MoveTo(int index) {
-    const bool moved = index != cur_;
+    if (index == cur_) return;
     cur_ = index;
     CheckInvariants();
-    if (moved) Announce(TDataEvent::DataSetChange);
+    Announce(TDataEvent::DataSetChange);
     Fire(AfterScroll, this);
 }
 
@@ -306,6 +325,7 @@ void TDataSet::ReplaceRows(std::vector<TRow> rows) {
     Q_ASSERT_X(state_ == TDataSetState::dsBrowse, "TDataSet::ReplaceRows", "only in browse state");
     const quint64 currentId = cur_ >= 0 ? rows_[cur_].id : 0;
     rows_ = std::move(rows);
+    dayIndexes_.clear();
     auto same = std::find_if(rows_.begin(), rows_.end(),
                              [currentId](const TRow& r) { return r.id == currentId; });
     if (same != rows_.end())
@@ -330,6 +350,46 @@ QVariantList TDataSet::ColumnValues(const TField& field) const {
     return values;
 }
 
+std::vector<qint64> TDataSet::DaysBetween(const TField& field, qint64 first, qint64 last) const {
+    std::vector<qint64> days;
+    if (!Active() || field.DataSet() != this || field.Index() < 0) return days;
+    const TDayIndex& index = DayIndexOf(field);
+    // The row being edited shows its new day in place of its stored one; a row being inserted
+    // shows its day besides the stored ones.
+    std::optional<qint64> hidden, shown;
+    if (state_ == TDataSetState::dsEdit) hidden = index.DayOf(rows_[cur_].values);
+    if (Editing()) shown = index.DayOf(buffer_);
+    index.ForEachBetween(first, last, [&](qint64 day, int rows) {
+        if (rows > 1 || day != hidden) days.push_back(day);
+    });
+    if (shown && *shown >= first && *shown <= last) {
+        const auto place = std::lower_bound(days.begin(), days.end(), *shown);
+        if (place == days.end() || *place != *shown) days.insert(place, *shown);
+    }
+    return days;
+}
+
+const TDayIndex& TDataSet::DayIndexOf(const TField& field) const {
+    for (const TDayIndex& index : dayIndexes_)
+        if (index.Field() == &field) return index;
+    TDayIndex index(field, field.Index());
+    for (const TRow& row : rows_) index.Add(index.DayOf(row.values));
+    dayIndexes_.push_back(std::move(index));
+    return dayIndexes_.back();
+}
+
+void TDataSet::IndexDays(const QVariantList* removed, const QVariantList* added) {
+    try {
+        for (TDayIndex& index : dayIndexes_) {
+            if (removed) index.Remove(index.DayOf(*removed));
+            if (added) index.Add(index.DayOf(*added));
+        }
+    } catch (const EConvertError&) {
+        // A value that is no date: the index goes, and the next question raises the failure.
+        dayIndexes_.clear();
+    }
+}
+
 // ---- fields
 
 TField* TDataSet::FindField(const QString& name) const {
@@ -346,10 +406,12 @@ TField& TDataSet::FieldByName(const QString& name) const {
 
 void TDataSet::AttachField(TField& field) {
     fields_.push_back(&field);
+    dayIndexes_.clear();
 }
 
 void TDataSet::DetachField(TField& field) {
     fields_.erase(std::remove(fields_.begin(), fields_.end(), &field), fields_.end());
+    dayIndexes_.clear();
 }
 
 QVariant TDataSet::FieldValue(int index) const {

@@ -52,6 +52,37 @@ private:
     int m_row;
 };
 
+// Class 57P: operator intervention ending sessions (shutdown, crash of another backend,
+// failover); class 08: connection exceptions.
+bool sessionEnds(const char* state) {
+    const QByteArray code(state ? state : "");
+    return code.startsWith("57P") || code.startsWith("08");
+}
+
+// The rows of a whole result, which libpq has received before the first is read.
+class PostgresCursor : public SqlCursor {
+public:
+    explicit PostgresCursor(const PGresult* result)
+        : m_row(result, -1), m_result(result), m_rows(PQntuples(result)) {}
+    bool next() override {
+        if (m_index + 1 >= m_rows) return false;
+        m_row = PostgresRow(m_result, ++m_index);
+        return true;
+    }
+    bool isNull(int column) const override { return m_row.isNull(column); }
+    std::string_view text(int column) const override { return m_row.text(column); }
+    std::optional<std::string_view> nullableText(int column) const override {
+        return m_row.nullableText(column);
+    }
+    qint64 integer(int column) const override { return m_row.integer(column); }
+
+private:
+    PostgresRow m_row;
+    const PGresult* m_result;
+    int m_rows;
+    int m_index = -1;
+};
+
 // "... WHERE A = ? AND B = ?" becomes "... WHERE A = $1 AND B = $2". The statements are the
 // server's own and hold no '?' inside literals.
 QByteArray numberedParameters(const char* sql, int* count) {
@@ -104,10 +135,8 @@ std::optional<SqlError> PostgresConnection::connect() {
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(m_conn) == CONNECTION_OK) {
-        // Notices ("relation already exists, skipping") would reach stderr as they are, and
-        // their text can quote values.
-        PQsetNoticeProcessor(
-            m_conn, [](void*, const char*) {}, nullptr);
+        m_farewell = false;
+        PQsetNoticeReceiver(m_conn, &PostgresConnection::noticed, this);
         return std::nullopt;
     }
     QString text = QString::fromUtf8(PQerrorMessage(m_conn)).section(u'\n', 0, 0).trimmed();
@@ -115,14 +144,28 @@ std::optional<SqlError> PostgresConnection::connect() {
     return SqlError{SqlError::Kind::Lost, "connect", text};
 }
 
-// The server ends an idle connection (restart, administrator) by sending an error and closing:
-// the socket turns readable while no query runs, and reading it shows the connection gone.
+// Notices ("relation already exists, skipping") would reach stderr as they are, and their text
+// can quote values: none is shown. One that says the session ends marks the connection lost.
+void PostgresConnection::noticed(void* self, const pg_result* notice) {
+    const char* state = PQresultErrorField(notice, PG_DIAG_SQLSTATE);
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    const QByteArray level(severity ? severity : "");
+    if (sessionEnds(state) || level == "FATAL" || level == "PANIC")
+        static_cast<PostgresConnection*>(self)->m_farewell = true;
+}
+
+// A server that ends an idle session (restart, failover, administrator) first says why
+// (FATAL 57P01, or a warning with that code on an immediate shutdown) and then closes; both can
+// arrive in one read, which leaves libpq's status good until a later read meets the end. So
+// what arrived is parsed here (PQisBusy: the farewell goes to noticed()), before a call sends
+// anything on a connection that is already gone.
 bool PostgresConnection::isLost() {
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) return true;
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK || m_farewell) return true;
     pollfd socket{PQsocket(m_conn), POLLIN, 0};
     if (::poll(&socket, 1, 0) <= 0) return false;
     if (!PQconsumeInput(m_conn)) return true;
-    return PQstatus(m_conn) != CONNECTION_OK;
+    PQisBusy(m_conn);
+    return m_farewell || PQstatus(m_conn) != CONNECTION_OK;
 }
 
 QByteArray PostgresConnection::prepared(const char* sql, int parameterCount,
@@ -139,12 +182,11 @@ QByteArray PostgresConnection::prepared(const char* sql, int parameterCount,
     return name;
 }
 
-std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const SqlValue> values,
-                                                const RowVisitor& visit, qint64* changes) {
-    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
-    std::optional<SqlError> error;
-    Pending statement{nullptr, prepared(sql, int(values.size()), &error), {}};
-    if (error) return error;
+PostgresConnection::Pending PostgresConnection::bound(const char* sql,
+                                                      std::span<const SqlValue> values,
+                                                      std::optional<SqlError>* error) {
+    Pending statement{nullptr, prepared(sql, int(values.size()), error), {}};
+    if (*error) return statement;
     statement.values.reserve(values.size());
     for (const SqlValue& value : values) {
         switch (value.kind()) {
@@ -164,6 +206,31 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
             }
         }
     }
+    return statement;
+}
+
+std::optional<SqlError> PostgresConnection::hold(const char* sql, std::span<const SqlValue> values,
+                                                 int tag) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    if (!inTransaction()) {
+        std::optional<SqlError> failed = run(sql, values, nullptr, nullptr);
+        if (failed) failed->tag = tag;
+        return failed;
+    }
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
+    statement.tag = tag;
+    m_pending.push_back(std::move(statement));
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const SqlValue> values,
+                                                const RowVisitor& visit, qint64* changes) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
     const bool resultRead = visit || changes;
     const bool holding = inTransaction();
     m_pending.push_back(std::move(statement));
@@ -179,6 +246,20 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
         *changes = 0;
         std::from_chars(tuples, tuples + qstrlen(tuples), *changes);
     }
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::read(const char* sql, std::span<const SqlValue> values,
+                                                 const CursorReader& read) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
+    m_pending.push_back(std::move(statement));
+    OwnedResult result(nullptr, PQclear);
+    if ((error = sendPending(&result))) return error;
+    PostgresCursor rows(result.get());
+    read(rows);
     return std::nullopt;
 }
 
@@ -205,7 +286,9 @@ std::optional<SqlError> PostgresConnection::sendPending(OwnedResult* last) {
         last->reset(PQexecPrepared(m_conn, only.name.constData(), int(texts.size()), texts.data(),
                                    nullptr, nullptr, 1));
     }
-    return resultError(last->get());
+    std::optional<SqlError> failed = resultError(last->get());
+    if (failed) failed->tag = only.tag;
+    return failed;
 }
 
 // After a failure the server skips the rest of the pipeline (each skipped statement comes back
@@ -222,7 +305,10 @@ std::optional<SqlError> PostgresConnection::sendPipeline(const std::vector<Pendi
         last->reset(PQgetResult(m_conn));
         while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
         const ExecStatusType status = last->get() ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
-        if (!failed && status != PGRES_PIPELINE_ABORTED) failed = resultError(last->get());
+        if (!failed && status != PGRES_PIPELINE_ABORTED) {
+            failed = resultError(last->get());
+            if (failed) failed->tag = queue[i].tag;
+        }
     }
     while (PGresult* sync = PQgetResult(m_conn)) {
         const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
@@ -264,12 +350,10 @@ std::optional<SqlError> PostgresConnection::resultError(pg_result* result) const
     }
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const QByteArray code(state ? state : "");
     // A server shutting down or restarting sends its error before it closes the socket, so the
-    // connection may still look good here: the code says it is going (class 57P: operator
-    // intervention ending sessions; class 08: connection exceptions).
-    const bool going = code.startsWith("57P") || code.startsWith("08");
-    return SqlError{going ? SqlError::Kind::Lost : SqlError::Kind::Failed, code,
+    // connection may still look good here: the code says it is going.
+    return SqlError{sessionEnds(state) ? SqlError::Kind::Lost : SqlError::Kind::Failed,
+                    QByteArray(state ? state : ""),
                     QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn))};
 }
 

@@ -30,11 +30,16 @@ public:
     bool isLost() override;
     std::optional<SqlError> run(const char* sql, std::span<const SqlValue> values,
                                 const RowVisitor& visit, qint64* changes) override;
+    std::optional<SqlError> hold(const char* sql, std::span<const SqlValue> values,
+                                 int tag) override;
+    std::optional<SqlError> read(const char* sql, std::span<const SqlValue> values,
+                                 const CursorReader& read) override;
     std::optional<SqlError> begin(const char* sql) override;
     std::optional<SqlError> execute(const char* sql) override;
     bool inAutocommit() override;
 
 private:
+    static void noticed(void* self, const pg_result* notice);
     void close();
     // The name the statement is prepared under on this connection; empty on failure.
     QByteArray prepared(const char* sql, int parameterCount, std::optional<SqlError>* error);
@@ -46,7 +51,11 @@ private:
         const char* sql = nullptr;  // a statement without values, or
         QByteArray name;            // a prepared one and its values (null: SQL NULL)
         std::vector<std::optional<std::string>> values;
+        int tag = -1;  // given to its failure
     };
+    // The prepared statement with its values, ready to send; `error` tells a failure.
+    Pending bound(const char* sql, std::span<const SqlValue> values,
+                  std::optional<SqlError>* error);
     using OwnedResult = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     bool inTransaction() const;
     // Sends what is pending, the last statement included; its result, or the first failure.
@@ -58,6 +67,7 @@ private:
     pg_conn* m_conn = nullptr;
     std::unordered_map<const char*, QByteArray> m_statements;
     std::vector<Pending> m_pending;
+    bool m_farewell = false;  // the server said it ends this session
 };
 
 }  // namespace kov::appserver
