@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ConfigFile.h"
+#include "ServerCommandLine.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
 #include "SystemdNotify.h"
@@ -98,16 +99,6 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
                .arg(kSpareDescriptors);
 }
 
-void describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
-        "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
-    ServerOptions::describe(parser);
-    TlsSettings::describe(parser);
-    ConfigFile::describe(parser);
-    AdminCommand::describe(parser);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -131,7 +122,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Mostra a versão."));
     commandLine.addOptions({help, version});
-    describe(commandLine);
+    ServerCommandLine::describe(commandLine);
     if (!commandLine.parse(QCoreApplication::arguments()))
         return fail(commandLine.errorText(), kExitUsage);
     if (commandLine.isSet(help)) commandLine.showHelp(0);
@@ -142,7 +133,7 @@ int main(int argc, char* argv[]) {
         ConfigFile::effectiveArguments(commandLine, QCoreApplication::arguments(), &reason);
     if (!arguments) return fail(reason, kExitUsage);
     QCommandLineParser parser;
-    describe(parser);
+    ServerCommandLine::describe(parser);
     if (!parser.parse(*arguments)) return fail(parser.errorText(), kExitUsage);
     const std::variant<AdminCommand, QString> command = AdminCommand::read(parser);
     if (const QString* failed = std::get_if<QString>(&command)) return fail(*failed, kExitUsage);
