@@ -54,7 +54,7 @@ const std::vector<NumberOption>& numberOptions() {
                         "restantes não são executadas (padrão: %1); uma resposta isolada nunca é "
                         "cortada."),
          1024, 1LL << 30, [](ServerOptions& o) -> qint64& { return o.limits.maxBatchAnswerBytes; }},
-        {"token-timeout", "S",
+        {"token-timeout", "SEGUNDOS",
          QStringLiteral("Segundos que uma conexão tem para apresentar o token, quando exigido "
                         "(padrão: %1)."),
          1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.tokenTimeoutSeconds; }},
@@ -72,7 +72,7 @@ const std::vector<NumberOption>& numberOptions() {
                         "anterior a eles (padrão: %1)."),
          0, 1, [](ServerOptions& o) -> qint64& { return o.testWithoutFeatures; }},
 #endif
-        {"message-timeout", "S",
+        {"message-timeout", "SEGUNDOS",
          QStringLiteral("Segundos para que uma mensagem começada chegue inteira (padrão: %1). "
                         "Uma conexão ociosa entre mensagens não tem limite de tempo."),
          1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.messageTimeoutSeconds; }},
@@ -144,7 +144,7 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
          QStringLiteral("Endereço em que o servidor escuta (padrão: 127.0.0.1). Fora do loopback, "
                         "use --token-file: sem ele, qualquer um que alcance o endereço lê e altera "
                         "os calendários."),
-         "ADDRESS", "127.0.0.1"},
+         "ENDERECO", "127.0.0.1"},
         {"database",
          QStringLiteral(
              "Banco de dados: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco "
@@ -162,7 +162,7 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
              "(em Open ou Authenticate) antes de qualquer outra chamada. O arquivo não pode ser "
              "legível pelo grupo nem por outros usuários (chmod 600), e cada token deve ter ao "
              "menos 32 caracteres (openssl rand -base64 32 gera um)."),
-         "PATH"},
+         "ARQUIVO"},
         {"create-schema",
          QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},
         {"demo-data",
