@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -22,18 +23,38 @@ bool plainAscii(unsigned char byte) {
     return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
 }
 
-// True when none of the eight bytes of `word` needs more than a copy (see plainAscii): no
-// control, no byte over 0x7E, no quote, no backslash. The usual description is plain ASCII, and
-// eight bytes at a time halve the cost of writing it.
-[[gnu::always_inline]] inline bool plainAsciiWord(quint64 word) {
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kHighs = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHighs = 0x8080808080808080ULL;
+// What fills the bytes of a word past the end of a text: plain, so that only the text's own bytes
+// can be marked.
+constexpr quint64 kPlainFill = quint64('a') * kOnes;
+
+// The high bit of each byte of `word` that may need more than a copy (see plainAscii): a control,
+// a byte over 0x7E, a quote, a backslash. The byte at the lowest address that is marked does need
+// it, and none before it is marked (the borrows of the subtractions only run towards higher
+// addresses); a byte after it may be marked without needing it. The usual description is plain
+// ASCII with a few accented letters, and eight bytes at a time make its plain runs cost a copy.
+[[gnu::always_inline]] inline quint64 bytesNeedingMore(quint64 word) {
+    const auto zeroBytes = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
     const quint64 below0x20 = (word - 0x20 * kOnes) & ~word & kHighs;
-    const quint64 special = hasZeroByte(word ^ (0x7F * kOnes)) |
-                            hasZeroByte(word ^ (quint64('"') * kOnes)) |
-                            hasZeroByte(word ^ (quint64('\\') * kOnes));
-    return !(below0x20 | (word & kHighs) | special);
+    const quint64 special = zeroBytes(word ^ (0x7F * kOnes)) |
+                            zeroBytes(word ^ (quint64('"') * kOnes)) |
+                            zeroBytes(word ^ (quint64('\\') * kOnes));
+    return below0x20 | (word & kHighs) | special;
+}
+
+// How many bytes of `word`, from its first in memory, surely need no more than a copy, given its
+// bytesNeedingMore() `marks` (not zero). On a big-endian machine the first marked byte in memory
+// is not exact, and the bytes are taken one at a time from the first.
+[[gnu::always_inline]] inline size_t plainBytesBefore(quint64 marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return size_t(std::countr_zero(marks)) / 8;
+    return 0;
+}
+
+char* finishString(char* out) {
+    *out++ = '"';
+    return out;
 }
 
 // Writes the escape of `code` at `out`; gives the end of what it wrote (at most 6 bytes).
@@ -63,8 +84,45 @@ char* writeEscape(char* out, char32_t code) {
     return out + sizeof escape;
 }
 
+// One byte that may need more than a copy, or the sequence it starts; advances `in` past it.
+char* writeSequence(char* out, const char*& in, const char* end) {
+    const auto byte = static_cast<unsigned char>(*in);
+    if (plainAscii(byte)) {
+        *out++ = char(byte);
+        ++in;
+        return out;
+    }
+    if (byte < 0x80) {
+        ++in;
+        return writeEscape(out, byte);
+    }
+    // Two bytes, C2 to DF then a continuation, are the accented letters of Portuguese; C2 80 to
+    // C2 9F are the C1 controls.
+    if (byte >= 0xC2 && byte <= 0xDF && end - in >= 2) {
+        const auto next = static_cast<unsigned char>(in[1]);
+        if (next >= 0x80 && next <= 0xBF) {
+            in += 2;
+            if (byte == 0xC2 && next < 0xA0) return writeEscape(out, next);
+            out[0] = char(byte);
+            out[1] = char(next);
+            return out + 2;
+        }
+    }
+    const int length = Utf8Text::sequenceLength(std::string_view(in, size_t(end - in)));
+    if (length > 1) {
+        std::memcpy(out, in, size_t(length));
+        in += length;
+        return out + length;
+    }
+    ++in;
+    std::memcpy(out, "\xEF\xBF\xBD", 3);
+    return out + 3;
+}
+
 // The most one input byte becomes: a control's \u00XX.
 constexpr qsizetype kMostBytesPerByte = 6;
+// Past the worst case, room for the last word of a text stored whole.
+constexpr qsizetype kWordSlack = 8;
 
 }  // namespace
 
@@ -120,15 +178,16 @@ void PacketWriter::text(const QString& value) {
 
 // Written in room made once for the worst case: one check per value instead of one per byte.
 void PacketWriter::utf8(std::string_view bytes) {
-    char* out = separate(room(qsizetype(bytes.size()) * kMostBytesPerByte + 3), m_firstValue);
+    char* out =
+        separate(room(qsizetype(bytes.size()) * kMostBytesPerByte + kWordSlack + 3), m_firstValue);
     m_cursor = writeString(out, bytes);
 }
 
 void PacketWriter::dayRow(const QByteArray& codeJson, int oleDay, std::string_view description) {
     constexpr qsizetype kMostDigits = 11;  // an int with its sign
-    char* out = separate(
-        room(codeJson.size() + kMostDigits + qsizetype(description.size()) * kMostBytesPerByte + 8),
-        m_firstRow);
+    char* out = separate(room(codeJson.size() + kMostDigits +
+                              qsizetype(description.size()) * kMostBytesPerByte + kWordSlack + 8),
+                         m_firstRow);
     *out++ = '[';
     std::memcpy(out, codeJson.constData(), size_t(codeJson.size()));
     out += codeJson.size();
@@ -140,61 +199,43 @@ void PacketWriter::dayRow(const QByteArray& codeJson, int oleDay, std::string_vi
     m_cursor = out;
 }
 
+// Eight bytes at a time: a word with no byte marked is copied whole; otherwise its plain bytes
+// before the first marked one are, and that byte's sequence is written on its own. A word is
+// always stored whole (kWordSlack), and the cursor moves by what was meant. The short rest of a
+// text of eight bytes or more is the text's last word, shifted past what was written already; a
+// shorter text goes a byte at a time.
 char* PacketWriter::writeString(char* out, std::string_view bytes) {
     *out++ = '"';
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const size_t left = bytes.size() - i;
-        if (left >= sizeof(quint64)) {
-            quint64 word;
-            std::memcpy(&word, bytes.data() + i, sizeof word);
-            if (plainAsciiWord(word)) {
-                std::memcpy(out, &word, sizeof word);
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    while (in < end) {
+        const size_t left = size_t(end - in);
+        quint64 word;
+        size_t plain = 0;
+        if (left >= sizeof word) {
+            std::memcpy(&word, in, sizeof word);
+            std::memcpy(out, &word, sizeof word);
+            const quint64 marks = bytesNeedingMore(word);
+            if (marks == 0) {
                 out += sizeof word;
-                i += sizeof word;
+                in += sizeof word;
                 continue;
             }
-        } else if (bytes.size() >= sizeof(quint64)) {
-            // The last eight bytes, read again from before `i`, tell whether the short rest is
-            // plain too.
-            quint64 last;
-            std::memcpy(&last, bytes.data() + bytes.size() - sizeof last, sizeof last);
-            if (plainAsciiWord(last)) {
-                std::memcpy(out, bytes.data() + i, left);
-                out += left;
-                break;
-            }
+            plain = plainBytesBefore(marks);
+        } else if (kLittleEndian && bytes.size() >= sizeof word) {
+            // The zeros shifted in past the text's end are marked, as controls.
+            std::memcpy(&word, end - sizeof word, sizeof word);
+            word >>= 8 * (sizeof word - left);
+            std::memcpy(out, &word, sizeof word);
+            plain = plainBytesBefore(bytesNeedingMore(word));
+            if (plain >= left) return finishString(out + left);
         }
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (plainAscii(byte)) {
-            *out++ = char(byte);
-            ++i;
-            continue;
-        }
-        if (byte < 0x80) {
-            out = writeEscape(out, byte);
-            ++i;
-            continue;
-        }
-        const int length = Utf8Text::sequenceLength(bytes.substr(i));
-        // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
-        const bool c1 =
-            length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
-        if (length > 0 && !c1) {
-            std::memcpy(out, bytes.data() + i, size_t(length));
-            out += length;
-            i += size_t(length);
-        } else if (c1) {
-            out = writeEscape(out, static_cast<unsigned char>(bytes[i + 1]));
-            i += 2;
-        } else {
-            std::memcpy(out, "\xEF\xBF\xBD", 3);
-            out += 3;
-            ++i;
-        }
+        out += plain;
+        in += plain;
+        out = writeSequence(out, in, end);
     }
-    *out++ = '"';
-    return out;
+    return finishString(out);
 }
 
 void PacketWriter::json(const QByteArray& value) {

@@ -56,8 +56,8 @@ private:
         first = false;
         return out;
     }
-    // The bytes as a JSON string (see utf8) at `out`, which has room for the worst case; gives
-    // the end of what it wrote.
+    // The bytes as a JSON string (see utf8) at `out`, which has room for the worst case and eight
+    // bytes more; gives the end of what it wrote.
     static char* writeString(char* out, std::string_view bytes);
     // The text written so far, sized to it: the writer is spent.
     QByteArray takeText();
