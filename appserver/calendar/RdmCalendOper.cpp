@@ -98,7 +98,7 @@ CallOutcome packetResult(const PacketShape& shape, const QString& code, const Re
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
     for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
     if (failed) return status.toJson();
-    return EncodedResult{writer.finishResult(status.toJson())};
+    return writer.finishResult(status.toJson());
 }
 
 QByteArray compactText(const QJsonObject& object) {
@@ -121,7 +121,7 @@ std::optional<IdempotencyKey> keyRecord(const std::optional<QString>& key, const
 CallOutcome saveOutcome(const std::optional<StoreFailure>& failed, const QByteArray& success,
                         const QByteArray& replayed) {
     if (failed) return CallResult::failure(failed->message).toJson();
-    return EncodedResult{replayed.isEmpty() ? success : replayed};
+    return EncodedResult{replayed.isEmpty() ? success : replayed, 0};
 }
 
 }  // namespace

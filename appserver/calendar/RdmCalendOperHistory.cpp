@@ -88,7 +88,7 @@ CallOutcome RdmCalendOper::getHistFeriOper(const QJsonArray& params) {
                        tooManyRowsMessage(QStringLiteral("registros de histórico"), code))
                 .toJson();
     }
-    return EncodedResult{writer.finishResult(CallResult::success().toJson())};
+    return writer.finishResult(CallResult::success().toJson());
 }
 
 CallOutcome RdmCalendOper::purgeHistFeriOper(const QJsonArray& params) {

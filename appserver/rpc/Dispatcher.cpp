@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <algorithm>
+#include <cstring>
 
 #include "rpc/InputRules.h"
 #include "rpc/ServerContext.h"
@@ -33,16 +34,28 @@ QByteArray answerText(const QJsonObject& response) {
     return text;
 }
 
-// A success whose result is already text gets its envelope written around it, in one buffer with
-// room for the line end, since the result can be a hundred kilobytes.
-QByteArray answerText(const QJsonValue& id, const EncodedResult& result) {
-    const QByteArray idText = wire::MessageCodec::encode(id);
+// A success whose result is already text gets its envelope written around it: in the room the
+// result's writer left before and after it, when it did (a result can be a hundred kilobytes);
+// else in a new buffer, with room for the line end. Removing the unused part of the room before
+// the envelope moves the start of the text, with no copy.
+QByteArray answerText(const QJsonValue& id, EncodedResult result) {
+    QByteArray head = wire::MessageCodec::encode(id);
+    head.chop(1);
+    head.prepend("{\"jsonrpc\":\"2.0\",\"id\":");
+    head += ",\"result\":";
+    if (head.size() <= result.headroom) {
+        QByteArray text = std::move(result.text);
+        const qsizetype start = result.headroom - head.size();
+        std::memcpy(text.data() + start, head.constData(), size_t(head.size()));
+        text.remove(0, start);
+        text += '}';
+        return text;
+    }
+    const QByteArrayView json = result.json();
     QByteArray text;
-    text.reserve(result.json.size() + idText.size() + 32);
-    text += "{\"jsonrpc\":\"2.0\",\"id\":";
-    text.append(idText.constData(), idText.size() - 1);
-    text += ",\"result\":";
-    text += result.json;
+    text.reserve(head.size() + json.size() + EncodedResult::kEnvelopeTail);
+    text += head;
+    text += json;
     text += '}';
     return text;
 }
@@ -155,13 +168,13 @@ std::optional<QByteArray> Dispatcher::handleMessage(const QJsonValue& message) {
     const wire::RpcRequest request = wire::RpcRequest::fromJson(message);
     if (request.error())
         return answerText(RpcResponse::failure(request.id(), *request.error()).toJson());
-    const CallOutcome outcome = invoke(request);
+    CallOutcome outcome = invoke(request);
     if (request.isNotification()) return std::nullopt;
     if (const RpcError* error = std::get_if<RpcError>(&outcome)) {
         return answerText(RpcResponse::failure(request.id(), *error).toJson());
     }
-    if (const EncodedResult* encoded = std::get_if<EncodedResult>(&outcome))
-        return answerText(request.id(), *encoded);
+    if (EncodedResult* encoded = std::get_if<EncodedResult>(&outcome))
+        return answerText(request.id(), std::move(*encoded));
     return answerText(RpcResponse::success(request.id(), std::get<QJsonValue>(outcome)).toJson());
 }
 

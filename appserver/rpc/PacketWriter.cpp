@@ -137,8 +137,8 @@ thread_local qsizetype t_lastSize = 4096;
 
 PacketWriter::PacketWriter(const QList<wire::PacketField>& fields) {
     m_text.resize(qMax<qsizetype>(4096, t_lastSize + 256));
-    m_cursor = m_text.data();
-    m_end = m_cursor + m_text.size();
+    m_cursor = m_text.data() + EncodedResult::kEnvelopeRoom;
+    m_end = m_text.data() + m_text.size();
     append(kResultKey);
     append("{\"fields\":", 10);
     append(compact(wire::PacketField::listToJson(fields)));
@@ -266,16 +266,17 @@ QByteArray PacketWriter::takeText() {
 QByteArray PacketWriter::finish() {
     append("]}", 2);
     QByteArray text = takeText();
-    text.remove(0, kResultKey.size());
+    text.remove(0, EncodedResult::kEnvelopeRoom + kResultKey.size());
     return text;
 }
 
-QByteArray PacketWriter::finishResult(const QJsonObject& result) {
+EncodedResult PacketWriter::finishResult(const QJsonObject& result) {
     Q_ASSERT(!result.isEmpty());
     const QByteArray members = QJsonDocument(result).toJson(QJsonDocument::Compact);
     append("]},", 3);
     append(members.constData() + 1, members.size() - 1);
-    return takeText();
+    room(EncodedResult::kEnvelopeTail);
+    return EncodedResult{takeText(), EncodedResult::kEnvelopeRoom};
 }
 
 }  // namespace kov::appserver

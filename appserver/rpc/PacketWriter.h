@@ -10,6 +10,7 @@
 #include <QString>
 #include <string_view>
 
+#include "rpc/RemoteDataModule.h"
 #include "wire/PacketField.h"
 
 namespace kov::appserver {
@@ -41,9 +42,10 @@ public:
     // The packet's text. The writer is spent afterwards.
     QByteArray finish();
     // The compact text of `result` with the packet as its first member, "packet", written in
-    // the same buffer (the packet is most of the answer). A result always has its status, so
-    // the object is never empty. The writer is spent afterwards.
-    QByteArray finishResult(const QJsonObject& result);
+    // the same buffer (the packet is most of the answer), with the room for the answer's envelope
+    // around it. A result always has its status, so the object is never empty. The writer is
+    // spent afterwards.
+    EncodedResult finishResult(const QJsonObject& result);
 
 private:
     // Room for `bytes` more at the cursor, growing the buffer geometrically; gives the cursor.
@@ -59,7 +61,8 @@ private:
     // The bytes as a JSON string (see utf8) at `out`, which has room for the worst case and eight
     // bytes more; gives the end of what it wrote.
     static char* writeString(char* out, std::string_view bytes);
-    // The text written so far, sized to it: the writer is spent.
+    // The text written so far, sized to it, the envelope's room before it included: the writer
+    // is spent.
     QByteArray takeText();
 
     // Sized to its capacity, so that a value is written with no call into it; what is written

@@ -92,9 +92,11 @@ TEST(PacketWriterTest, TheResultTakesThePacketAsItsFirstMember) {
     writer.beginRow();
     writer.integer(46016);
     writer.endRow();
-    const QByteArray text = writer.finishResult(QJsonObject{{"status", QJsonObject{{"ok", true}}}});
-    EXPECT_EQ(text, QByteArray(R"({"packet":{"fields":[{"name":"DTFERIOPER","type":"datetime"}],)"
-                               R"("rows":[[46016]]},"status":{"ok":true}})"));
+    const EncodedResult result =
+        writer.finishResult(QJsonObject{{"status", QJsonObject{{"ok", true}}}});
+    EXPECT_EQ(result.json(),
+              QByteArray(R"({"packet":{"fields":[{"name":"DTFERIOPER","type":"datetime"}],)"
+                         R"("rows":[[46016]]},"status":{"ok":true}})"));
 }
 
 }  // namespace

@@ -63,6 +63,35 @@ TEST_F(ServerTransportTest, ALineThatIsNotExactlyOneValueIsOneParseErrorAndRunsN
     EXPECT_TRUE(database().rows().isEmpty());
 }
 
+// A packet's answer is written around the packet in place when its id is short, and copied when
+// it is long: either way the line is the id's answer and holds every row.
+TEST_F(ServerTransportTest, APacketsAnswerCarriesItsIdWhateverTheIdsLength) {
+    save({insertChange(kOperator1, ole(2025, 12, 24), "Véspera de Natal"),
+          insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
+    const QJsonValue ids[] = {0,
+                              -7,
+                              QJsonValue::Null,
+                              QStringLiteral("a\"b"),
+                              QString(62, u'x'),  // 64 bytes of JSON, the room left for it
+                              QString(63, u'x'),
+                              QString(500, u'\u00e7')};
+    RpcClient client(port());
+    for (const QJsonValue& id : ids) {
+        const QJsonObject request{{"jsonrpc", "2.0"},
+                                  {"id", id},
+                                  {"method", qualified("GetFeriOper")},
+                                  {"params", QJsonArray{kOperator1}}};
+        client.send(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        const QJsonObject answer = client.readReply().value_or(QJsonValue()).toObject();
+        EXPECT_EQ(answer.value("id"), id) << QJsonDocument(answer).toJson().toStdString();
+        const QJsonObject result = answer.value("result").toObject();
+        EXPECT_EQ(result.value("status"), kOk);
+        EXPECT_EQ(result.value("packet").toObject().value("rows").toArray(),
+                  QJsonArray({QJsonArray{kOperator1, ole(2025, 12, 24), "Véspera de Natal"},
+                              QJsonArray{kOperator1, ole(2025, 12, 25), "Natal"}}));
+    }
+}
+
 TEST_F(ServerTransportTest, BatchGetsOneLineWithAnAnswerPerCall) {
     RpcClient client(port());
     const QJsonArray batch{
