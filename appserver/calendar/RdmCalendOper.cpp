@@ -46,7 +46,7 @@ bool writeFullRows(PacketWriter& writer, const QByteArray& code, DayCursor& rows
     StoredDay row;
     for (qint64 written = 0; written < kMostRowsPerReading; ++written) {
         if (!rows.next(row)) return false;
-        writer.dayRow(code, row.oleDay, row.description.value_or(""));
+        writer.dayRow(code, row.oleDay, row.description);
     }
     return rows.next(row);
 }

@@ -16,12 +16,12 @@ public:
     // row whose stored day names no day is skipped, and the reading fails once it ends.
     bool next(StoredDay& day) {
         while (m_rows.next()) {
-            const std::optional<int> number = DayNumber::fromColumn(m_rows, 0, m_days);
-            if (!number) {
+            const int number = DayNumber::fromColumnOrNone(m_rows, 0, m_days);
+            if (number == DayNumber::kNone) {
                 m_badDay = true;
                 continue;
             }
-            day = StoredDay{*number, m_rows.nullableText(1)};
+            day = StoredDay{number, m_rows.text(1)};
             return true;
         }
         return false;

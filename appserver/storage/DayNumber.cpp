@@ -47,20 +47,20 @@ void writeDigits(char* out, int value, int count) {
 
 // The thread's last month ('YYYY-MM-'), its length and the number of its first day become this
 // text's month, when it names a real day.
-std::optional<int> DayNumber::fromIsoTextOfNewMonth(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+int DayNumber::fromIsoTextOfNewMonth(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return kNone;
     const int day = digits(text.data() + 8, 2);
-    if (day < 1) return std::nullopt;
+    if (day < 1) return kNone;
     KnownMonth& known = t_lastMonth;
     if (std::memcmp(known.text, text.data(), sizeof known.text) != 0) {
         const int year = digits(text.data(), 4);
         const int month = digits(text.data() + 5, 2);
-        if (year < 0 || month < 1 || month > 12) return std::nullopt;
+        if (year < 0 || month < 1 || month > 12) return kNone;
         std::memcpy(known.text, text.data(), sizeof known.text);
         known.length = daysInMonth(year, month);
         known.firstDay = daysFromCivil(year, month, 1) + kOleEpochFromUnix;
     }
-    if (day > known.length) return std::nullopt;
+    if (day > known.length) return kNone;
     return known.firstDay + day - 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -23,10 +24,18 @@ struct DayText {
 
 class DayNumber {
 public:
-    // Null unless the text is exactly four, two and two digits naming a real day. Rows come
-    // ordered by day, so a reading meets each month many times in a row: a day of the thread's
-    // last month ('YYYY-MM-') is read inline, from its two digits.
+    // What the ...OrNone() forms give for text that names no day: no day number is this low.
+    static constexpr int kNone = std::numeric_limits<int>::min();
+
+    // Null unless the text is exactly four, two and two digits naming a real day.
     static std::optional<int> fromIsoText(std::string_view text) {
+        return optional(fromIsoTextOrNone(text));
+    }
+    // As fromIsoText(), as a plain number (kNone for no day), for readings of thousands of rows:
+    // an optional built and read again in a loop costs a stall a row (a store forwarded to a
+    // wider load). Rows come ordered by day, so a reading meets each month many times in a row:
+    // a day of the thread's last month ('YYYY-MM-') is read inline, from its two digits.
+    static int fromIsoTextOrNone(std::string_view text) {
         const KnownMonth& known = t_lastMonth;
         if (text.size() == 10 && std::memcmp(known.text, text.data(), sizeof known.text) == 0) {
             const unsigned tens = unsigned(text[8] - '0');
@@ -42,7 +51,10 @@ public:
     static QDate toDate(int oleDay) { return QDate(1899, 12, 30).addDays(oleDay); }
     // A day column as the statements return it. Null for text that names no day.
     static std::optional<int> fromColumn(const SqlRow& row, int column, DayColumn form) {
-        if (form == DayColumn::IsoText) return fromIsoText(row.text(column));
+        return optional(fromColumnOrNone(row, column, form));
+    }
+    static int fromColumnOrNone(const SqlRow& row, int column, DayColumn form) {
+        if (form == DayColumn::IsoText) return fromIsoTextOrNone(row.text(column));
         return int(row.integer(column));
     }
 
@@ -53,7 +65,11 @@ private:
         int length;
         int firstDay;
     };
-    static std::optional<int> fromIsoTextOfNewMonth(std::string_view text);
+    static int fromIsoTextOfNewMonth(std::string_view text);
+    static std::optional<int> optional(int day) {
+        if (day == kNone) return std::nullopt;
+        return day;
+    }
     static inline thread_local KnownMonth t_lastMonth;
 };
 

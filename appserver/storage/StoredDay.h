@@ -2,14 +2,13 @@
 // UTF-8 bytes, viewed in the database's own buffer (valid until the visitor returns).
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace kov::appserver {
 
 struct StoredDay {
     int oleDay;
-    std::optional<std::string_view> description;  // NULL in the table when absent
+    std::string_view description;  // empty when NULL in the table
 };
 
 }  // namespace kov::appserver

@@ -20,25 +20,25 @@ public:
     bool isNull(int column) const override {
         return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
     }
-    std::string_view text(int column) const override { return columnText(column).value_or(""); }
-    std::optional<std::string_view> nullableText(int column) const override {
-        return columnText(column);
-    }
-    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
-
-private:
     // SQLite gives a null pointer for NULL and only for NULL (an empty text is ""). The column's
     // value is looked up once for its text and its length: sqlite3_column_text() and
     // sqlite3_column_bytes() would each look it up again, with the statement's bookkeeping of an
     // API call, and that is most of what reading a column costs. The value is the statement's,
     // and the connection is one thread's at a time, so reading it is safe.
-    std::optional<std::string_view> columnText(int column) const {
+    std::string_view text(int column) const override {
         sqlite3_value* value = sqlite3_column_value(m_statement, column);
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        if (!bytes) return std::nullopt;
-        return std::string_view(bytes, size_t(sqlite3_value_bytes(value)));
+        return bytes ? std::string_view(bytes, size_t(sqlite3_value_bytes(value)))
+                     : std::string_view();
     }
+    std::optional<std::string_view> nullableText(int column) const override {
+        const std::string_view bytes = text(column);
+        if (!bytes.data()) return std::nullopt;
+        return bytes;
+    }
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
 
+private:
     sqlite3_stmt* m_statement;
     int m_code = SQLITE_OK;
 };
