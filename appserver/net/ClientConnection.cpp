@@ -15,6 +15,7 @@
 #include "net/ServerBusy.h"
 #include "net/SessionSource.h"
 #include "net/SocketInput.h"
+#include "net/SocketOutput.h"
 #include "net/TransportSettings.h"
 
 namespace kov::appserver {
@@ -52,6 +53,7 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
       m_socket(socket),
       m_tls(qobject_cast<QSslSocket*>(socket)),
       m_input(new SocketInput(socket, this)),
+      m_output(new SocketOutput(socket, this)),
       m_id(id),
       m_shared(shared),
       m_splitter(shared.settings.limits.maxMessageBytes),
@@ -60,13 +62,9 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
       m_account(shared.budget, this, [this] { evict(); }) {
     m_socket->setParent(this);
     connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
+    connect(m_output, &SocketOutput::drained, this, &ClientConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
-    if (!m_tls) {
-        connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
-    } else {
-        // Over TLS, bytesWritten() only tells that answers were encrypted; that the system took
-        // them on their way is told by encryptedBytesWritten().
-        connect(m_tls, &QSslSocket::encryptedBytesWritten, this, &ClientConnection::onBytesWritten);
+    if (m_tls) {
         connect(m_tls, &QSslSocket::encrypted, this, [this] { m_handshakeTimer.stop(); });
         connect(m_tls, &QAbstractSocket::errorOccurred, this,
                 [this](QAbstractSocket::SocketError error) {
@@ -313,13 +311,13 @@ void ClientConnection::send(const QByteArray& line) {
     updateHolding();
 }
 
-// Each line is flushed at once, rather than on the event loop's next turn: the client is waiting
-// for it. Called from bytesWritten(), a flush that the system takes whole emits no bytesWritten()
-// of its own, so the loop carries on until the socket keeps a backlog (whose sending will emit
-// one) or nothing waits.
+// Each line goes out at once, rather than on the event loop's next turn: the client is waiting
+// for it. Called from drained(), the loop carries on until the output takes a piece short or
+// keeps a backlog (either of which will drain) or nothing waits.
 //
-// A line that fits in the room left goes whole (the socket shares its bytes); a longer one goes a
-// piece at a time, so that over TLS its encrypted copy never exceeds the room either.
+// A line that fits in the room left goes whole (a socket written through its interface shares its
+// bytes); a longer one goes a piece at a time, so that over TLS its encrypted copy never exceeds
+// the room either.
 bool ClientConnection::feedSocket() {
     qint64 backlog = socketBacklog();
     while (!m_waiting.isEmpty() && backlog < kSocketBacklogBytes) {
@@ -328,20 +326,21 @@ bool ClientConnection::feedSocket() {
         const qint64 left = line.size() - m_frontSent;
         const qint64 piece = std::min(left, room);
         const qint64 written = piece == line.size()
-                                   ? m_socket->write(line)
-                                   : m_socket->write(line.constData() + m_frontSent, piece);
+                                   ? m_output->write(line)
+                                   : m_output->write(line.constData() + m_frontSent, piece);
         if (written < 0) {
             finish(QStringLiteral("the client is gone"));
             return false;
         }
-        m_waitingBytes -= piece;
-        m_frontSent += piece;
+        m_waitingBytes -= written;
+        m_frontSent += written;
         if (m_frontSent == line.size()) {
             m_waiting.removeFirst();
             m_frontSent = 0;
         }
-        m_socket->flush();
+        m_output->flush();
         if (m_state == State::Finished) return false;
+        if (written < piece) break;
         backlog = socketBacklog();
     }
     return true;
@@ -359,7 +358,7 @@ void ClientConnection::dropWaitingLines() {
 }
 
 qint64 ClientConnection::socketBacklog() const {
-    return m_socket->bytesToWrite() + (m_tls ? m_tls->encryptedBytesToWrite() : 0);
+    return m_output->backlog();
 }
 
 qint64 ClientConnection::unsentBytes() const {
@@ -368,7 +367,7 @@ qint64 ClientConnection::unsentBytes() const {
 
 void ClientConnection::updateHolding() {
     if (m_state == State::Finished) return;
-    const qint64 input = m_splitter.bufferedBytes() + m_socket->bytesAvailable() +
+    const qint64 input = m_splitter.bufferedBytes() + m_input->bufferedBytes() +
                          (m_tls ? m_tls->encryptedBytesAvailable() : 0);
     m_account.set(unsentBytes() + input + m_session->heldBytes() + m_heldReply.size());
 }
@@ -475,6 +474,7 @@ void ClientConnection::finish(const QString& reason) {
     qCInfo(lcAppServer).noquote() << (reason.isEmpty() ? line
                                                        : line + QStringLiteral(": ") + reason);
     m_input->setWanted(false);
+    m_output->stop();
     m_socket->disconnect(this);
     m_socket->abort();
     m_waiting.clear();

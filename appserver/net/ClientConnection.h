@@ -21,6 +21,7 @@ class AccessFailures;
 class MemoryBudget;
 class SessionSource;
 class SocketInput;
+class SocketOutput;
 struct TransportSettings;
 
 // Life cycle (every step on the connection's I/O thread):
@@ -54,9 +55,10 @@ struct TransportSettings;
 // the client gone only marks the connection finished, and the socket, the dispatcher and the
 // connection itself are deleted later, from the event loop.
 //
-// Output: answers go to the socket while it holds less than kSocketBacklogBytes (over TLS, its
-// encrypted bytes included), a long one in pieces; the others wait here, so that they can be
-// dropped if the connection is evicted. A line on its way is never cut.
+// Output (SocketOutput): answers go to the socket while it holds less than kSocketBacklogBytes
+// (over TLS, its encrypted bytes included), a long one in pieces; a plain socket's go straight to
+// the system, which may take a piece short. The others wait here, so that they can be dropped if
+// the connection is evicted. A line on its way is never cut.
 //
 // Bounds (TransportSettings::limits): while more than maxUnsentBytes of answers wait to be sent,
 // nothing more is read (TCP then holds the client back); a client that takes none of its
@@ -130,6 +132,7 @@ private:
     QTcpSocket* m_socket;
     QSslSocket* m_tls;  // the same socket when it speaks TLS, else null
     SocketInput* m_input;
+    SocketOutput* m_output;
     int m_id;
     Shared m_shared;
     wire::FrameSplitter m_splitter;

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The server's resident memory before, during and after bursts of idle connections, read from
 /proc by a client that shares no code with the server: it starts kov_appserver on a fresh
-SQLite file, opens CONNECTIONS plain TCP connections that send nothing, closes them, and waits.
+SQLite file, opens CONNECTIONS connections that send nothing (over TLS with --tls: each one's
+handshake done, with a throwaway certificate made by the openssl command), closes them, and
+waits.
 
-usage: idle_connections.py KOV_APPSERVER [CONNECTIONS] [BURSTS]
+usage: idle_connections.py KOV_APPSERVER [CONNECTIONS] [BURSTS] [--tls]
 """
 import os
 import re
+import resource
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -22,15 +26,32 @@ def rss_mb(pid):
     return 0.0
 
 
+def certificate(folder):
+    """A self-signed certificate for 127.0.0.1; gives the server's options and the client's
+    context."""
+    key, pem = os.path.join(folder, "server.key"), os.path.join(folder, "server.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", pem,
+                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                    "subjectAltName=IP:127.0.0.1"], check=True, capture_output=True)
+    os.chmod(key, 0o600)
+    return ["--tls-cert", pem, "--tls-key", key], ssl.create_default_context(cafile=pem)
+
+
 def main():
-    server = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 4000
-    bursts = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    arguments = [a for a in sys.argv[1:] if a != "--tls"]
+    tls = "--tls" in sys.argv
+    server = arguments[0]
+    count = int(arguments[1]) if len(arguments) > 1 else 4000
+    bursts = int(arguments[2]) if len(arguments) > 2 else 3
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     folder = tempfile.mkdtemp()
+    options, context = certificate(folder) if tls else ([], None)
     log = open(os.path.join(folder, "server.log"), "w+")
     process = subprocess.Popen([server, "--port", "0", "--database",
                                 "sqlite:" + os.path.join(folder, "days.db"), "--create-schema",
-                                "--max-connections", str(count + 16)], stderr=log)
+                                "--max-connections", str(count + 16)] + options, stderr=log)
     try:
         port = None
         while port is None:
@@ -40,9 +61,15 @@ def main():
             port = found and int(found.group(1))
         time.sleep(1)
         before = rss_mb(process.pid)
+        print("load average %.2f %.2f %.2f; %s" % (os.getloadavg() + ("TLS" if tls else "TCP",)))
         print("before: %.1f MB" % before)
         for burst in range(bursts):
-            sockets = [socket.create_connection(("127.0.0.1", port)) for _ in range(count)]
+            sockets = []
+            for _ in range(count):
+                connection = socket.create_connection(("127.0.0.1", port))
+                if context:
+                    connection = context.wrap_socket(connection, server_hostname="127.0.0.1")
+                sockets.append(connection)
             time.sleep(1.5)
             during = rss_mb(process.pid)
             for s in sockets:
