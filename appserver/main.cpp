@@ -104,7 +104,7 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    MemoryRelease::configureAllocator();
+    MemoryRelease::configureAllocator(argv);
     // Qt's own event loop instead of GLib's: under GLib's, each write to a socket turns its
     // write notifier on and off again, and each change wakes the thread's own loop through
     // its eventfd, two system calls per answer.

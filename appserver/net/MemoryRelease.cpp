@@ -2,6 +2,11 @@
 #include "net/MemoryRelease.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace kov::appserver {
 
@@ -14,9 +19,26 @@ constexpr int kMmapThresholdBytes = 256 * 1024;
 // Peaks above it go back through releaseFreeMemory().
 constexpr int kTrimThresholdBytes = 1024 * 1024;
 
+constexpr char kTunables[] = "GLIBC_TUNABLES";
+constexpr char kThreadCacheCount[] = "glibc.malloc.tcache_count";
+
+// Returns only when the exec fails (no /proc): the program then runs with the cache.
+void startAgainWithoutThreadCache(char* argv[]) {
+    const char* tunables = std::getenv(kTunables);
+    if (tunables && std::strstr(tunables, kThreadCacheCount)) return;
+    std::string value = tunables && *tunables ? std::string(tunables) + ":" : std::string();
+    value += kThreadCacheCount;
+    value += "=0";
+    if (::setenv(kTunables, value.c_str(), 1) != 0) return;
+    ::execv("/proc/self/exe", argv);
+}
+
 }  // namespace
 
-void MemoryRelease::configureAllocator() {
+void MemoryRelease::configureAllocator(char* argv[]) {
+#ifndef __SANITIZE_ADDRESS__
+    startAgainWithoutThreadCache(argv);
+#endif
     mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
     mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
 }
