@@ -3,15 +3,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <cstdio>
 
 #include "ConfigFile.h"
+#include "HttpRoutes.h"
 #include "Log.h"
 #include "MemoryRelease.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
 #include "SystemdNotify.h"
+#include "Watchdog.h"
 #include "admin/AdminCommand.h"
+#include "metrics/ServerMetrics.h"
 #include "net/DescriptorLimit.h"
 #include "net/Server.h"
 #include "net/TlsSettings.h"
@@ -81,6 +85,21 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
                .arg(limit)
                .arg(options.limits.maxConnections)
                .arg(kSpareDescriptors);
+}
+
+// Where people reach the HTTP port: --http-public-url, or the scheme, address and port it listens
+// on, the machine's name standing for an address of every interface.
+QString feedBaseUrl(const ServerOptions& options, quint16 boundPort, bool encrypted) {
+    if (!options.httpPublicUrl.isEmpty()) return options.httpPublicUrl;
+    const QHostAddress& address = *options.httpAddress;
+    const bool any = address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6 ||
+                     address == QHostAddress::Any;
+    QString host = any ? QSysInfo::machineHostName() : address.toString();
+    if (!any && address.protocol() == QAbstractSocket::IPv6Protocol)
+        host = QStringLiteral("[%1]").arg(host);
+    return QStringLiteral("%1://%2:%3")
+        .arg(encrypted ? QStringLiteral("https") : QStringLiteral("http"), host)
+        .arg(boundPort);
 }
 
 void describe(QCommandLineParser& parser) {
@@ -164,12 +183,18 @@ int main(int argc, char* argv[]) {
         return fail(*failed, kExitStartup);
 
     warnWhenFewDescriptors(options);
+    metrics::server()
+        .buildInfo.with({QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion())})
+        .set(1);
     const bool encrypted = tlsSettings.has_value();
+    // Settled once the HTTP port is bound, before the event loop hands out any connection.
+    QString feedBase;
+    auto httpState = std::make_shared<HttpState>();
     Server server(
         ServerContext{
-            *uri, ModuleRegistry::standard(), token, options.limits,
+            *uri, ModuleRegistry::standard([&feedBase] { return feedBase; }), token, options.limits,
             encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings)) : nullptr},
-        static_cast<int>(options.threads));
+        static_cast<int>(options.threads), HttpRoutes::factory(httpState));
     if (!server.listen(options.listenAddress, static_cast<quint16>(options.port))) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
                         .arg(options.listenAddress.toString())
@@ -177,12 +202,24 @@ int main(int argc, char* argv[]) {
                         .arg(server.errorString()),
                     kExitStartup);
     }
+    if (options.httpAddress) {
+        if (!server.listenHttp(*options.httpAddress, static_cast<quint16>(options.httpPort))) {
+            return fail(QStringLiteral("Não foi possível escutar o porto HTTP em %1:%2: %3")
+                            .arg(options.httpAddress->toString())
+                            .arg(options.httpPort)
+                            .arg(server.httpErrorString()),
+                        kExitStartup);
+        }
+        feedBase = feedBaseUrl(options, server.httpPort(), encrypted);
+        warnIfPlainBeyondLoopback(*options.httpAddress, encrypted);
+    }
     warnWhenOpen(options, token.has_value());
     warnIfPlainBeyondLoopback(options.listenAddress, encrypted);
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server,
-                     [&server](int number) {
+                     [&server, httpState](int number) {
                          qCInfo(lcAppServer).noquote() << "signal" << number << "received";
+                         httpState->stopping = true;
                          SystemdNotify::stopping();
                          server.stop();
                      });
@@ -192,5 +229,7 @@ int main(int argc, char* argv[]) {
     });
     // Only now: a stop asked for right after readiness must find the signal watcher in place.
     SystemdNotify::ready(QStringLiteral("Atendendo em %1").arg(options.listenAddress.toString()));
+    Watchdog watchdog(server);
+    watchdog.start();
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Log.h"
+#include "metrics/ServerMetrics.h"
 #include "net/AccessFailures.h"
 #include "net/SocketInput.h"
 #include "rpc/Dispatcher.h"
@@ -56,7 +57,9 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
 }
 
-ClientConnection::~ClientConnection() = default;
+ClientConnection::~ClientConnection() {
+    if (m_counted) metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(-1);
+}
 
 QString ClientConnection::label() const {
     return QStringLiteral("connection %1").arg(m_id);
@@ -68,6 +71,8 @@ void ClientConnection::start() {
         << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
     if (m_shared.context.token)
         m_tokenTimer.start(milliseconds(m_shared.context.limits.tokenTimeoutSeconds), this);
+    m_counted = true;
+    metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(1);
     pump();
 }
 

@@ -116,6 +116,7 @@ private:
     bool m_turnPosted = false;
     bool m_shutDown = false;
     bool m_heldLargeBuffers = false;
+    bool m_counted = false;  // in the open connections' gauge
     long long m_requests = 0;
 };
 

@@ -6,7 +6,9 @@
 
 #include "Log.h"
 #include "MemoryRelease.h"
+#include "metrics/ServerMetrics.h"
 #include "net/ClientConnection.h"
+#include "net/HttpConnection.h"
 #include "net/SocketFactory.h"
 #include "rpc/Dispatcher.h"
 #include "rpc/ServerContext.h"
@@ -21,12 +23,15 @@ constexpr int kTrimDelayMilliseconds = 1000;
 
 }  // namespace
 
-IoThread::IoThread(int number, const ServerContext& context, AccessFailures& failures)
-    : m_number(number), m_context(context), m_failures(failures) {}
+IoThread::IoThread(int number, const ServerContext& context, AccessFailures& failures,
+                   HttpServiceFactory http)
+    : m_number(number), m_context(context), m_failures(failures), m_httpFactory(std::move(http)) {}
 
-// Connections first: their dispatchers' modules use the database.
+// Connections first: their dispatchers' modules and the HTTP service use the database.
 IoThread::~IoThread() {
     qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly));
+    m_http.reset();
     m_database.reset();
 }
 
@@ -44,7 +49,7 @@ void IoThread::start() {
     connect(m_trimTimer, &QTimer::timeout, this, &MemoryRelease::releaseFreeMemory);
 }
 
-void IoThread::adopt(qintptr descriptor, int id, bool refuse) {
+void IoThread::adopt(qintptr descriptor, int id, ConnectionPort port, bool refuse) {
     if (m_stopping) {
         ::close(static_cast<int>(descriptor));
         emit connectionClosed(m_number, refuse);
@@ -55,12 +60,32 @@ void IoThread::adopt(qintptr descriptor, int id, bool refuse) {
     if (!socket) {
         qCWarning(lcAppServer).noquote()
             << "connection" << id << "could not take the socket:" << reason;
+        metrics::server().connectionsRefused.with({portName(port), QStringLiteral("socket")}).add();
         emit connectionClosed(m_number, refuse);
         return;
     }
+    ++m_open;
+    if (port == ConnectionPort::Http) {
+        adoptHttp(socket, id, refuse);
+    } else {
+        adoptRpc(socket, id, refuse);
+    }
+}
+
+void IoThread::adoptHttp(QTcpSocket* socket, int id, bool refuse) {
+    if (!m_http) m_http = m_httpFactory(*m_database);
+    auto* connection = new HttpConnection(socket, id, m_context.limits, *m_http, this);
+    connect(connection, &HttpConnection::closed, this, [this, refuse] { release(refuse); });
+    if (refuse) {
+        connection->refuse();
+    } else {
+        connection->start();
+    }
+}
+
+void IoThread::adoptRpc(QTcpSocket* socket, int id, bool refuse) {
     auto* connection = new ClientConnection(
         socket, id, ClientConnection::Shared{m_context, *m_database, m_failures}, this);
-    ++m_open;
     connect(connection, &ClientConnection::closed, this, [this, refuse] { release(refuse); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,
             qOverload<>(&QTimer::start));
@@ -74,6 +99,8 @@ void IoThread::adopt(qintptr descriptor, int id, bool refuse) {
 void IoThread::stop() {
     m_stopping = true;
     for (ClientConnection* connection : findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly))
+        connection->stop();
+    for (HttpConnection* connection : findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly))
         connection->stop();
     reportStoppedWhenEmpty();
 }

@@ -5,7 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+class QTcpSocket;
 #include <memory>
+
+#include "net/ConnectionPort.h"
+#include "net/HttpService.h"
 
 namespace kov::appserver {
 
@@ -21,14 +26,15 @@ class IoThread : public QObject {
     Q_OBJECT
 public:
     // `number`: the thread's index in the server, 0 for the first.
-    IoThread(int number, const ServerContext& context, AccessFailures& failures);
+    IoThread(int number, const ServerContext& context, AccessFailures& failures,
+             HttpServiceFactory http);
     ~IoThread() override;
 
 public slots:
     void start();
-    // Serves the connection on `descriptor`; with `refuse`, sends it the over-limit line and
-    // closes it.
-    void adopt(qintptr descriptor, int id, bool refuse);
+    // Serves the connection on `descriptor` as a connection of `port`; with `refuse`, sends it
+    // the over-limit answer and closes it.
+    void adopt(qintptr descriptor, int id, ConnectionPort port, bool refuse);
     // Closes every connection once its answers are out; stopped() follows when the last is gone.
     void stop();
 
@@ -38,12 +44,16 @@ signals:
 
 private:
     void release(bool refused);
+    void adoptRpc(QTcpSocket* socket, int id, bool refuse);
+    void adoptHttp(QTcpSocket* socket, int id, bool refuse);
     void reportStoppedWhenEmpty();
 
     int m_number;
     const ServerContext& m_context;
     AccessFailures& m_failures;
     std::unique_ptr<Database> m_database;
+    HttpServiceFactory m_httpFactory;
+    std::unique_ptr<HttpService> m_http;  // made for the thread's first HTTP connection
     QTimer* m_trimTimer = nullptr;
     int m_open = 0;
     bool m_stopping = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Log.h"
+#include "metrics/ServerMetrics.h"
 #include "net/IoThread.h"
 
 namespace kov::appserver {
@@ -23,21 +24,29 @@ constexpr int kSummaryIntervalMs = 60 * 1000;
 constexpr int kResumeAcceptingMs = 100;
 constexpr qint64 kRefusalLogIntervalMs = 1000;
 
+void countRefusal(ConnectionPort port, const char* reason) {
+    metrics::server().connectionsRefused.with({portName(port), QString::fromLatin1(reason)}).add();
+}
+
 }  // namespace
 
-Server::Server(ServerContext context, int threadCount, QObject* parent)
+Server::Server(ServerContext context, int threadCount, HttpServiceFactory http, QObject* parent)
     : QObject(parent), m_context(std::move(context)), m_threads(std::size_t(threadCount)) {
-    connect(&m_listener, &ConnectionListener::accepted, this, &Server::accept);
-    connect(&m_listener, &QTcpServer::acceptError, this, [this] {
-        qCWarning(lcAppServer).noquote()
-            << "accepting failed:" << m_listener.errorString() << "- trying again shortly";
-        QTimer::singleShot(kResumeAcceptingMs, this, &Server::resumeAccepting);
-    });
+    for (auto [listener, port] : {std::pair{&m_listener, ConnectionPort::Rpc},
+                                  std::pair{&m_httpListener, ConnectionPort::Http}}) {
+        connect(listener, &ConnectionListener::accepted, this,
+                [this, port](qintptr descriptor) { accept(descriptor, port); });
+        connect(listener, &QTcpServer::acceptError, this, [this, listener] {
+            qCWarning(lcAppServer).noquote()
+                << "accepting failed:" << listener->errorString() << "- trying again shortly";
+            QTimer::singleShot(kResumeAcceptingMs, this, &Server::resumeAccepting);
+        });
+    }
     for (int i = 0; i < threadCount; ++i) {
         Thread& slot = m_threads[std::size_t(i)];
         slot.thread = new QThread(this);
         slot.thread->setObjectName(QStringLiteral("io-%1").arg(i + 1));
-        slot.io = new IoThread(i, m_context, m_failures);
+        slot.io = new IoThread(i, m_context, m_failures, http);
         slot.io->moveToThread(slot.thread);
         connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
         // Deleted on its own thread as that thread ends, with the database connection it owns.
@@ -61,42 +70,61 @@ Server::~Server() {
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port) {
-    m_listener.setListenBacklogSize(kListenBacklog);
-    if (!m_listener.listen(address, port)) return false;
-    const QHostAddress bound = m_listener.serverAddress();
+    return listenOn(m_listener, address, port, "listening on");
+}
+
+bool Server::listenHttp(const QHostAddress& address, quint16 port) {
+    return listenOn(m_httpListener, address, port, "http listening on");
+}
+
+bool Server::listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
+                      const char* what) {
+    listener.setListenBacklogSize(kListenBacklog);
+    if (!listener.listen(address, port)) return false;
+    const QHostAddress bound = listener.serverAddress();
     const QString host = bound.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(bound.toString())
                              : bound.toString();
     qCInfo(lcAppServer).noquote()
-        << QStringLiteral("listening on %1:%2").arg(host).arg(m_listener.serverPort());
+        << QStringLiteral("%1 %2:%3").arg(QLatin1String(what), host).arg(listener.serverPort());
     return true;
+}
+
+void Server::heartbeat(const std::function<void(int)>& beat) {
+    for (std::size_t i = 0; i < m_threads.size(); ++i) {
+        if (m_threads[i].ended) continue;
+        QMetaObject::invokeMethod(
+            m_threads[i].io, [beat, i] { beat(int(i)); }, Qt::QueuedConnection);
+    }
 }
 
 void Server::stop() {
     if (m_stopping) return;
     m_stopping = true;
     m_listener.close();
+    m_httpListener.close();
     qCInfo(lcAppServer).noquote() << "stopping:" << m_open << "connection(s) open";
     for (Thread& slot : m_threads)
         QMetaObject::invokeMethod(slot.io, &IoThread::stop, Qt::QueuedConnection);
 }
 
-void Server::accept(qintptr descriptor) {
+void Server::accept(qintptr descriptor, ConnectionPort port) {
     if (m_stopping) {
         qCInfo(lcAppServer).noquote() << "connection refused: stopping";
+        countRefusal(port, "stopping");
         ::close(static_cast<int>(descriptor));
         return;
     }
     if (m_open >= m_context.limits.maxConnections) {
-        refuse(descriptor);
+        refuse(descriptor, port);
         return;
     }
     ++m_open;
-    hand(descriptor, false);
+    hand(descriptor, port, false);
 }
 
 // One log line a second at most, however many are refused.
-void Server::refuse(qintptr descriptor) {
+void Server::refuse(qintptr descriptor, ConnectionPort port) {
     ++m_refusedUnlogged;
     if (!m_sinceRefusalLogged.isValid() ||
         m_sinceRefusalLogged.elapsed() >= kRefusalLogIntervalMs) {
@@ -110,11 +138,13 @@ void Server::refuse(qintptr descriptor) {
         m_sinceRefusalLogged.start();
     }
     if (m_refusing >= kMaxRefusing) {
+        countRefusal(port, "overflow");
         ::close(static_cast<int>(descriptor));
         return;
     }
+    countRefusal(port, "limit");
     ++m_refusing;
-    hand(descriptor, true);
+    hand(descriptor, port, true);
 }
 
 Server::Thread& Server::leastLoaded() {
@@ -122,13 +152,13 @@ Server::Thread& Server::leastLoaded() {
                              [](const Thread& a, const Thread& b) { return a.load < b.load; });
 }
 
-void Server::hand(qintptr descriptor, bool refuse) {
+void Server::hand(qintptr descriptor, ConnectionPort port, bool refuse) {
     Thread& slot = leastLoaded();
     ++slot.load;
     const int id = m_nextId++;
     IoThread* io = slot.io;
     QMetaObject::invokeMethod(
-        io, [io, descriptor, id, refuse] { io->adopt(descriptor, id, refuse); },
+        io, [io, descriptor, id, port, refuse] { io->adopt(descriptor, id, port, refuse); },
         Qt::QueuedConnection);
 }
 
@@ -149,7 +179,9 @@ void Server::threadEnded(int thread) {
 }
 
 void Server::resumeAccepting() {
-    if (!m_stopping) m_listener.resumeAccepting();
+    if (m_stopping) return;
+    m_listener.resumeAccepting();
+    if (m_httpListener.isListening()) m_httpListener.resumeAccepting();
 }
 
 }  // namespace kov::appserver

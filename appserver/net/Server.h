@@ -6,10 +6,13 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "net/AccessFailures.h"
 #include "net/ConnectionListener.h"
+#include "net/ConnectionPort.h"
+#include "net/HttpService.h"
 #include "rpc/ServerContext.h"
 
 class QThread;
@@ -24,20 +27,36 @@ class IoThread;
 // request crosses from one thread to another. An idle connection costs a socket and a few
 // small objects: no thread and no database connection of its own.
 //
-// Over limits.maxConnections, a connection gets one -32005 line and is closed; at most
-// kMaxRefusing such answers are under way at once, and beyond that a connection is closed
+// With an HTTP service, a second listener (listenHttp) takes HTTP connections, which the same
+// I/O threads serve under the same bounds; both ports' connections count against one
+// limits.maxConnections, since they spend the same descriptors and memory.
+//
+// Over limits.maxConnections, a connection gets one -32005 line (HTTP: a 503) and is closed; at
+// most kMaxRefusing such answers are under way at once, and beyond that a connection is closed
 // unanswered. stop(): no new connection is accepted; each connection finishes the call it is
 // running, sends its answers and closes; stopped() follows once every I/O thread has ended.
 class Server : public QObject {
     Q_OBJECT
 public:
-    Server(ServerContext context, int threadCount, QObject* parent = nullptr);
+    // `http`: what the HTTP port serves; without it listenHttp() is never called.
+    Server(ServerContext context, int threadCount, HttpServiceFactory http = {},
+           QObject* parent = nullptr);
     ~Server() override;
 
     // Logs "listening on ADDRESS:PORT" (the port actually bound, for port 0) on success.
     bool listen(const QHostAddress& address, quint16 port);
     QString errorString() const { return m_listener.errorString(); }
+    // The HTTP port; logs "http listening on ADDRESS:PORT".
+    bool listenHttp(const QHostAddress& address, quint16 port);
+    QString httpErrorString() const { return m_httpListener.errorString(); }
+    quint16 httpPort() const { return m_httpListener.serverPort(); }
     void stop();
+    bool isStopping() const { return m_stopping; }
+
+    // Runs `beat` on every I/O thread's event loop; an I/O thread that is stuck in a call does
+    // not run it until the call ends. `beat` gets the thread's index.
+    void heartbeat(const std::function<void(int)>& beat);
+    int threadCount() const { return int(m_threads.size()); }
 
 signals:
     void stopped();
@@ -50,10 +69,12 @@ private:
         bool ended = false;
     };
 
-    void accept(qintptr descriptor);
-    void refuse(qintptr descriptor);
+    void accept(qintptr descriptor, ConnectionPort port);
+    void refuse(qintptr descriptor, ConnectionPort port);
     Thread& leastLoaded();
-    void hand(qintptr descriptor, bool refuse);
+    void hand(qintptr descriptor, ConnectionPort port, bool refuse);
+    bool listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
+                  const char* what);
     void connectionClosed(int thread, bool refused);
     void threadEnded(int thread);
     void resumeAccepting();
@@ -61,6 +82,7 @@ private:
     ServerContext m_context;
     AccessFailures m_failures;
     ConnectionListener m_listener;
+    ConnectionListener m_httpListener;
     std::vector<Thread> m_threads;
     QTimer m_summaryTimer;
     QElapsedTimer m_sinceRefusalLogged;

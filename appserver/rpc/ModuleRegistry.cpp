@@ -6,11 +6,12 @@
 
 namespace kov::appserver {
 
-ModuleRegistry ModuleRegistry::standard() {
+ModuleRegistry ModuleRegistry::standard(std::function<QString()> feedBaseUrl) {
     ModuleRegistry registry;
     registry.add(QLatin1String(wire::protocol::kCalendOperModule),
-                 [](Database& database, const SessionIdentity& identity) {
-                     return std::make_unique<RdmCalendOper>(database, identity);
+                 [feedBaseUrl](Database& database, const SessionIdentity& identity) {
+                     return std::make_unique<RdmCalendOper>(
+                         database, identity, feedBaseUrl ? feedBaseUrl() : QString());
                  });
     return registry;
 }

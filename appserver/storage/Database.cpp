@@ -6,12 +6,29 @@
 #include <QRegularExpression>
 
 #include "Log.h"
+#include "metrics/ServerMetrics.h"
 #include "storage/PostgresConnection.h"
 #include "storage/SqliteConnection.h"
 #include "storage/SqliteWriteGroup.h"
 #include "storage/TestHooks.h"
 
 namespace kov::appserver {
+
+namespace {
+
+QString errorKindName(SqlError::Kind kind) {
+    switch (kind) {
+        case SqlError::Kind::Lost:
+            return QStringLiteral("lost");
+        case SqlError::Kind::Busy:
+            return QStringLiteral("busy");
+        case SqlError::Kind::Failed:
+            break;
+    }
+    return QStringLiteral("failed");
+}
+
+}  // namespace
 
 namespace {
 
@@ -59,6 +76,8 @@ std::optional<StoreFailure> Database::connected() {
                                                                  : failure(*failed).message};
     }
     m_connected = true;
+    if (m_everConnected) metrics::server().databaseReconnects.get().add();
+    m_everConnected = true;
     return std::nullopt;
 }
 
@@ -153,6 +172,7 @@ std::optional<StoreFailure> Database::writeTransaction(const WriteWork& work) {
 }
 
 StoreFailure Database::failure(const SqlError& error) {
+    metrics::server().databaseErrors.with({errorKindName(error.kind)}).add();
     if (error.kind == SqlError::Kind::Lost) {
         qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     } else {

@@ -36,6 +36,11 @@ const SqlStatement kSelect{KOV_HISTORY_ROWS("DTFERIOPER"),
 #undef KOV_PURGES
 #undef KOV_HISTORY_ROWS
 
+const SqlStatement kVersion{
+    "SELECT COUNT(*), COALESCE(MAX(SEQ), 0), COALESCE(MAX(DTALTERACAO), 0) FROM HISTFERIOPER "
+    "WHERE CDOPERADOR IN (?, '')",
+    nullptr};
+
 const SqlStatement kPurgeOne{"DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ? AND CDOPERADOR = ?",
                              nullptr};
 const SqlStatement kPurgeAll{"DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ?", nullptr};
@@ -116,6 +121,17 @@ std::optional<StoreFailure> HistoryStore::read(Database& database, const QString
         failed = StoreFailure{
             QStringLiteral("Erro no banco de dados: um dia armazenado no histórico é inválido.")};
     return failed;
+}
+
+StoreResult<HistoryVersion> HistoryStore::version(Database& database, const QString& code) {
+    const QByteArray codeText = code.toUtf8();
+    HistoryVersion version;
+    const std::optional<StoreFailure> failed =
+        database.run(kVersion, {SqlValue::text(codeText)}, [&](const SqlRow& row) {
+            version = HistoryVersion{row.integer(0), row.integer(1), row.integer(2)};
+        });
+    if (failed) return *failed;
+    return version;
 }
 
 StoreResult<qint64> HistoryStore::purge(Database& database, const QString& code, QDate before,

@@ -103,6 +103,27 @@ std::optional<StoreFailure> createHistory(Database& database) {
     return std::nullopt;
 }
 
+// Calendar subscriptions: a token per row, stored as its SHA-256 only; a revoked row is kept
+// (REVOKED_AT set) so that the list shows it. The index on the history answers the feed's
+// question "what changed last for this operator" from the index alone.
+std::optional<StoreFailure> createFeedTokens(Database& database) {
+    const bool sqlite = database.backend() == Backend::Sqlite;
+    const char* statements[] = {
+        sqlite ? "CREATE TABLE FEED_TOKENS (SEQ INTEGER PRIMARY KEY, CDOPERADOR varchar(12) NOT "
+                 "NULL, TOKEN_HASH varchar(64) NOT NULL UNIQUE, CREATED_AT integer NOT NULL, "
+                 "CREATED_BY varchar(12), REVOKED_AT integer)"
+               : "CREATE TABLE FEED_TOKENS (SEQ bigserial PRIMARY KEY, CDOPERADOR varchar(12) NOT "
+                 "NULL, TOKEN_HASH varchar(64) NOT NULL UNIQUE, CREATED_AT bigint NOT NULL, "
+                 "CREATED_BY varchar(12), REVOKED_AT bigint)",
+        "CREATE INDEX FEED_TOKENS_OPERADOR ON FEED_TOKENS (CDOPERADOR)",
+        "CREATE INDEX HISTFERIOPER_VERSAO ON HISTFERIOPER (CDOPERADOR, SEQ, DTALTERACAO)",
+    };
+    for (const char* statement : statements) {
+        if (std::optional<StoreFailure> failed = database.execute(statement)) return failed;
+    }
+    return std::nullopt;
+}
+
 struct Step {
     const char* what;  // for the log
     std::optional<StoreFailure> (*apply)(Database&);
@@ -114,6 +135,7 @@ const Step kSteps[] = {
     {"invalid UTF-8 in descriptions replaced", repairInvalidText},
     {"idempotency keys", createIdempotencyKeys},
     {"history of the days", createHistory},
+    {"calendar subscription tokens", createFeedTokens},
 };
 
 }  // namespace

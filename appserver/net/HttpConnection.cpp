@@ -1,0 +1,298 @@
+// Socket handling of one HTTP connection: parsing, bounds, answers, closing without losing the
+// last answer.
+#include "net/HttpConnection.h"
+
+#include <sys/socket.h>
+
+#include <QDateTime>
+#include <QScopedValueRollback>
+#include <QTcpSocket>
+#include <QTimerEvent>
+
+#include "Log.h"
+#include "metrics/ServerMetrics.h"
+#include "net/HttpDate.h"
+#include "net/HttpService.h"
+#include "net/SocketInput.h"
+
+namespace kov::appserver {
+
+namespace {
+
+constexpr int kGraceMilliseconds = 2000;
+constexpr qsizetype kReadChunkBytes = 16 * 1024;
+constexpr int kDrainChunksPerTurn = 16;
+const QString kPort = QStringLiteral("http");
+
+int milliseconds(qint64 seconds) {
+    return static_cast<int>(seconds * 1000);
+}
+
+const char* reasonPhrase(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 304:
+            return "Not Modified";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 413:
+            return "Content Too Large";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Unknown";
+    }
+}
+
+void countRequest(const QString& route, int status) {
+    metrics::server().httpRequests.with({route, QString::number(status)}).add();
+}
+
+}  // namespace
+
+QByteArray serializeHttpResponse(const HttpResponse& response, bool headOnly, bool keepAlive) {
+    const bool bodiless = response.status == 304 || response.status == 204;
+    QByteArray out;
+    out.reserve(256 + response.body.size());
+    out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+           reasonPhrase(response.status) + "\r\n";
+    out += "Date: " + HttpDate::format(QDateTime::currentDateTimeUtc()) + "\r\n";
+    if (!response.contentType.isEmpty() && !bodiless)
+        out += "Content-Type: " + response.contentType + "\r\n";
+    for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+    if (!bodiless) out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    if (!headOnly && !bodiless) out += response.body;
+    return out;
+}
+
+HttpConnection::HttpConnection(QTcpSocket* socket, int id, const ConnectionLimits& limits,
+                               HttpService& service, QObject* parent)
+    : QObject(parent),
+      m_socket(socket),
+      m_input(new SocketInput(socket, this)),
+      m_id(id),
+      m_limits(limits),
+      m_service(service),
+      m_parser(kMaxHeaderBytes),
+      m_charge(metrics::server().httpBufferedBytes.get()) {
+    m_socket->setParent(this);
+    connect(m_input, &SocketInput::readable, this, &HttpConnection::pump);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
+}
+
+HttpConnection::~HttpConnection() {
+    if (m_counted) metrics::server().connectionsOpen.with({kPort}).add(-1);
+}
+
+void HttpConnection::start() {
+    m_counted = true;
+    metrics::server().connectionsOpen.with({kPort}).add(1);
+    pump();
+}
+
+void HttpConnection::refuse() {
+    countRequest(QStringLiteral("refused"), 503);
+    HttpResponse busy = HttpResponse::text(503, "servidor ocupado: limite de conexões atingido");
+    busy.addHeader("Retry-After", "1");
+    send(serializeHttpResponse(busy, false, false));
+    if (m_state != State::Finished) closeAfterReply();
+}
+
+void HttpConnection::stop() {
+    if (m_state == State::Serving) closeAfterReply();
+}
+
+// Requests are parsed while their answers leave; the loop stops when it needs more input.
+void HttpConnection::pump() {
+    if (m_pumping) return;
+    const QScopedValueRollback<bool> pumping(m_pumping, true);
+    if (m_state == State::Closing) {
+        drainInput();
+        return;
+    }
+    while (m_state == State::Serving) {
+        if (m_socket->bytesToWrite() > m_limits.maxUnsentBytes) {
+            m_input->setWanted(false);
+            if (!m_stallTimer.isActive())
+                m_stallTimer.start(milliseconds(m_limits.messageTimeoutSeconds), this);
+            break;
+        }
+        const HttpRequestParser::Status status = m_parser.next();
+        if (status == HttpRequestParser::Status::Request) {
+            answer(m_parser.request(), m_parser.keepAlive() && !m_ended);
+            continue;
+        }
+        if (status == HttpRequestParser::Status::BadRequest) {
+            fail(400, "pedido HTTP inválido");
+        } else if (status == HttpRequestParser::Status::TooLarge) {
+            fail(431, "cabeçalho longo demais");
+        } else if (status == HttpRequestParser::Status::BodyRefused) {
+            fail(413, "este servidor não aceita corpo nos pedidos");
+        } else if (m_ended) {
+            closeAfterReply();
+        } else if (readInput()) {
+            continue;
+        }
+        break;
+    }
+    updateTimers();
+    account();
+}
+
+// False when nothing more has arrived.
+bool HttpConnection::readInput() {
+    QByteArray chunk;
+    switch (m_input->read(kReadChunkBytes, &chunk)) {
+        case SocketInput::Status::Data:
+            m_parser.append(chunk);
+            return true;
+        case SocketInput::Status::Empty:
+            return false;
+        case SocketInput::Status::EndOfStream:
+            m_ended = true;
+            return true;
+        case SocketInput::Status::Closed:
+            finish();
+            return false;
+    }
+    return false;
+}
+
+void HttpConnection::answer(const HttpRequest& request, bool keepAlive) {
+    QString route = QStringLiteral("other");
+    const HttpResponse response = m_service.handle(request, &route);
+    countRequest(route, response.status);
+    send(serializeHttpResponse(response, request.method == "HEAD", keepAlive));
+    if (!keepAlive && m_state == State::Serving) closeAfterReply();
+}
+
+void HttpConnection::fail(int status, const QByteArray& line) {
+    countRequest(QStringLiteral("none"), status);
+    send(serializeHttpResponse(HttpResponse::text(status, line), false, false));
+    if (m_state != State::Finished) closeAfterReply();
+}
+
+void HttpConnection::send(const QByteArray& bytes) {
+    if (m_socket->write(bytes) < 0) {
+        finish();
+        return;
+    }
+    m_socket->flush();
+}
+
+void HttpConnection::closeAfterReply() {
+    if (m_state != State::Serving) return;
+    m_state = State::Closing;
+    m_requestTimer.stop();
+    m_idleTimer.stop();
+    m_stallTimer.stop();
+    m_graceTimer.start(kGraceMilliseconds, this);
+    m_input->setWanted(true);
+    shutDownWhenFlushed();
+    drainInput();
+}
+
+void HttpConnection::drainInput() {
+    QByteArray dropped;
+    for (int chunk = 0; chunk < kDrainChunksPerTurn && m_state == State::Closing; ++chunk) {
+        dropped.clear();
+        switch (m_input->read(kReadChunkBytes, &dropped)) {
+            case SocketInput::Status::Data:
+                continue;
+            case SocketInput::Status::Empty:
+                return;
+            case SocketInput::Status::EndOfStream:
+            case SocketInput::Status::Closed:
+                finish();
+                return;
+        }
+    }
+}
+
+void HttpConnection::shutDownWhenFlushed() {
+    if (m_state != State::Closing || m_shutDown || m_socket->bytesToWrite() > 0) return;
+    m_shutDown = true;
+    ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
+}
+
+void HttpConnection::onBytesWritten() {
+    if (m_state == State::Closing) shutDownWhenFlushed();
+    if (m_state == State::Serving) {
+        m_stallTimer.stop();
+        m_input->setWanted(true);
+        pump();
+        return;
+    }
+    account();
+}
+
+// A request under way runs against its deadline from its first byte; an idle connection against
+// the idle limit, from the moment its last answer has left.
+void HttpConnection::updateTimers() {
+    if (m_state != State::Serving) return;
+    const int limit = milliseconds(m_limits.messageTimeoutSeconds);
+    if (m_parser.inRequest()) {
+        m_idleTimer.stop();
+        if (!m_requestTimer.isActive()) m_requestTimer.start(limit, this);
+        return;
+    }
+    m_requestTimer.stop();
+    if (m_socket->bytesToWrite() == 0) m_idleTimer.start(limit, this);
+}
+
+void HttpConnection::account() {
+    if (m_state == State::Finished) {
+        m_charge.update(0);
+        return;
+    }
+    m_charge.update(m_parser.bufferedBytes() + m_socket->bytesToWrite());
+}
+
+void HttpConnection::timerEvent(QTimerEvent* event) {
+    const int id = event->timerId();
+    if (id == m_requestTimer.timerId()) {
+        m_requestTimer.stop();
+        fail(408, "pedido incompleto no prazo");
+    } else if (id == m_idleTimer.timerId()) {
+        m_idleTimer.stop();
+        closeAfterReply();
+    } else if (id == m_stallTimer.timerId()) {
+        qCInfo(lcAppServer).noquote()
+            << QStringLiteral("http connection %1: answers not read within %2 s; closing")
+                   .arg(m_id)
+                   .arg(m_limits.messageTimeoutSeconds);
+        finish();
+    } else if (id == m_graceTimer.timerId()) {
+        finish();
+    } else {
+        QObject::timerEvent(event);
+    }
+}
+
+void HttpConnection::finish() {
+    if (m_state == State::Finished) return;
+    m_state = State::Finished;
+    for (QBasicTimer* timer : {&m_requestTimer, &m_idleTimer, &m_stallTimer, &m_graceTimer})
+        timer->stop();
+    m_input->setWanted(false);
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_charge.update(0);
+    emit closed();
+    deleteLater();
+}
+
+}  // namespace kov::appserver
