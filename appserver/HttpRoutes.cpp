@@ -66,8 +66,10 @@ HttpResponse HttpRoutes::handle(const HttpRequest& request, QString* route) {
     }
     if (path == "/metrics") {
         *route = QStringLiteral("metrics");
-        return HttpResponse{200, "text/plain; version=0.0.4; charset=utf-8",
-                            metrics::server().registry.exposition(), {}};
+        return HttpResponse{200,
+                            "text/plain; version=0.0.4; charset=utf-8",
+                            metrics::server().registry.exposition(),
+                            {}};
     }
     if (path.startsWith(kFeedPrefix) && path.endsWith(kFeedSuffix)) {
         *route = QStringLiteral("calendario");

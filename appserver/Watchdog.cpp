@@ -23,8 +23,8 @@ Watchdog::Watchdog(Server& server, QObject* parent) : QObject(parent), m_server(
 bool Watchdog::start() {
     m_interval = SystemdNotify::watchdogInterval();
     if (m_interval.count() <= 0) return false;
-    m_beats = std::make_shared<std::vector<std::atomic<qint64>>>(
-        std::size_t(m_server.threadCount()));
+    m_beats =
+        std::make_shared<std::vector<std::atomic<qint64>>>(std::size_t(m_server.threadCount()));
     for (std::atomic<qint64>& beat : *m_beats) beat = nowMicroseconds();
     m_timer.start(int(std::max<qint64>(1, m_interval.count() / 2000)));
     qCInfo(lcAppServer).noquote()

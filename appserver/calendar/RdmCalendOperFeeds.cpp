@@ -46,8 +46,8 @@ CallOutcome RdmCalendOper::createFeedToken(const QJsonArray& params) {
     QJsonObject result = CallResult::success().toJson();
     result.insert(QStringLiteral("id"), QString::number(token.id));
     result.insert(QStringLiteral("token"), QString::fromLatin1(token.token));
-    const QString path = QStringLiteral("/calendario/%1.ics?token=%2")
-                             .arg(code, QString::fromLatin1(token.token));
+    const QString path =
+        QStringLiteral("/calendario/%1.ics?token=%2").arg(code, QString::fromLatin1(token.token));
     result.insert(QStringLiteral("path"), path);
     if (!m_feedBase.isEmpty()) result.insert(QStringLiteral("url"), m_feedBase + path);
     return result;
@@ -68,14 +68,14 @@ CallOutcome RdmCalendOper::revokeFeedToken(const QJsonArray& params) {
                        QStringLiteral("Identificador de assinatura inválido: %1.").arg(idText))
                 .toJson();
     }
-    const StoreResult<qint64> revoked = FeedTokenStore::revoke(
-        m_database, code, id, QDateTime::currentMSecsSinceEpoch());
+    const StoreResult<qint64> revoked =
+        FeedTokenStore::revoke(m_database, code, id, QDateTime::currentMSecsSinceEpoch());
     if (const StoreFailure* failed = std::get_if<StoreFailure>(&revoked))
         return CallResult::failure(failed->message).toJson();
-    qCInfo(lcAppServer).noquote()
-        << QStringLiteral("%1 calendar subscription(s) of operator %2 revoked")
-               .arg(std::get<qint64>(revoked))
-               .arg(code);
+    qCInfo(lcAppServer).noquote() << QStringLiteral(
+                                         "%1 calendar subscription(s) of operator %2 revoked")
+                                         .arg(std::get<qint64>(revoked))
+                                         .arg(code);
     QJsonObject result = CallResult::success().toJson();
     result.insert(QStringLiteral("revoked"), std::get<qint64>(revoked));
     return result;

@@ -51,7 +51,8 @@ void writeHeader(QByteArray& out, const QByteArray& name, const QByteArray& help
 
 QByteArray number(double value) {
     if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QByteArray::number(qint64(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QByteArray::number(qint64(value));
     return QByteArray::number(value, 'g', 17);
 }
 

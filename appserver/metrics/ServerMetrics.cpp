@@ -9,8 +9,8 @@ namespace {
 // From a tenth of a millisecond (a reading served from the cache) to ten seconds (a save waiting
 // for a lock).
 std::vector<double> callBuckets() {
-    return {0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1,
-            0.25,   0.5,     1,      2.5,   5,      10};
+    return {0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
+            0.05,   0.1,     0.25,   0.5,   1,      2.5,   5,    10};
 }
 
 }  // namespace
@@ -22,8 +22,8 @@ ServerMetrics::ServerMetrics()
       callSeconds(registry.histogram("kov_rpc_call_duration_seconds",
                                      "Time from a call's decoding to its answer, by method.",
                                      {"method"}, callBuckets())),
-      connectionsOpen(registry.gauge("kov_connections_open", "Connections being served, by port.",
-                                     {"port"})),
+      connectionsOpen(
+          registry.gauge("kov_connections_open", "Connections being served, by port.", {"port"})),
       connectionsRefused(registry.counter("kov_connections_refused_total",
                                           "Connections refused, by port and reason.",
                                           {"port", "reason"})),

@@ -65,8 +65,8 @@ QByteArray serializeHttpResponse(const HttpResponse& response, bool headOnly, bo
     const bool bodiless = response.status == 304 || response.status == 204;
     QByteArray out;
     out.reserve(256 + response.body.size());
-    out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-           reasonPhrase(response.status) + "\r\n";
+    out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) +
+           "\r\n";
     out += "Date: " + HttpDate::format(QDateTime::currentDateTimeUtc()) + "\r\n";
     if (!response.contentType.isEmpty() && !bodiless)
         out += "Content-Type: " + response.contentType + "\r\n";

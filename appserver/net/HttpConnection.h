@@ -36,8 +36,8 @@ public:
     static constexpr qsizetype kMaxHeaderBytes = 16 * 1024;
 
     // Takes `socket` (made by SocketFactory) as its child.
-    HttpConnection(QTcpSocket* socket, int id, const ConnectionLimits& limits,
-                   HttpService& service, QObject* parent);
+    HttpConnection(QTcpSocket* socket, int id, const ConnectionLimits& limits, HttpService& service,
+                   QObject* parent);
     ~HttpConnection() override;
 
     void start();

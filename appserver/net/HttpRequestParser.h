@@ -15,11 +15,11 @@ namespace kov::appserver {
 class HttpRequestParser {
 public:
     enum class Status {
-        Request,       // request() holds the next one
-        NeedMore,      // nothing complete yet
-        BadRequest,    // 400: not HTTP
-        TooLarge,      // 431: the request line and header fields passed the bound
-        BodyRefused,   // 413: a request with a body
+        Request,      // request() holds the next one
+        NeedMore,     // nothing complete yet
+        BadRequest,   // 400: not HTTP
+        TooLarge,     // 431: the request line and header fields passed the bound
+        BodyRefused,  // 413: a request with a body
     };
 
     // `maxHeaderBytes`: what the request line and header fields of one request may hold.

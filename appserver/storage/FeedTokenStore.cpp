@@ -90,9 +90,9 @@ std::optional<StoreFailure> FeedTokenStore::list(
     const std::function<void(const StoredFeedToken&)>& visit) {
     const QByteArray codeText = code.toUtf8();
     return database.run(kList, {SqlValue::text(codeText)}, [&](const SqlRow& row) {
-        visit(StoredFeedToken{row.integer(0), row.integer(1),
-                              text(row.nullableText(2).value_or(std::string_view())),
-                              row.isNull(3) ? std::nullopt : std::optional<qint64>(row.integer(3))});
+        visit(StoredFeedToken{
+            row.integer(0), row.integer(1), text(row.nullableText(2).value_or(std::string_view())),
+            row.isNull(3) ? std::nullopt : std::optional<qint64>(row.integer(3))});
     });
 }
 

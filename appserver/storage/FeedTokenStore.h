@@ -36,11 +36,11 @@ public:
     static StoreResult<qint64> revoke(Database& database, const QString& code,
                                       std::optional<qint64> id, qint64 utcMilliseconds);
     // The operator's tokens, live and revoked, oldest first.
-    static std::optional<StoreFailure> list(Database& database, const QString& code,
-                                            const std::function<void(const StoredFeedToken&)>& visit);
+    static std::optional<StoreFailure> list(
+        Database& database, const QString& code,
+        const std::function<void(const StoredFeedToken&)>& visit);
     // The operator a live token opens; nothing for a token that is wrong or revoked.
-    static StoreResult<std::optional<QString>> operatorOf(Database& database,
-                                                          QByteArrayView token);
+    static StoreResult<std::optional<QString>> operatorOf(Database& database, QByteArrayView token);
 };
 
 }  // namespace kov::appserver

@@ -41,6 +41,13 @@ ServerProcess::~ServerProcess() {
     }
 }
 
+quint16 ServerProcess::httpPort() {
+    static const QRegularExpression listening(
+        QStringLiteral("http listening on 127\\.0\\.0\\.1:(\\d+)"));
+    if (!waitForLog(QStringLiteral("http listening on"))) return 0;
+    return static_cast<quint16>(listening.match(log()).captured(1).toUInt());
+}
+
 QString ServerProcess::log() {
     collect(0);
     return QString::fromUtf8(m_log);

@@ -18,6 +18,9 @@ public:
 
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
+    // The HTTP port, from the "http listening on" line (the server must have --http-listen);
+    // 0 when the line did not come.
+    quint16 httpPort();
     qint64 pid() const { return m_process.processId(); }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     // Everything the server wrote on stderr and stdout so far.

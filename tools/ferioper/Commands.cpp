@@ -18,6 +18,10 @@ const std::vector<TCommand>& All() {
          "historico CODIGO [--de DATA] [--ate DATA]\n"
          "          historico [CODIGO] --expurgar-antes DATA",
          &History},
+        {"assinatura",
+         "assinatura criar CODIGO | assinatura listar CODIGO\n"
+         "          assinatura revogar CODIGO [ID]",
+         &Subscription},
     };
     return commands;
 }

@@ -25,5 +25,6 @@ int Export(const QStringList& arguments, TToolContext& context);
 int Import(const QStringList& arguments, TToolContext& context);
 int Copy(const QStringList& arguments, TToolContext& context);
 int History(const QStringList& arguments, TToolContext& context);
+int Subscription(const QStringList& arguments, TToolContext& context);
 
 }  // namespace Commands
