@@ -44,8 +44,9 @@ protected:
     }
 
     HttpReply poll(const QByteArray& path, const QByteArray& etag = {}) {
-        return httpGet(m_http, path,
-                       etag.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{"If-None-Match: " + etag});
+        return httpGet(
+            m_http, path,
+            etag.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{"If-None-Match: " + etag});
     }
 
     // The events as the icalendar package reads them: "start|end|summary|uid", in order.
@@ -71,7 +72,8 @@ protected:
 
 TEST_P(CalendarFeedTest, ASavedDayShowsAtTheNextPollAndAnUnchangedFeedIsNotModified) {
     const QString url = subscribe(kOperator1).value("url").toString();
-    const QByteArray path = QUrl(url).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toLatin1();
+    const QByteArray path =
+        QUrl(url).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toLatin1();
     EXPECT_EQ(url, QStringLiteral("http://127.0.0.1:%1").arg(m_http) + path);
     save({insertChange(kOperator1, ole(2024, 12, 25), "Natal"),
           insertChange(kOperator1, ole(2024, 12, 24), QJsonValue::Null),
@@ -116,9 +118,9 @@ TEST_P(CalendarFeedTest, ASavedDayShowsAtTheNextPollAndAnUnchangedFeedIsNotModif
 
     {
         RpcClient client(port());
-        const QJsonObject removed = client.call(
-            qualified("SetDtFeriOper"),
-            {kOperator1, dateRef(ole(2024, 12, 1)), dateRef(ole(2024, 12, 31))});
+        const QJsonObject removed =
+            client.call(qualified("SetDtFeriOper"),
+                        {kOperator1, dateRef(ole(2024, 12, 1)), dateRef(ole(2024, 12, 31))});
         ASSERT_EQ(removed.value("status"), QJsonObject({{"ok", true}})) << text(removed);
     }
     const HttpReply afterRemoval = poll(path, next.header("ETag"));
@@ -155,8 +157,8 @@ TEST_P(CalendarFeedTest, WrongRevokedAndForeignTokensGetTheSame404AsNoToken) {
     ASSERT_EQ(poll(feedPath(kOperator1, revokedToken)).status, 200);
     {
         RpcClient client(port());
-        const QJsonObject result = client.call(qualified("RevokeFeedToken"),
-                                               {kOperator1, revoked.value("id").toString()});
+        const QJsonObject result =
+            client.call(qualified("RevokeFeedToken"), {kOperator1, revoked.value("id").toString()});
         EXPECT_EQ(result.value("revoked").toInt(), 1) << text(result);
         const QJsonArray listed =
             client.call(qualified("GetFeedTokens"), {kOperator1}).value("tokens").toArray();
@@ -182,13 +184,15 @@ TEST_P(CalendarFeedTest, WrongRevokedAndForeignTokensGetTheSame404AsNoToken) {
     EXPECT_EQ(poll(feedPath(kOperator2, other)).status, 200);
 
     RpcClient client(port());
-    EXPECT_EQ(client.call(qualified("RevokeFeedToken"), {kOperator1, ""}).value("revoked").toInt(), 1);
+    EXPECT_EQ(client.call(qualified("RevokeFeedToken"), {kOperator1, ""}).value("revoked").toInt(),
+              1);
     EXPECT_EQ(poll(feedPath(kOperator1, keptToken)).status, 404);
 }
 
 TEST_P(CalendarFeedTest, TokensAreStoredOnlyAsTheirHash) {
     const QString token = subscribe(kOperator1).value("token").toString();
-    const QByteArray hash = QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex();
+    const QByteArray hash =
+        QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex();
     EXPECT_EQ(database().value("SELECT TOKEN_HASH FROM FEED_TOKENS").toByteArray(), hash);
     EXPECT_EQ(database()
                   .value("SELECT COUNT(*) FROM FEED_TOKENS WHERE TOKEN_HASH = '" + token +

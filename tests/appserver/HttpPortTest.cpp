@@ -43,8 +43,7 @@ protected:
             QStringList pairs;
             for (auto it = labels.begin(); it != labels.end(); ++it)
                 pairs << it.key() + '=' + it.value().toString();
-            values.insert(row.at(0).toString() + '{' + pairs.join(',') + '}',
-                          row.at(2).toDouble());
+            values.insert(row.at(0).toString() + '{' + pairs.join(',') + '}', row.at(2).toDouble());
         }
         return values;
     }
@@ -71,7 +70,8 @@ TEST_P(HttpPortTest, HealthAndReadinessAnswerOneLineAndOtherPathsAndMethodsAreRe
     };
     for (const Case& c : cases) {
         const HttpReply reply = httpGet(m_http, c.target, {}, c.method);
-        EXPECT_EQ(reply.status, c.status) << c.method.toStdString() << ' ' << c.target.toStdString();
+        EXPECT_EQ(reply.status, c.status)
+            << c.method.toStdString() << ' ' << c.target.toStdString();
         EXPECT_EQ(reply.body, c.body) << c.target.toStdString();
     }
     EXPECT_EQ(httpGet(m_http, "/healthz", {}, "HEAD").header("Content-Length"), "3");
@@ -94,9 +94,8 @@ TEST_P(HttpPortTest, TheMetricsPageParsesAndMovesWithEveryCall) {
     start();
     if (IsSkipped()) return;
     const QMap<QString, double> before = samples();
-    EXPECT_EQ(before.value("kov_build_info{qt=" + QString::fromLatin1(qVersion()) +
-                               ",version=1.0}"),
-              1.0)
+    EXPECT_EQ(
+        before.value("kov_build_info{qt=" + QString::fromLatin1(qVersion()) + ",version=1.0}"), 1.0)
         << QStringList(before.keys()).join('\n').toStdString();
     {
         RpcClient client(port());
@@ -159,7 +158,8 @@ TEST_P(HttpPortTest, RequestsObeyTheDeadlinesAndSizeBoundsOfTheJsonRpcPort) {
         {"half a request", "GET /healthz HTTP/1.1\r\nHost: x\r\n", 408},
         {"a body", "POST /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nabcde", 413},
         {"a chunked body",
-         "POST /healthz HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n", 413},
+         "POST /healthz HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n",
+         413},
         {"a long header", "GET /healthz HTTP/1.1\r\nHost: x\r\n" + longField + "\r\n", 431},
         {"not HTTP", "HELLO\r\n\r\n", 400},
     };
@@ -180,8 +180,9 @@ TEST_P(HttpPortTest, PipelinedRequestsAreAnsweredInOrder) {
     start();
     if (IsSkipped()) return;
     HttpConnectionClient client(m_http);
-    client.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\nGET /nada HTTP/1.1\r\nHost: x\r\n\r\n"
-                "GET /readyz HTTP/1.1\r\nHost: x\r\n\r\n");
+    client.send(
+        "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\nGET /nada HTTP/1.1\r\nHost: x\r\n\r\n"
+        "GET /readyz HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(client.read().body, "ok\n");
     EXPECT_EQ(client.read().status, 404);
     const HttpReply last = client.read();

@@ -115,9 +115,8 @@ TEST(SystemdNotifyTest, WatchdogPingsWhileTheIoThreadsTurnAndStopsWhileOneIsStuc
 
     database->holdWriteLock();
     RpcClient client(server.port());
-    client.send(requestLine(
-        1, qualified("SetFeriOper"),
-        {changeLog({insertChange(kOperator1, ole(2024, 12, 25), "Natal")})}));
+    client.send(requestLine(1, qualified("SetFeriOper"),
+                            {changeLog({insertChange(kOperator1, ole(2024, 12, 25), "Natal")})}));
     ASSERT_TRUE(server.waitForLog("has not turned within the watchdog interval", 3000))
         << server.log().toStdString();
     while (!notify.next(0).isEmpty()) {

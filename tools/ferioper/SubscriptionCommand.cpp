@@ -33,8 +33,9 @@ int Create(const QString& code, TToolContext& context) {
                    "é o dele seguido de:\n  %1\n")
                    .arg(made.value(QStringLiteral("path")).toString());
     } else {
-        out << QStringLiteral("Endereço (guarde-o agora: ele não será mostrado de novo):\n"
-                              "  %1\n  %2\n")
+        out << QStringLiteral(
+                   "Endereço (guarde-o agora: ele não será mostrado de novo):\n"
+                   "  %1\n  %2\n")
                    .arg(url, WebcalForm(url));
     }
     return 0;
@@ -42,9 +43,8 @@ int Create(const QString& code, TToolContext& context) {
 
 int Revoke(const QString& code, const QString& id, TToolContext& context) {
     const qint64 revoked = context.Calendar().RevokeSubscriptions(code, id);
-    context.Console().out << QStringLiteral("%1 assinatura(s) revogada(s) do operador %2.\n")
-                                 .arg(revoked)
-                                 .arg(code);
+    context.Console().out
+        << QStringLiteral("%1 assinatura(s) revogada(s) do operador %2.\n").arg(revoked).arg(code);
     return id.isEmpty() || revoked > 0 ? 0 : 1;
 }
 
