@@ -28,9 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace protocol = kov::wire::protocol;
 
-// Writers of this table start far from those of the other benchmarks.
-constexpr long long kFirstWriter = GeneratedDays::kFirstWriter + 100000000LL;
-
 QByteArray requestLine(const char* method, const QJsonArray& params) {
     const QJsonObject request{
         {"jsonrpc", "2.0"},
@@ -62,6 +59,11 @@ QByteArray ConcurrencyBench::saveLine(const QString& code, int day, const QStrin
     return requestLine(protocol::kSetFeriOper, params);
 }
 
+QByteArray ConcurrencyBench::lookupLine(const QString& code, int day) {
+    const double oleDay = double(QDate(1899, 12, 30).daysTo(GeneratedDays::day(day)));
+    return requestLine(protocol::kGetPesqOper, {code, QJsonObject{{"date", oleDay}}});
+}
+
 namespace {
 
 double median(std::vector<double> values) {
@@ -73,12 +75,12 @@ double median(std::vector<double> values) {
 }  // namespace
 
 ConcurrencyBench::ConcurrencyBench(const BenchStore& store, int serverPort, QString fetchedCode,
-                                   const BenchConfig& config)
+                                   const BenchConfig& config, long long firstWriter)
     : m_store(store),
       m_port(serverPort),
       m_fetchedCode(std::move(fetchedCode)),
       m_config(config),
-      m_nextWriter(kFirstWriter) {}
+      m_nextWriter(firstWriter) {}
 
 ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker& makeCall) const {
     std::atomic<int> ready{0};
@@ -127,6 +129,15 @@ ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {
     return [this, line](int) -> Call {
         auto client = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
         return [client, line] { client->callOk(line, "a concurrent fetch failed"); };
+    };
+}
+
+ConcurrencyBench::CallMaker ConcurrencyBench::serverLookup() const {
+    return [this](int client) -> Call {
+        auto connection = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
+        return [connection, code = m_fetchedCode, day = client]() mutable {
+            connection->callOk(lookupLine(code, day++ % 300), "a concurrent lookup failed");
+        };
     };
 }
 
