@@ -17,6 +17,7 @@
 #include "BenchStore.h"
 #include "DirectDatabase.h"
 #include "GeneratedDays.h"
+#include "Percentiles.h"
 #include "RpcLineClient.h"
 #include "wire/PacketField.h"
 #include "wire/Protocol.h"
@@ -64,16 +65,6 @@ QByteArray ConcurrencyBench::lookupLine(const QString& code, int day) {
     return requestLine(protocol::kGetPesqOper, {code, QJsonObject{{"date", oleDay}}});
 }
 
-namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-}  // namespace
-
 ConcurrencyBench::ConcurrencyBench(const BenchStore& store, int serverPort, QString fetchedCode,
                                    const BenchConfig& config, long long firstWriter)
     : m_store(store),
@@ -119,9 +110,7 @@ ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker&
     for (const std::vector<double>& mine : latencies)
         all.insert(all.end(), mine.begin(), mine.end());
     if (all.empty()) throw std::runtime_error("no call completed");
-    const size_t p99 = std::min(all.size() - 1, size_t(double(all.size()) * 0.99));
-    std::nth_element(all.begin(), all.begin() + std::ptrdiff_t(p99), all.end());
-    return {double(all.size()) / elapsed, all[p99]};
+    return {double(all.size()) / elapsed, percentile99(all)};
 }
 
 ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {

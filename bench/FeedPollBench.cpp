@@ -11,6 +11,7 @@
 
 #include "BenchStore.h"
 #include "GeneratedDays.h"
+#include "Percentiles.h"
 #include "RpcLineClient.h"
 #include "wire/Protocol.h"
 
@@ -26,19 +27,13 @@ constexpr int kDaysPerFeed = 60;
 constexpr long long kFirstFeedOperator = GeneratedDays::kFirstWriter + 200000000LL;
 constexpr long long kFirstSaver = GeneratedDays::kFirstWriter + 300000000LL;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 QByteArray createTokenLine(const QString& code) {
-    const QJsonObject request{{"jsonrpc", "2.0"},
-                              {"id", 1},
-                              {"method", QStringLiteral("%1.%2").arg(
-                                             QLatin1String(protocol::kCalendOperModule),
-                                             QLatin1String(protocol::kCreateFeedToken))},
-                              {"params", QJsonArray{code}}};
+    const QJsonObject request{
+        {"jsonrpc", "2.0"},
+        {"id", 1},
+        {"method", QStringLiteral("%1.%2").arg(QLatin1String(protocol::kCalendOperModule),
+                                               QLatin1String(protocol::kCreateFeedToken))},
+        {"params", QJsonArray{code}}};
     return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -59,8 +54,10 @@ QList<FeedSubscription> FeedPollBench::subscribe() {
         const QString code = GeneratedDays::operatorCode(kFirstFeedOperator + feed);
         for (int day = 0; day < kDaysPerFeed; ++day)
             client.callOk(ConcurrencyBench::saveLine(code, day), "a feed's day was not saved");
-        const QJsonObject made =
-            QJsonDocument::fromJson(client.call(createTokenLine(code))).object().value("result").toObject();
+        const QJsonObject made = QJsonDocument::fromJson(client.call(createTokenLine(code)))
+                                     .object()
+                                     .value("result")
+                                     .toObject();
         const QByteArray path = made.value("path").toString().toLatin1();
         if (path.isEmpty()) throw std::runtime_error("CreateFeedToken gave no path");
         FeedSubscription subscription{path, {}};

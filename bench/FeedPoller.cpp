@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "LoopbackConnection.h"
+#include "Percentiles.h"
 #include "SocketIo.h"
 
 namespace kov::bench {
@@ -34,9 +35,8 @@ FeedPoller::FeedPoller(std::uint16_t httpPort, QList<FeedSubscription> subscript
       m_errors(std::size_t(threads)) {
     m_started = now();
     for (int i = 0; i < threads; ++i)
-        m_threads.emplace_back([this, i, threads, pollsPerSecond] {
-            run(i, threads, pollsPerSecond);
-        });
+        m_threads.emplace_back(
+            [this, i, threads, pollsPerSecond] { run(i, threads, pollsPerSecond); });
 }
 
 FeedPoller::~FeedPoller() {
@@ -61,7 +61,8 @@ int FeedPoller::poll(std::uint16_t port, const FeedSubscription& feed, bool with
     if (!answer.startsWith("HTTP/1.1 ")) return 0;
     if (etag) {
         const qsizetype field = answer.indexOf("\r\nETag: ");
-        if (field >= 0) *etag = answer.mid(field + 8, answer.indexOf("\r\n", field + 8) - field - 8);
+        if (field >= 0)
+            *etag = answer.mid(field + 8, answer.indexOf("\r\n", field + 8) - field - 8);
     }
     return answer.mid(9, 3).toInt();
 }
@@ -75,7 +76,8 @@ void FeedPoller::run(int thread, int threads, double pollsPerSecond) {
             const double wait = next - now();
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             next += interval;
-            const FeedSubscription& feed = m_subscriptions.at(qsizetype(n % m_subscriptions.size()));
+            const FeedSubscription& feed =
+                m_subscriptions.at(qsizetype(n % m_subscriptions.size()));
             const bool full = n % kFullPollEvery == 0;
             const double start = now();
             const int status = poll(m_port, feed, !full);
@@ -108,10 +110,8 @@ FeedPoller::Result FeedPoller::stop() {
         result.full += m_full[i];
     }
     if (all.empty()) return result;
-    const std::size_t p99 = std::min(all.size() - 1, std::size_t(double(all.size()) * 0.99));
-    std::nth_element(all.begin(), all.begin() + std::ptrdiff_t(p99), all.end());
     result.pollsPerSecond = double(all.size()) / elapsed;
-    result.p99Seconds = all[p99];
+    result.p99Seconds = percentile99(all);
     return result;
 }
 

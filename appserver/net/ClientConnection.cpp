@@ -2,8 +2,6 @@
 // answer.
 #include "net/ClientConnection.h"
 
-#include <sys/socket.h>
-
 #include <QScopedValueRollback>
 #include <QTcpSocket>
 #include <QTimerEvent>
@@ -12,6 +10,7 @@
 #include "Log.h"
 #include "metrics/ServerMetrics.h"
 #include "net/AccessFailures.h"
+#include "net/ClosingSocket.h"
 #include "net/SocketInput.h"
 #include "rpc/Dispatcher.h"
 #include "rpc/ServerContext.h"
@@ -24,8 +23,6 @@ namespace {
 constexpr int kGraceMilliseconds = 2000;
 // What one read takes from the socket; the rest waits in the kernel.
 constexpr qsizetype kReadChunkBytes = 64 * 1024;
-// What a closing connection drops in one go before the thread's other connections get their turn.
-constexpr int kDrainChunksPerTurn = 16;
 // Requests run in one go before the thread's other connections get their turn.
 constexpr int kRequestsPerTurn = 16;
 // Buffers over this size are worth giving back to the system once released.
@@ -177,23 +174,8 @@ bool ClientConnection::readInput() {
     return false;
 }
 
-// Closing: whatever still arrives is read and dropped, so that the close is no reset that could
-// destroy the answer on its way; the client's own close ends it.
 void ClientConnection::drainInput() {
-    QByteArray dropped;
-    for (int chunk = 0; chunk < kDrainChunksPerTurn; ++chunk) {
-        dropped.clear();
-        switch (m_input->read(kReadChunkBytes, &dropped)) {
-            case SocketInput::Status::Data:
-                continue;
-            case SocketInput::Status::Empty:
-                return;
-            case SocketInput::Status::EndOfStream:
-            case SocketInput::Status::Closed:
-                finish();
-                return;
-        }
-    }
+    if (ClosingSocket::drainEnded(*m_input)) finish();
 }
 
 // The message deadline runs from the first byte of a message to its line end.
@@ -269,9 +251,7 @@ void ClientConnection::closeAfterReply() {
 // Half-closes once the answers have left, so the client reads them and then sees the end of
 // the stream.
 void ClientConnection::shutDownWhenFlushed() {
-    if (m_state != State::Closing || m_shutDown || m_socket->bytesToWrite() > 0) return;
-    m_shutDown = true;
-    ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
+    if (m_state == State::Closing) ClosingSocket::shutDownWhenFlushed(*m_socket, m_shutDown);
 }
 
 void ClientConnection::onBytesWritten() {

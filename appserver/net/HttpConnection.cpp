@@ -2,8 +2,6 @@
 // last answer.
 #include "net/HttpConnection.h"
 
-#include <sys/socket.h>
-
 #include <QDateTime>
 #include <QScopedValueRollback>
 #include <QTcpSocket>
@@ -11,6 +9,7 @@
 
 #include "Log.h"
 #include "metrics/ServerMetrics.h"
+#include "net/ClosingSocket.h"
 #include "net/HttpDate.h"
 #include "net/HttpService.h"
 #include "net/SocketInput.h"
@@ -21,7 +20,6 @@ namespace {
 
 constexpr int kGraceMilliseconds = 2000;
 constexpr qsizetype kReadChunkBytes = 16 * 1024;
-constexpr int kDrainChunksPerTurn = 16;
 const QString kPort = QStringLiteral("http");
 
 int milliseconds(qint64 seconds) {
@@ -206,26 +204,11 @@ void HttpConnection::closeAfterReply() {
 }
 
 void HttpConnection::drainInput() {
-    QByteArray dropped;
-    for (int chunk = 0; chunk < kDrainChunksPerTurn && m_state == State::Closing; ++chunk) {
-        dropped.clear();
-        switch (m_input->read(kReadChunkBytes, &dropped)) {
-            case SocketInput::Status::Data:
-                continue;
-            case SocketInput::Status::Empty:
-                return;
-            case SocketInput::Status::EndOfStream:
-            case SocketInput::Status::Closed:
-                finish();
-                return;
-        }
-    }
+    if (m_state == State::Closing && ClosingSocket::drainEnded(*m_input)) finish();
 }
 
 void HttpConnection::shutDownWhenFlushed() {
-    if (m_state != State::Closing || m_shutDown || m_socket->bytesToWrite() > 0) return;
-    m_shutDown = true;
-    ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
+    if (m_state == State::Closing) ClosingSocket::shutDownWhenFlushed(*m_socket, m_shutDown);
 }
 
 void HttpConnection::onBytesWritten() {

@@ -70,6 +70,14 @@ std::optional<StoreFailure> repairInvalidText(Database& database) {
     return std::nullopt;
 }
 
+template <std::size_t N>
+std::optional<StoreFailure> executeAll(Database& database, const char* const (&statements)[N]) {
+    for (const char* statement : statements) {
+        if (std::optional<StoreFailure> failed = database.execute(statement)) return failed;
+    }
+    return std::nullopt;
+}
+
 std::optional<StoreFailure> createIdempotencyKeys(Database& database) {
     return database.execute(
         database.backend() == Backend::Sqlite
@@ -97,10 +105,7 @@ std::optional<StoreFailure> createHistory(Database& database) {
         "CREATE INDEX HISTFERIOPER_DIA ON HISTFERIOPER (CDOPERADOR, DTFERIOPER)",
         "CREATE INDEX HISTFERIOPER_MOMENTO ON HISTFERIOPER (DTALTERACAO)",
     };
-    for (const char* statement : statements) {
-        if (std::optional<StoreFailure> failed = database.execute(statement)) return failed;
-    }
-    return std::nullopt;
+    return executeAll(database, statements);
 }
 
 // Calendar subscriptions: a token per row, stored as its SHA-256 only; a revoked row is kept
@@ -118,10 +123,7 @@ std::optional<StoreFailure> createFeedTokens(Database& database) {
         "CREATE INDEX FEED_TOKENS_OPERADOR ON FEED_TOKENS (CDOPERADOR)",
         "CREATE INDEX HISTFERIOPER_VERSAO ON HISTFERIOPER (CDOPERADOR, SEQ, DTALTERACAO)",
     };
-    for (const char* statement : statements) {
-        if (std::optional<StoreFailure> failed = database.execute(statement)) return failed;
-    }
-    return std::nullopt;
+    return executeAll(database, statements);
 }
 
 struct Step {

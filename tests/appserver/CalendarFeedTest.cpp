@@ -202,12 +202,9 @@ TEST_P(CalendarFeedTest, TokensAreStoredOnlyAsTheirHash) {
     EXPECT_FALSE(server().log().contains(token)) << "a token is never logged";
 }
 
-std::string nameOf(const testing::TestParamInfo<TestBackend>& info) {
-    return backendName(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(Backends, CalendarFeedTest,
-                         testing::Values(TestBackend::Sqlite, TestBackend::Postgres), nameOf);
+                         testing::Values(TestBackend::Sqlite, TestBackend::Postgres),
+                         backendParamName);
 
 }  // namespace
 }  // namespace kov::appserver::test

@@ -191,12 +191,9 @@ TEST_P(HttpPortTest, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_TRUE(client.isConnected());
 }
 
-std::string nameOf(const testing::TestParamInfo<TestBackend>& info) {
-    return backendName(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(Backends, HttpPortTest,
-                         testing::Values(TestBackend::Sqlite, TestBackend::Postgres), nameOf);
+                         testing::Values(TestBackend::Sqlite, TestBackend::Postgres),
+                         backendParamName);
 
 }  // namespace
 }  // namespace kov::appserver::test

@@ -36,6 +36,10 @@ private:
 };
 
 std::string backendName(TestBackend backend);
+// The name of a test instantiated per backend: "Sqlite" or "Postgres".
+inline std::string backendParamName(const testing::TestParamInfo<TestBackend>& info) {
+    return backendName(info.param);
+}
 
 inline constexpr QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
