@@ -12,8 +12,7 @@ double median(std::vector<double> values) {
 }
 
 double percentile99(std::vector<double>& values) {
-    const std::size_t p99 =
-        std::min(values.size() - 1, std::size_t(double(values.size()) * 0.99));
+    const std::size_t p99 = std::min(values.size() - 1, std::size_t(double(values.size()) * 0.99));
     std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(p99), values.end());
     return values[p99];
 }

@@ -55,7 +55,13 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
 }
 
 ClientConnection::~ClientConnection() {
-    if (m_counted) metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(-1);
+    uncount();
+}
+
+void ClientConnection::uncount() {
+    if (!m_counted) return;
+    m_counted = false;
+    metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(-1);
 }
 
 QString ClientConnection::label() const {
@@ -317,6 +323,7 @@ void ClientConnection::finish(const QString& reason) {
     m_input->setWanted(false);
     m_socket->disconnect(this);
     m_socket->abort();
+    uncount();
     if (m_heldLargeBuffers) emit largeBuffersReleased();
     emit closed();
     deleteLater();

@@ -95,6 +95,8 @@ private:
     void watchUnsentAnswers();
     bool overUnsentLimit() const;
     void finish(const QString& reason = QString());
+    // Leaves the open connections' gauge, once.
+    void uncount();
     QString label() const;
 
     QTcpSocket* m_socket;

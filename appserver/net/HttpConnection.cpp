@@ -92,7 +92,13 @@ HttpConnection::HttpConnection(QTcpSocket* socket, int id, const ConnectionLimit
 }
 
 HttpConnection::~HttpConnection() {
-    if (m_counted) metrics::server().connectionsOpen.with({kPort}).add(-1);
+    uncount();
+}
+
+void HttpConnection::uncount() {
+    if (!m_counted) return;
+    m_counted = false;
+    metrics::server().connectionsOpen.with({kPort}).add(-1);
 }
 
 void HttpConnection::start() {
@@ -274,6 +280,7 @@ void HttpConnection::finish() {
     m_socket->disconnect(this);
     m_socket->abort();
     m_charge.update(0);
+    uncount();
     emit closed();
     deleteLater();
 }

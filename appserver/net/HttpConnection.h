@@ -67,6 +67,8 @@ private:
     void updateTimers();
     void account();
     void finish();
+    // Leaves the open connections' gauge, once.
+    void uncount();
 
     QTcpSocket* m_socket;
     SocketInput* m_input;

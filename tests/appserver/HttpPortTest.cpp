@@ -105,7 +105,11 @@ TEST_P(HttpPortTest, TheMetricsPageParsesAndMovesWithEveryCall) {
         EXPECT_TRUE(client.call(qualified("GetFeriOper"), {"12"}).contains("status"));
     }
     save({insertChange(kOperator1, ole(2024, 12, 25), "Natal")});
-    const QMap<QString, double> after = samples();
+    // The server counts a connection out once it has seen the client close it.
+    QMap<QString, double> after = samples();
+    for (QDeadlineTimer deadline(5000);
+         after.value("kov_connections_open{port=rpc}") > 0 && !deadline.hasExpired();)
+        after = samples();
     const auto moved = [&](const QString& sample) {
         return after.value(sample) - before.value(sample);
     };
@@ -116,8 +120,8 @@ TEST_P(HttpPortTest, TheMetricsPageParsesAndMovesWithEveryCall) {
     EXPECT_EQ(moved("kov_rpc_call_duration_seconds_count{method=GetFeriOper}"), 3);
     EXPECT_EQ(moved("kov_rpc_call_duration_seconds_bucket{le=+Inf,method=GetFeriOper}"), 3);
     EXPECT_GT(moved("kov_rpc_call_duration_seconds_sum{method=GetFeriOper}"), 0);
-    EXPECT_EQ(moved("kov_http_requests_total{code=200,route=metrics}"), 1);
-    EXPECT_EQ(after.value("kov_connections_open{port=http}"), 1) << "the scrape's own";
+    EXPECT_GE(moved("kov_http_requests_total{code=200,route=metrics}"), 1);
+    EXPECT_GE(after.value("kov_connections_open{port=http}"), 1) << "the scrape's own";
     EXPECT_EQ(after.value("kov_connections_open{port=rpc}"), 0);
     EXPECT_TRUE(after.contains("kov_http_buffered_bytes{}"));
     EXPECT_TRUE(after.contains("kov_database_errors_total{kind=lost}"));
