@@ -44,10 +44,6 @@ void addValidators(HttpResponse& response, const FeedAnswer& answer) {
 
 }  // namespace
 
-HttpServiceFactory HttpRoutes::factory(std::shared_ptr<const HttpState> state) {
-    return [state](Database& database) { return std::make_unique<HttpRoutes>(database, state); };
-}
-
 HttpResponse HttpRoutes::handle(const HttpRequest& request, QString* route) {
     if (request.method != "GET" && request.method != "HEAD") {
         *route = QStringLiteral("method");

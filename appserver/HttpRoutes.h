@@ -31,8 +31,6 @@ public:
 
     HttpResponse handle(const HttpRequest& request, QString* route) override;
 
-    static HttpServiceFactory factory(std::shared_ptr<const HttpState> state);
-
 private:
     HttpResponse health() const;
     HttpResponse readiness();

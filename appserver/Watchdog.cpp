@@ -1,7 +1,7 @@
 #include "Watchdog.h"
 
-#include "Log.h"
 #include "SystemdNotify.h"
+#include "base/Log.h"
 #include "net/Server.h"
 
 namespace kov::appserver {

@@ -8,22 +8,27 @@
 
 #include "ConfigFile.h"
 #include "HttpRoutes.h"
-#include "Log.h"
-#include "MemoryRelease.h"
 #include "ServerOptions.h"
+#include "ServerThreadSource.h"
 #include "SignalWatcher.h"
 #include "SystemdNotify.h"
 #include "Watchdog.h"
 #include "admin/AdminCommand.h"
+#include "base/Log.h"
+#include "base/TestHooks.h"
+#include "calendar/RdmCalendOper.h"
 #include "metrics/ServerMetrics.h"
 #include "net/DescriptorLimit.h"
+#include "net/MemoryRelease.h"
 #include "net/Server.h"
 #include "net/TlsSettings.h"
+#include "rpc/DispatcherSource.h"
 #include "rpc/ModuleRegistry.h"
+#include "rpc/ServerContext.h"
 #include "storage/Database.h"
 #include "storage/Migrations.h"
 #include "storage/Schema.h"
-#include "storage/TestHooks.h"
+#include "wire/Protocol.h"
 
 using namespace kov::appserver;
 
@@ -33,6 +38,18 @@ constexpr int kExitUsage = 2;
 constexpr int kExitStartup = 1;
 // Descriptors beside the connections' own: the listener, database files and sockets, logs.
 constexpr qint64 kSpareDescriptors = 256;
+
+// The remote data modules this server offers, by the name a client opens.
+// `feedBaseUrl` tells where the HTTP port is reached (empty without one); it is asked when a
+// module is made, so it may be settled after the registry, before the first connection.
+ModuleRegistry serverModules(std::function<QString()> feedBaseUrl) {
+    ModuleRegistry registry;
+    registry.add(QLatin1String(kov::wire::protocol::kCalendOperModule),
+                 [feedBaseUrl](Database& database, const SessionIdentity& identity) {
+                     return std::make_unique<RdmCalendOper>(database, identity, feedBaseUrl());
+                 });
+    return registry;
+}
 
 int fail(const QString& message, int code) {
     qCCritical(lcAppServer).noquote() << message;
@@ -190,11 +207,15 @@ int main(int argc, char* argv[]) {
     // Settled once the HTTP port is bound, before the event loop hands out any connection.
     QString feedBase;
     auto httpState = std::make_shared<HttpState>();
+    // The sessions' context outlives the server, whose threads read it until they end.
+    const ServerContext context{*uri, serverModules([&feedBase] { return feedBase; }), token,
+                                options.limits};
     Server server(
-        ServerContext{
-            *uri, ModuleRegistry::standard([&feedBase] { return feedBase; }), token, options.limits,
-            encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings)) : nullptr},
-        static_cast<int>(options.threads), HttpRoutes::factory(httpState));
+        TransportSettings{
+            options.limits,
+            encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings)) : nullptr,
+            token.has_value()},
+        ServerThreadSource::factory(context, httpState), static_cast<int>(options.threads));
     if (!server.listen(options.listenAddress, static_cast<quint16>(options.port))) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
                         .arg(options.listenAddress.toString())

@@ -19,6 +19,7 @@
 #include "GeneratedDays.h"
 #include "Percentiles.h"
 #include "RpcLineClient.h"
+#include "wire/FeriOperFields.h"
 #include "wire/PacketField.h"
 #include "wire/Protocol.h"
 
@@ -46,12 +47,7 @@ QByteArray ConcurrencyBench::fetchLine(const QString& code) {
 }
 
 QByteArray ConcurrencyBench::saveLine(const QString& code, int day, const QString& key) {
-    const QJsonArray fields = wire::PacketField::listToJson(
-        {{QLatin1String(protocol::kCdOperador), wire::PacketField::Type::String,
-          protocol::kCdOperadorSize},
-         {QLatin1String(protocol::kDtFeriOper), wire::PacketField::Type::DateTime, 0},
-         {QLatin1String(protocol::kDsFeriOper), wire::PacketField::Type::String,
-          protocol::kDsFeriOperSize}});
+    const QJsonArray fields = wire::PacketField::listToJson(wire::FeriOperFields::all());
     const double oleDay = double(QDate(1899, 12, 30).daysTo(GeneratedDays::day(day)));
     const QJsonObject change{{"kind", "insert"},
                              {"new", QJsonArray{code, oleDay, GeneratedDays::description(day)}}};

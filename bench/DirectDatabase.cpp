@@ -1,18 +1,18 @@
-// SQLite with the server's settings (WAL journal, synchronous=FULL, memory statistics off);
-// PostgreSQL with the default synchronous commit, text results as a plain client reads them.
+// SQLite opened as the server opens its file (storage/sqlite/SqliteFile.h); PostgreSQL with the
+// default synchronous commit, text results as a plain client reads them.
 #include "DirectDatabase.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QDateTime>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchStore.h"
 #include "GeneratedDays.h"
+#include "storage/sqlite/SqliteFile.h"
 
 namespace kov::bench {
 
@@ -23,29 +23,21 @@ const char kInsert[] =
 const char kSelect[] =
     "SELECT CDOPERADOR, DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = $1 "
     "ORDER BY DTFERIOPER";
-#define KOV_HISTORY_INSERT                                                                \
-    "INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, " \
-    "DTALTERACAO, CDOPERSESSAO) "
-const char kInsertHistory[] = KOV_HISTORY_INSERT "VALUES ($1, $2, 'inclusão', NULL, $3, $4, NULL)";
+const char kInsertHistory[] =
+    "INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, "
+    "DTALTERACAO, CDOPERSESSAO) VALUES ($1, $2, 'inclusão', NULL, $3, $4, NULL)";
 const char kInsertWithHistory[] =
     "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES ($1, "
-    "CAST($2 AS date), $3) RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) " KOV_HISTORY_INSERT
-    "SELECT CDOPERADOR, DTFERIOPER, 'inclusão', NULL, DSFERIOPER, CAST($4 AS bigint), NULL FROM "
-    "CHANGED";
-#undef KOV_HISTORY_INSERT
+    "CAST($2 AS date), $3) RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) INSERT INTO HISTFERIOPER "
+    "(CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT "
+    "CDOPERADOR, DTFERIOPER, 'inclusão', NULL, DSFERIOPER, CAST($4 AS bigint), NULL FROM CHANGED";
 const char kCount[] = "SELECT COUNT(*) FROM FERIOPER WHERE CDOPERADOR = $1";
+
+// The server's default wait for another process's write lock.
+constexpr int kLockWaitMilliseconds = 10000;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error("direct database: " + what);
-}
-
-void configureSqliteOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
-        sqlite3_initialize();
-    });
 }
 
 // One statement inserting `rows` rows, so that a bulk load binds many rows per execution.
@@ -67,13 +59,9 @@ QByteArray isoDay(QDate day) {
 
 DirectDatabase::DirectDatabase(const BenchStore& store) {
     if (store.backend() == BenchStore::Backend::SQLite) {
-        configureSqliteOnce();
-        if (sqlite3_open_v2(store.sqlitePath().toUtf8().constData(), &m_sqlite,
-                            SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (appserver::SqliteFile::open(store.sqlitePath().toUtf8(), kLockWaitMilliseconds,
+                                        &m_sqlite) != SQLITE_OK)
             fail(sqlite3_errmsg(m_sqlite));
-        sqlite3_busy_timeout(m_sqlite, 10000);
-        execute("PRAGMA journal_mode=WAL");
-        execute("PRAGMA synchronous=FULL");
         m_insert = prepareSqlite(kInsert);
         m_select = prepareSqlite(kSelect);
         m_count = prepareSqlite(kCount);

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "wire/OperatorCode.h"
+
 namespace kov::bench::GeneratedDays {
 
 QString operatorCode(long long n) {
-    return QString::number(n).rightJustified(12, u'0');
+    return wire::OperatorCode::padded(QString::number(n));
 }
 
 QDate day(int n) {

@@ -29,11 +29,17 @@
 #include "services/Messages.h"
 #include "services/Orvalo.h"
 #include "services/Showavi.h"
+#include "wire/OperatorCode.h"
+#include "wire/Protocol.h"
 
 namespace {
 
-const QString kDayField = QStringLiteral("DTFERIOPER");
-const QString kDescriptionField = QStringLiteral("DSFERIOPER");
+namespace protocol = kov::wire::protocol;
+
+const QString kDayField = QLatin1String(protocol::kDtFeriOper);
+const QString kDescriptionField = QLatin1String(protocol::kDsFeriOper);
+// A day of cdsFeriOper is found by its operator and its date.
+const QString kDayKey = QLatin1String(protocol::kCdOperador) + u';' + kDayField;
 
 // Runs the action and then the cleanup, also when the action throws (the exception passes on).
 template <class Action, class Cleanup>
@@ -164,7 +170,7 @@ void TfrmCalendOper::FetchFeriOper() {
 
 bool TfrmCalendOper::LocateDay(TDateTime date) {
     const QString code = medCdOperador->Text();
-    cdsFeriOper->Locate(QStringLiteral("CDOPERADOR; DTFERIOPER"), {code, date});
+    cdsFeriOper->Locate(kDayKey, {code, date});
     return cdsFeriOperCDOPERADOR->AsString() == code && cdsFeriOperDTFERIOPER->AsDateTime() == date;
 }
 
@@ -200,8 +206,7 @@ void TfrmCalendOper::FormActivate(TObject*) {
     FetchFeriOper();
     medCdOperador->SetText(Orvalo::Operador());
     edtNmOperador->SetText(Orvalo::NomeOperador());
-    cdsFeriOper->Locate(QStringLiteral("CDOPERADOR;DTFERIOPER"),
-                        {Orvalo::Operador(), DateToStr(Clock::Date())});
+    cdsFeriOper->Locate(kDayKey, {Orvalo::Operador(), DateToStr(Clock::Date())});
     boPrimVez = false;
     inSelectDbc = 0;
     dtsPadrao->DataSet()->Close();
@@ -260,7 +265,7 @@ void TfrmCalendOper::medCdOperadorExit(TObject*) {
 void TfrmCalendOper::Vd_Operador(bool obrigatorio) {
     try {
         const bool empty = Consiste::EmptyString(medCdOperador->Text());
-        medCdOperador->SetText(Consiste::Ajusta(medCdOperador->Text(), 12));
+        medCdOperador->SetText(kov::wire::OperatorCode::padded(medCdOperador->Text()));
         if (empty && obrigatorio)
             Consiste::MensErro(msgPadrao->Msg(QStringLiteral("Oper_ni")), true);
         if (!empty) {

@@ -15,10 +15,10 @@
 #include "core/Application.h"
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
-#include "net/NetConnection.h"
+#include "net/ConnectionSettings.h"
 #include "qt/QtView.h"
-#include "services/Consiste.h"
 #include "services/Orvalo.h"
+#include "wire/OperatorCode.h"
 
 THost::THost(THostSession& session, const THostOptions& options)
     : session_(session), options_(options) {}
@@ -33,11 +33,13 @@ int THost::Run() {
         dtmDBGeral::Close();
         return 1;
     }
+    TConnectionSettings& connection = session_.Connection();
+    connection.accessToken = session_.AccessToken();
+    connection.reconnect = options_.reconexao;
+    connection.tls = options_.tls;
+    connection.authorities = session_.TlsAuthorities();
+    connection.sessionOperator = kov::wire::OperatorCode::padded(session_.Operador());
     Orvalo::SetSession(&session_);
-    TNetConnection::SetAccessToken(session_.AccessToken());
-    TNetConnection::SetReconnect(options_.reconexao);
-    TNetConnection::SetTls(options_.tls, session_.TlsAuthorities());
-    TNetConnection::SetSessionOperator(Consiste::Ajusta(session_.Operador(), 12));
     package_.Initialize();
     Application().CreateForm(mainForm_);
     Application().SetMainForm(mainForm_);
@@ -48,10 +50,6 @@ int THost::Run() {
     mainForm_ = nullptr;
     package_.Finalize();
     package_.Unload();
-    TNetConnection::SetAccessToken(QString());
-    TNetConnection::SetReconnect(true);
-    TNetConnection::SetTls(false);
-    TNetConnection::SetSessionOperator(QString());
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();
     return code;
@@ -77,7 +75,8 @@ void THost::ReportStartupError(const QString& text) const {
 
 // Without an operator on the command line a person picks one; tools (headless) must name it.
 bool THost::SignIn() {
-    if (!Consiste::Ajusta(session_.Operador(), 12).isEmpty() || options_.headless) return true;
+    if (!kov::wire::OperatorCode::padded(session_.Operador()).isEmpty() || options_.headless)
+        return true;
     QString error;
     const QList<QStringList> operators = THostSignInDialog::ActiveOperators(error);
     if (!error.isEmpty()) {
@@ -94,7 +93,7 @@ bool THost::SignIn() {
 }
 
 bool THost::CheckSessionOperator() {
-    const QString code = Consiste::Ajusta(session_.Operador(), 12);
+    const QString code = kov::wire::OperatorCode::padded(session_.Operador());
     if (code.isEmpty()) {
         ReportStartupError(QStringLiteral("Informe o operador da sessão (--operador)."));
         return false;

@@ -10,6 +10,7 @@
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"
 #include "rpc/ParamReader.h"
+#include "wire/FeriOperFields.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
 
@@ -21,11 +22,9 @@ using wire::CallResult;
 using wire::PacketField;
 namespace protocol = wire::protocol;
 
-const PacketField kCodeField{protocol::kCdOperador, PacketField::Type::String,
-                             protocol::kCdOperadorSize};
-const PacketField kDayField{protocol::kDtFeriOper, PacketField::Type::DateTime, 0};
-const PacketField kDescriptionField{protocol::kDsFeriOper, PacketField::Type::String,
-                                    protocol::kDsFeriOperSize};
+const PacketField kCodeField = wire::FeriOperFields::code();
+const PacketField kDayField = wire::FeriOperFields::day();
+const PacketField kDescriptionField = wire::FeriOperFields::description();
 
 // Refs are the parameters at these positions of the range methods.
 constexpr int kFirstRef = 1;
@@ -173,7 +172,7 @@ CallOutcome RdmCalendOper::getPesqOper(const QJsonArray& params) {
 
 CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kGetDtFeriOper), params, 3);
-    const auto read = readRange(reader, true);
+    const auto read = readRange(reader, EmptyCode::Allowed);
     if (const wire::RpcError* error = std::get_if<wire::RpcError>(&read)) return *error;
     const Range& range = std::get<Range>(read);
     if (range.refusal) return withRefs(CallResult::failure(*range.refusal), range);
@@ -189,7 +188,7 @@ CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
 CallOutcome RdmCalendOper::setDtFeriOper(const QJsonArray& params) {
     ParamReader reader(QLatin1String(protocol::kSetDtFeriOper), params, 3,
                        ParamReader::OptionalKey::Accepted);
-    const auto read = readRange(reader, false);
+    const auto read = readRange(reader, EmptyCode::Refused);
     const std::optional<QString> key = reader.idempotencyKey();
     if (reader.error()) return *reader.error();
     const Range& range = std::get<Range>(read);
@@ -226,7 +225,7 @@ CallOutcome RdmCalendOper::setFeriOper(const QJsonArray& params) {
 
 // The range's values; a JSON-RPC error stays in `reader`.
 std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(ParamReader& reader,
-                                                                            bool allowEmptyCode) {
+                                                                            EmptyCode emptyCode) {
     Range range;
     range.code = reader.text(0, QStringLiteral("código do operador"));
     range.firstRef = reader.dateRef(kFirstRef, QStringLiteral("primeiro dia"));
@@ -236,7 +235,7 @@ std::variant<RdmCalendOper::Range, wire::RpcError> RdmCalendOper::readRange(Para
     const std::optional<QDate> last = InputRules::day(range.lastRef);
     if (!first || !last) {
         range.refusal = InputRules::invalidDayMessage();
-    } else if (!range.code.isEmpty() || !allowEmptyCode) {
+    } else if (!range.code.isEmpty() || emptyCode == EmptyCode::Refused) {
         range.refusal = InputRules::checkOperatorCode(range.code);
     }
     range.first = first.value_or(QDate());

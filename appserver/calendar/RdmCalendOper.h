@@ -73,7 +73,9 @@ private:
         QDate last;
         std::optional<QString> refusal;
     };
-    static std::variant<Range, wire::RpcError> readRange(ParamReader& reader, bool allowEmptyCode);
+    // Whether a range may name no operator (a reading of nobody's days finds none).
+    enum class EmptyCode { Refused, Allowed };
+    static std::variant<Range, wire::RpcError> readRange(ParamReader& reader, EmptyCode emptyCode);
     static QMap<int, QJsonValue> refsOf(const Range& range);
     static QJsonObject withRefs(wire::CallResult result, const Range& range);
 

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "calendar/RdmCalendOper.h"
 #include "rpc/InputRules.h"
 #include "rpc/ParamReader.h"

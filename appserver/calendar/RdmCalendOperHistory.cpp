@@ -1,12 +1,13 @@
 // The history methods of "KOV13000.rdmCalendOper": reading an operator's history, and the purge
 // that only a connection identified by its token may ask for.
 
-#include "Log.h"
+#include "base/Log.h"
 #include "calendar/RdmCalendOper.h"
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"
 #include "rpc/ParamReader.h"
 #include "storage/HistoryStore.h"
+#include "wire/FeriOperFields.h"
 #include "wire/Protocol.h"
 
 namespace kov::appserver {
@@ -24,8 +25,8 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 
 const QList<PacketField>& historyFields() {
     static const QList<PacketField> fields{
-        {protocol::kCdOperador, PacketField::Type::String, protocol::kCdOperadorSize},
-        {protocol::kDtFeriOper, PacketField::Type::DateTime, 0},
+        wire::FeriOperFields::code(),
+        wire::FeriOperFields::day(),
         {QStringLiteral("TPALTERACAO"), PacketField::Type::String, kKindSize},
         {QStringLiteral("DSANTERIOR"), PacketField::Type::String, protocol::kDsFeriOperSize},
         {QStringLiteral("DSNOVA"), PacketField::Type::String, protocol::kDsFeriOperSize},

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 
 namespace kov::appserver {
 
@@ -25,8 +25,9 @@ std::chrono::milliseconds delayAfter(int wrongTokens) {
 
 }  // namespace
 
-std::chrono::milliseconds AccessFailures::record(const QHostAddress& peer, bool wrongToken,
+std::chrono::milliseconds AccessFailures::record(const QHostAddress& peer, Session::Refusal why,
                                                  const QString& label) {
+    const bool wrongToken = why == Session::Refusal::TokenWrong;
     const QMutexLocker lock(&m_mutex);
     if (m_peers.size() > kPeersBeforePruning) forgetQuietPeers();
     Peer& entry = m_peers[peer];

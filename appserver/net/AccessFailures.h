@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <chrono>
 
+#include "net/Session.h"
+
 namespace kov::appserver {
 
 // Only a wrong token is delayed: 100 ms for the first from an address, doubling with each
@@ -20,9 +22,9 @@ namespace kov::appserver {
 // counted and logged together by logSummary(), which the server calls once per period.
 class AccessFailures {
 public:
-    // Records a refusal; `wrongToken` false for a request made before any token. Returns how
-    // long the answer to it is to be held back.
-    std::chrono::milliseconds record(const QHostAddress& peer, bool wrongToken,
+    // Records a refusal (TokenMissing for a request made before any token, TokenWrong). Returns
+    // how long the answer to it is to be held back.
+    std::chrono::milliseconds record(const QHostAddress& peer, Session::Refusal why,
                                      const QString& label);
     void logSummary();
 

@@ -7,13 +7,13 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "metrics/ServerMetrics.h"
 #include "net/AccessFailures.h"
 #include "net/ClosingSocket.h"
+#include "net/SessionSource.h"
 #include "net/SocketInput.h"
-#include "rpc/Dispatcher.h"
-#include "rpc/ServerContext.h"
+#include "net/TransportSettings.h"
 
 namespace kov::appserver {
 
@@ -45,8 +45,8 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
       m_input(new SocketInput(socket, this)),
       m_id(id),
       m_shared(shared),
-      m_splitter(shared.context.limits.maxMessageBytes),
-      m_dispatcher(std::make_unique<Dispatcher>(shared.context, shared.database)),
+      m_splitter(shared.settings.limits.maxMessageBytes),
+      m_session(shared.sessions.newSession()),
       m_peer(socket->peerAddress()) {
     m_socket->setParent(this);
     connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
@@ -72,8 +72,8 @@ void ClientConnection::start() {
     qCInfo(lcAppServer).noquote()
         << label() << "opened from"
         << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
-    if (m_shared.context.token)
-        m_tokenTimer.start(milliseconds(m_shared.context.limits.tokenTimeoutSeconds), this);
+    if (m_shared.settings.tokenRequired)
+        m_tokenTimer.start(milliseconds(m_shared.settings.limits.tokenTimeoutSeconds), this);
     m_counted = true;
     metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(1);
     pump();
@@ -88,9 +88,8 @@ void ClientConnection::stop() {
     if (m_state == State::Finished || m_state == State::Closing) return;
     // A batch under way is run to its end: some of its saves may be done, and their answers
     // are owed.
-    while (m_state != State::Delaying && m_state != State::Finished &&
-           m_dispatcher->hasPendingBatch())
-        deliver(m_dispatcher->continueBatch());
+    while (m_state != State::Delaying && m_state != State::Finished && m_session->hasPendingBatch())
+        deliver(m_session->continueBatch());
     if (m_state == State::Finished || m_state == State::Closing) return;
     if (m_state == State::Delaying) send(m_heldReply);
     if (m_state != State::Finished) closeAfterReply();
@@ -119,16 +118,16 @@ void ClientConnection::pump() {
             postTurn();
             return;
         }
-        if (m_dispatcher->hasPendingBatch()) {
-            budget -= Dispatcher::kBatchSlice;
-            deliver(m_dispatcher->continueBatch());
+        if (m_session->hasPendingBatch()) {
+            budget -= Session::kBatchSlice;
+            deliver(m_session->continueBatch());
             continue;
         }
         wire::FrameSplitter::Result next = m_splitter.next();
         if (next.status == wire::FrameSplitter::Status::Frame) {
             ++m_requests;
-            Dispatcher::Reply reply = m_dispatcher->handleFrame(next.frame);
-            budget -= reply.batchPending ? Dispatcher::kBatchSlice : 1;
+            Session::Reply reply = m_session->handleFrame(next.frame);
+            budget -= reply.batchPending ? Session::kBatchSlice : 1;
             deliver(std::move(reply));
             continue;
         }
@@ -143,7 +142,7 @@ void ClientConnection::pump() {
         // Between messages the splitter holds nothing but blanks: a fresh one drops the room
         // that a long message left in its buffer.
         if (!m_messageTimer.isActive() && m_bytesSinceSplitterReset > kReadChunkBytes) {
-            m_splitter = wire::FrameSplitter(m_shared.context.limits.maxMessageBytes);
+            m_splitter = wire::FrameSplitter(m_shared.settings.limits.maxMessageBytes);
             m_bytesSinceSplitterReset = 0;
         }
         if (!readInput()) return;
@@ -191,17 +190,17 @@ void ClientConnection::noteMessageStart(QByteArrayView chunk) {
     const QByteArrayView after = chunk.sliced(lastEnd + 1);
     const bool textAfter = !std::all_of(after.begin(), after.end(), isWhitespace);
     if (textAfter && (lineEnded || !m_messageTimer.isActive())) {
-        m_messageTimer.start(milliseconds(m_shared.context.limits.messageTimeoutSeconds), this);
+        m_messageTimer.start(milliseconds(m_shared.settings.limits.messageTimeoutSeconds), this);
     } else if (lineEnded && !textAfter) {
         m_messageTimer.stop();
     }
 }
 
-void ClientConnection::deliver(Dispatcher::Reply reply) {
-    if (m_tokenTimer.isActive() && m_dispatcher->hasShownToken()) m_tokenTimer.stop();
-    if (reply.refusal != Dispatcher::Refusal::None) {
-        const std::chrono::milliseconds delay = m_shared.failures.record(
-            m_peer, reply.refusal == Dispatcher::Refusal::TokenWrong, label());
+void ClientConnection::deliver(Session::Reply reply) {
+    if (m_tokenTimer.isActive() && m_session->hasShownToken()) m_tokenTimer.stop();
+    if (reply.refusal != Session::Refusal::None) {
+        const std::chrono::milliseconds delay =
+            m_shared.failures.record(m_peer, reply.refusal, label());
         if (delay.count() > 0) {
             m_heldReply = std::move(reply.line);
             m_state = State::Delaying;
@@ -217,10 +216,10 @@ void ClientConnection::deliver(Dispatcher::Reply reply) {
 }
 
 void ClientConnection::refuseTooLong() {
-    const qint64 bound = m_shared.context.limits.maxMessageBytes;
+    const qint64 bound = m_shared.settings.limits.maxMessageBytes;
     qCWarning(lcAppServer).noquote()
         << label() << "sent a message over" << bound << "bytes; closing";
-    send(Dispatcher::tooLongLine(bound));
+    send(m_shared.sessions.tooLongLine(bound));
     if (m_state != State::Finished) closeAfterReply();
 }
 
@@ -281,19 +280,19 @@ void ClientConnection::onBytesWritten() {
 // Over the bound, the client gets messageTimeoutSeconds to take some of its answers.
 void ClientConnection::watchUnsentAnswers() {
     if (!m_stallTimer.isActive())
-        m_stallTimer.start(milliseconds(m_shared.context.limits.messageTimeoutSeconds), this);
+        m_stallTimer.start(milliseconds(m_shared.settings.limits.messageTimeoutSeconds), this);
 }
 
 bool ClientConnection::overUnsentLimit() const {
-    return m_socket->bytesToWrite() > m_shared.context.limits.maxUnsentBytes;
+    return m_socket->bytesToWrite() > m_shared.settings.limits.maxUnsentBytes;
 }
 
 void ClientConnection::timerEvent(QTimerEvent* event) {
     const int id = event->timerId();
-    const qint64 messageSeconds = m_shared.context.limits.messageTimeoutSeconds;
+    const qint64 messageSeconds = m_shared.settings.limits.messageTimeoutSeconds;
     if (id == m_tokenTimer.timerId()) {
         finish(QStringLiteral("no token within %1 s")
-                   .arg(m_shared.context.limits.tokenTimeoutSeconds));
+                   .arg(m_shared.settings.limits.tokenTimeoutSeconds));
     } else if (id == m_messageTimer.timerId()) {
         finish(QStringLiteral("message not complete within %1 s").arg(messageSeconds));
     } else if (id == m_stallTimer.timerId()) {

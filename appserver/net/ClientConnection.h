@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "rpc/Dispatcher.h"
+#include "net/Session.h"
 #include "wire/FrameSplitter.h"
 
 class QTcpSocket;
@@ -16,9 +16,9 @@ class QTcpSocket;
 namespace kov::appserver {
 
 class AccessFailures;
-class Database;
+class SessionSource;
 class SocketInput;
-struct ServerContext;
+struct TransportSettings;
 
 // Life cycle (every step on the connection's I/O thread):
 //
@@ -46,7 +46,7 @@ struct ServerContext;
 // the client gone only marks the connection finished, and the socket, the dispatcher and the
 // connection itself are deleted later, from the event loop.
 //
-// Bounds (ServerContext::limits): while more than maxUnsentBytes of answers wait to be sent,
+// Bounds (TransportSettings::limits): while more than maxUnsentBytes of answers wait to be sent,
 // nothing more is read (TCP then holds the client back); a client that takes none of its
 // answers for messageTimeoutSeconds is closed. With a token required, the token must be shown
 // within tokenTimeoutSeconds. A message whose first byte has arrived must be complete within
@@ -55,8 +55,8 @@ class ClientConnection : public QObject {
     Q_OBJECT
 public:
     struct Shared {
-        const ServerContext& context;
-        Database& database;
+        const TransportSettings& settings;
+        SessionSource& sessions;  // the I/O thread's
         AccessFailures& failures;
     };
 
@@ -86,7 +86,7 @@ private:
     void drainInput();
     void noteMessageStart(QByteArrayView chunk);
     void postTurn();
-    void deliver(Dispatcher::Reply reply);
+    void deliver(Session::Reply reply);
     void refuseTooLong();
     void send(const QByteArray& line);
     void closeAfterReply();
@@ -104,7 +104,7 @@ private:
     int m_id;
     Shared m_shared;
     wire::FrameSplitter m_splitter;
-    std::unique_ptr<Dispatcher> m_dispatcher;
+    std::unique_ptr<Session> m_session;
     QHostAddress m_peer;
     State m_state = State::Serving;
     QBasicTimer m_tokenTimer;

@@ -7,7 +7,7 @@
 #include <QTcpSocket>
 #include <QTimerEvent>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "metrics/ServerMetrics.h"
 #include "net/ClosingSocket.h"
 #include "net/HttpDate.h"

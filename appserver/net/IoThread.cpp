@@ -4,15 +4,13 @@
 
 #include <QTcpSocket>
 
-#include "Log.h"
-#include "MemoryRelease.h"
+#include "base/Log.h"
 #include "metrics/ServerMetrics.h"
 #include "net/ClientConnection.h"
 #include "net/HttpConnection.h"
+#include "net/MemoryRelease.h"
 #include "net/SocketFactory.h"
-#include "rpc/Dispatcher.h"
-#include "rpc/ServerContext.h"
-#include "storage/Database.h"
+#include "net/TransportSettings.h"
 
 namespace kov::appserver {
 
@@ -23,74 +21,70 @@ constexpr int kTrimDelayMilliseconds = 1000;
 
 }  // namespace
 
-IoThread::IoThread(int number, const ServerContext& context, AccessFailures& failures,
-                   HttpServiceFactory http)
-    : m_number(number), m_context(context), m_failures(failures), m_httpFactory(std::move(http)) {}
+IoThread::IoThread(int number, const TransportSettings& settings,
+                   const SessionSourceFactory& sessions, AccessFailures& failures)
+    : m_number(number), m_settings(settings), m_makeSessions(sessions), m_failures(failures) {}
 
-// Connections first: their dispatchers' modules and the HTTP service use the database.
+// Connections first: their sessions and the HTTP service use what the source holds.
 IoThread::~IoThread() {
     qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly));
-    m_http.reset();
-    m_database.reset();
+    m_sessions.reset();
 }
 
 void IoThread::start() {
-    const QString label = QStringLiteral("I/O thread %1").arg(m_number + 1);
-    m_database = std::make_unique<Database>(m_context.database,
-                                            QStringLiteral("io-%1").arg(m_number + 1), label);
-    if (std::optional<StoreFailure> failed = m_database->open()) {
-        qCWarning(lcAppServer).noquote()
-            << label << "has no database connection yet; its calls fail until it has one";
-    }
+    m_sessions = m_makeSessions(m_number);
     m_trimTimer = new QTimer(this);
     m_trimTimer->setSingleShot(true);
     m_trimTimer->setInterval(kTrimDelayMilliseconds);
     connect(m_trimTimer, &QTimer::timeout, this, &MemoryRelease::releaseFreeMemory);
 }
 
-void IoThread::adopt(qintptr descriptor, int id, ConnectionPort port, bool refuse) {
+void IoThread::adopt(qintptr descriptor, int id, ConnectionPort port, Admission admission) {
     if (m_stopping) {
         ::close(static_cast<int>(descriptor));
-        emit connectionClosed(m_number, refuse);
+        emit connectionClosed(m_number, admission);
         return;
     }
     QString reason;
-    QTcpSocket* socket = SocketFactory::create(descriptor, nullptr, m_context.tls.get(), &reason);
+    QTcpSocket* socket = SocketFactory::create(descriptor, nullptr, m_settings.tls.get(), &reason);
     if (!socket) {
         qCWarning(lcAppServer).noquote()
             << "connection" << id << "could not take the socket:" << reason;
         metrics::server().connectionsRefused.with({portName(port), QStringLiteral("socket")}).add();
-        emit connectionClosed(m_number, refuse);
+        emit connectionClosed(m_number, admission);
         return;
     }
     ++m_open;
     if (port == ConnectionPort::Http) {
-        adoptHttp(socket, id, refuse);
+        adoptHttp(socket, id, admission);
     } else {
-        adoptRpc(socket, id, refuse);
+        adoptRpc(socket, id, admission);
     }
 }
 
-void IoThread::adoptHttp(QTcpSocket* socket, int id, bool refuse) {
-    if (!m_http) m_http = m_httpFactory(*m_database);
-    auto* connection = new HttpConnection(socket, id, m_context.limits, *m_http, this);
-    connect(connection, &HttpConnection::closed, this, [this, refuse] { release(refuse); });
-    if (refuse) {
+// A source without an HTTP service belongs to a server whose HTTP port is off: a connection
+// cannot reach it.
+void IoThread::adoptHttp(QTcpSocket* socket, int id, Admission admission) {
+    HttpService* service = m_sessions->httpService();
+    Q_ASSERT(service);
+    auto* connection = new HttpConnection(socket, id, m_settings.limits, *service, this);
+    connect(connection, &HttpConnection::closed, this, [this, admission] { release(admission); });
+    if (admission == Admission::Refuse) {
         connection->refuse();
     } else {
         connection->start();
     }
 }
 
-void IoThread::adoptRpc(QTcpSocket* socket, int id, bool refuse) {
+void IoThread::adoptRpc(QTcpSocket* socket, int id, Admission admission) {
     auto* connection = new ClientConnection(
-        socket, id, ClientConnection::Shared{m_context, *m_database, m_failures}, this);
-    connect(connection, &ClientConnection::closed, this, [this, refuse] { release(refuse); });
+        socket, id, ClientConnection::Shared{m_settings, *m_sessions, m_failures}, this);
+    connect(connection, &ClientConnection::closed, this, [this, admission] { release(admission); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,
             qOverload<>(&QTimer::start));
-    if (refuse) {
-        connection->refuse(Dispatcher::tooManyConnectionsLine(m_context.limits.maxConnections));
+    if (admission == Admission::Refuse) {
+        connection->refuse(m_sessions->tooManyConnectionsLine(m_settings.limits.maxConnections));
     } else {
         connection->start();
     }
@@ -105,9 +99,9 @@ void IoThread::stop() {
     reportStoppedWhenEmpty();
 }
 
-void IoThread::release(bool refused) {
+void IoThread::release(Admission admission) {
     --m_open;
-    emit connectionClosed(m_number, refused);
+    emit connectionClosed(m_number, admission);
     reportStoppedWhenEmpty();
 }
 

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <algorithm>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "metrics/ServerMetrics.h"
 #include "net/IoThread.h"
 
@@ -30,8 +30,12 @@ void countRefusal(ConnectionPort port, const char* reason) {
 
 }  // namespace
 
-Server::Server(ServerContext context, int threadCount, HttpServiceFactory http, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_threads(std::size_t(threadCount)) {
+Server::Server(TransportSettings settings, SessionSourceFactory sessions, int threadCount,
+               QObject* parent)
+    : QObject(parent),
+      m_settings(std::move(settings)),
+      m_sessions(std::move(sessions)),
+      m_threads(std::size_t(threadCount)) {
     for (auto [listener, port] : {std::pair{&m_listener, ConnectionPort::Rpc},
                                   std::pair{&m_httpListener, ConnectionPort::Http}}) {
         connect(listener, &ConnectionListener::accepted, this,
@@ -46,10 +50,10 @@ Server::Server(ServerContext context, int threadCount, HttpServiceFactory http, 
         Thread& slot = m_threads[std::size_t(i)];
         slot.thread = new QThread(this);
         slot.thread->setObjectName(QStringLiteral("io-%1").arg(i + 1));
-        slot.io = new IoThread(i, m_context, m_failures, http);
+        slot.io = new IoThread(i, m_settings, m_sessions, m_failures);
         slot.io->moveToThread(slot.thread);
         connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
-        // Deleted on its own thread as that thread ends, with the database connection it owns.
+        // Deleted on its own thread as that thread ends, with the session source it owns.
         connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
         connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
         connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
@@ -115,12 +119,12 @@ void Server::accept(qintptr descriptor, ConnectionPort port) {
         ::close(static_cast<int>(descriptor));
         return;
     }
-    if (m_open >= m_context.limits.maxConnections) {
+    if (m_open >= m_settings.limits.maxConnections) {
         refuse(descriptor, port);
         return;
     }
     ++m_open;
-    hand(descriptor, port, false);
+    hand(descriptor, port, Admission::Serve);
 }
 
 // One log line a second at most, however many are refused.
@@ -132,7 +136,7 @@ void Server::refuse(qintptr descriptor, ConnectionPort port) {
             << QStringLiteral(
                    "connection refused: limit of %1 reached (%2 refused since the last "
                    "such line)")
-                   .arg(m_context.limits.maxConnections)
+                   .arg(m_settings.limits.maxConnections)
                    .arg(m_refusedUnlogged);
         m_refusedUnlogged = 0;
         m_sinceRefusalLogged.start();
@@ -144,7 +148,7 @@ void Server::refuse(qintptr descriptor, ConnectionPort port) {
     }
     countRefusal(port, "limit");
     ++m_refusing;
-    hand(descriptor, port, true);
+    hand(descriptor, port, Admission::Refuse);
 }
 
 Server::Thread& Server::leastLoaded() {
@@ -152,19 +156,19 @@ Server::Thread& Server::leastLoaded() {
                              [](const Thread& a, const Thread& b) { return a.load < b.load; });
 }
 
-void Server::hand(qintptr descriptor, ConnectionPort port, bool refuse) {
+void Server::hand(qintptr descriptor, ConnectionPort port, Admission admission) {
     Thread& slot = leastLoaded();
     ++slot.load;
     const int id = m_nextId++;
     IoThread* io = slot.io;
     QMetaObject::invokeMethod(
-        io, [io, descriptor, id, port, refuse] { io->adopt(descriptor, id, port, refuse); },
+        io, [io, descriptor, id, port, admission] { io->adopt(descriptor, id, port, admission); },
         Qt::QueuedConnection);
 }
 
-void Server::connectionClosed(int thread, bool refused) {
+void Server::connectionClosed(int thread, Admission admission) {
     --m_threads[std::size_t(thread)].load;
-    if (refused) {
+    if (admission == Admission::Refuse) {
         --m_refusing;
     } else {
         --m_open;

@@ -12,14 +12,13 @@
 #include "net/AccessFailures.h"
 #include "net/ConnectionListener.h"
 #include "net/ConnectionPort.h"
-#include "net/HttpService.h"
-#include "rpc/ServerContext.h"
+#include "net/IoThread.h"
+#include "net/SessionSource.h"
+#include "net/TransportSettings.h"
 
 class QThread;
 
 namespace kov::appserver {
-
-class IoThread;
 
 // Connection model: each accepted connection is given to the I/O thread serving the fewest,
 // and stays there for its whole life; each I/O thread runs an event loop over many
@@ -27,31 +26,32 @@ class IoThread;
 // request crosses from one thread to another. An idle connection costs a socket and a few
 // small objects: no thread and no database connection of its own.
 //
-// With an HTTP service, a second listener (listenHttp) takes HTTP connections, which the same
-// I/O threads serve under the same bounds; both ports' connections count against one
-// limits.maxConnections, since they spend the same descriptors and memory.
+// A second listener (listenHttp) takes HTTP connections, which the same I/O threads serve under
+// the same bounds, answered by the thread's source's HttpService; both ports' connections count
+// against one limits.maxConnections, since they spend the same descriptors and memory.
 //
 // Over limits.maxConnections, a connection gets one -32005 line (HTTP: a 503) and is closed; at
-// most kMaxRefusing such answers are under way at once, and beyond that a connection is closed
-// unanswered. stop(): no new connection is accepted; each connection finishes the call it is
-// running, sends its answers and closes; stopped() follows once every I/O thread has ended.
+// most
+// kMaxRefusing such answers are under way at once, and beyond that a connection is closed
+// unanswered. What the messages of a connection mean is the business of the session that
+// `sessions` makes for it, on its thread. stop(): no new connection is accepted; each connection
+// finishes the call it is running, sends its answers and closes; stopped() follows once every I/O
+// thread has ended.
 class Server : public QObject {
     Q_OBJECT
 public:
-    // `http`: what the HTTP port serves; without it listenHttp() is never called.
-    Server(ServerContext context, int threadCount, HttpServiceFactory http = {},
+    Server(TransportSettings settings, SessionSourceFactory sessions, int threadCount,
            QObject* parent = nullptr);
     ~Server() override;
 
     // Logs "listening on ADDRESS:PORT" (the port actually bound, for port 0) on success.
     bool listen(const QHostAddress& address, quint16 port);
     QString errorString() const { return m_listener.errorString(); }
-    // The HTTP port; logs "http listening on ADDRESS:PORT".
+    // The HTTP port, served by the sources' HttpService; logs "http listening on ADDRESS:PORT".
     bool listenHttp(const QHostAddress& address, quint16 port);
     QString httpErrorString() const { return m_httpListener.errorString(); }
     quint16 httpPort() const { return m_httpListener.serverPort(); }
     void stop();
-    bool isStopping() const { return m_stopping; }
 
     // Runs `beat` on every I/O thread's event loop; an I/O thread that is stuck in a call does
     // not run it until the call ends. `beat` gets the thread's index.
@@ -72,14 +72,15 @@ private:
     void accept(qintptr descriptor, ConnectionPort port);
     void refuse(qintptr descriptor, ConnectionPort port);
     Thread& leastLoaded();
-    void hand(qintptr descriptor, ConnectionPort port, bool refuse);
+    void hand(qintptr descriptor, ConnectionPort port, Admission admission);
     bool listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
                   const char* what);
-    void connectionClosed(int thread, bool refused);
+    void connectionClosed(int thread, Admission admission);
     void threadEnded(int thread);
     void resumeAccepting();
 
-    ServerContext m_context;
+    TransportSettings m_settings;
+    SessionSourceFactory m_sessions;
     AccessFailures m_failures;
     ConnectionListener m_listener;
     ConnectionListener m_httpListener;

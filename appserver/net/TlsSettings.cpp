@@ -6,7 +6,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 
-#include "Log.h"
+#include "base/Log.h"
 
 namespace kov::appserver {
 

@@ -6,11 +6,16 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "wire/OperatorCode.h"
+
 namespace kov::appserver {
 
 namespace {
 
-constexpr int kCodeDigits = 12;
+// A word of the file that is an operator's code: up to twelve digits, zeros on the left optional.
+bool namesOperator(const QString& word) {
+    return wire::OperatorCode::isValid(wire::OperatorCode::padded(word));
+}
 
 bool sameDigest(const QByteArray& a, const QByteArray& b) {
     unsigned char difference = 0;
@@ -49,18 +54,16 @@ std::optional<AccessToken> AccessToken::fromFile(const QString& path, QString* e
 // were read before tokens named operators.
 std::optional<AccessToken> AccessToken::fromFileText(const QString& text, QString* error) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    static const QRegularExpression code(QStringLiteral("^[0-9]{1,12}$"));
     const QStringList lines = text.trimmed().split(u'\n');
     if (lines.size() == 1 && !lines.first().isEmpty()) {
         const QStringList words = lines.first().split(blanks, Qt::SkipEmptyParts);
-        if (words.size() != 2 || !code.match(words.at(1)).hasMatch())
-            return fromText(lines.first());
+        if (words.size() != 2 || !namesOperator(words.at(1))) return fromText(lines.first());
     }
     QList<Entry> entries;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList words = lines.at(i).split(blanks, Qt::SkipEmptyParts);
         if (words.isEmpty()) continue;
-        const bool pair = words.size() == 2 && code.match(words.at(1)).hasMatch();
+        const bool pair = words.size() == 2 && namesOperator(words.at(1));
         const QByteArray tokenDigest = digest(words.first());
         const bool repeated = std::any_of(entries.cbegin(), entries.cend(),
                                           [&](const Entry& e) { return e.digest == tokenDigest; });
@@ -73,8 +76,7 @@ std::optional<AccessToken> AccessToken::fromFileText(const QString& text, QStrin
                              .arg(i + 1);
             return std::nullopt;
         }
-        entries.append(
-            {tokenDigest, pair ? words.at(1).rightJustified(kCodeDigits, u'0') : QString()});
+        entries.append({tokenDigest, pair ? wire::OperatorCode::padded(words.at(1)) : QString()});
     }
     if (entries.isEmpty()) {
         if (error) *error = QStringLiteral("está vazio.");

@@ -258,7 +258,8 @@ bool Dispatcher::acceptToken(const QString& token) {
     const std::optional<QString> tiedTo = m_context.token->operatorOf(token);
     if (!tiedTo) return false;
     m_authenticated = true;
-    if (!tiedTo->isEmpty()) m_identity = SessionIdentity{*tiedTo, true};
+    if (!tiedTo->isEmpty())
+        m_identity = SessionIdentity{.operatorCode = *tiedTo, .provenByToken = true};
     return true;
 }
 

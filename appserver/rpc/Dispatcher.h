@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/Session.h"
 #include "rpc/RemoteDataModule.h"
 #include "rpc/SessionIdentity.h"
 #include "wire/RpcRequest.h"
@@ -34,31 +35,18 @@ struct ServerContext;
 //
 // The session's operator (who the history names) is the one the shown token is tied to in the
 // token file; failing that, the one the client names as Open's third parameter.
-class Dispatcher {
+class Dispatcher : public Session {
 public:
-    enum class Refusal { None, TokenMissing, TokenWrong };
-    struct Reply {
-        QByteArray line;  // empty when nothing is to be sent (notifications)
-        bool closeConnection = false;
-        Refusal refusal = Refusal::None;
-        bool batchPending = false;  // a batch has more requests to run: call continueBatch()
-    };
-    // Requests of a batch run per continueBatch(), so that the other connections of the thread
-    // are served between two slices of a long batch.
-    static constexpr int kBatchSlice = 8;
-
     Dispatcher(const ServerContext& context, Database& database);
-    ~Dispatcher();
+    ~Dispatcher() override;
 
-    // One frame in, at most one line out: a batch gets one line holding the array of answers,
-    // processed in order and stopped at a refusal that closes the connection. A batch runs its
-    // first slice here; while the reply says batchPending, continueBatch() runs the next ones,
-    // the last of which carries the line.
-    Reply handleFrame(QByteArrayView frame);
-    Reply continueBatch();
-    bool hasPendingBatch() const { return m_batch.has_value(); }
-    // True once the connection has shown the token (always false without a token required).
-    bool hasShownToken() const { return m_authenticated; }
+    // A batch gets one line holding the array of answers, processed in order and stopped at a
+    // refusal that closes the connection.
+    Reply handleFrame(QByteArrayView frame) override;
+    Reply continueBatch() override;
+    bool hasPendingBatch() const override { return m_batch.has_value(); }
+    // Always false without a token required.
+    bool hasShownToken() const override { return m_authenticated; }
     // The answer to a message over the size bound, sent just before the connection is closed.
     static QByteArray tooLongLine(qsizetype maxMessageBytes);
     // The one line a client over the connection limit gets before the close.

@@ -1,17 +1,14 @@
 // Limits shared by every method that takes a code, a day or a description.
 #include "rpc/InputRules.h"
 
-#include <algorithm>
-
 #include "wire/OleDate.h"
+#include "wire/OperatorCode.h"
 #include "wire/Protocol.h"
 
 namespace kov::appserver {
 
 std::optional<QString> InputRules::checkOperatorCode(const QString& code) {
-    const bool digitsOnly =
-        std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (code.size() == wire::protocol::kCdOperadorSize && digitsOnly) return std::nullopt;
+    if (wire::OperatorCode::isValid(code)) return std::nullopt;
     return QStringLiteral("Código de operador inválido: deve ter exatamente 12 dígitos.");
 }
 

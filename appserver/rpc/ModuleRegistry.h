@@ -19,11 +19,6 @@ public:
     using Factory =
         std::function<std::unique_ptr<RemoteDataModule>(Database&, const SessionIdentity&)>;
 
-    // The modules of this server: "KOV13000.rdmCalendOper". `feedBaseUrl` tells where the server's
-    // HTTP port is reached (empty without one); it is asked when a module is made, so it may be
-    // settled after the registry, before the first connection.
-    static ModuleRegistry standard(std::function<QString()> feedBaseUrl = {});
-
     void add(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
     bool contains(const QString& name) const { return m_factories.contains(name); }
     // A fresh instance working on `database` for the session; null for an unknown name.

@@ -1,8 +1,7 @@
-// What every connection of a server shares. Built once before the first connection and never
+// What every session of a server shares. Built once before the first connection and never
 // changed afterwards, so I/O threads read it without locking.
 #pragma once
 
-#include <memory>
 #include <optional>
 
 #include "net/ConnectionLimits.h"
@@ -12,14 +11,11 @@
 
 namespace kov::appserver {
 
-class TlsSettings;
-
 struct ServerContext {
     DatabaseUri database;
     ModuleRegistry modules;
     std::optional<AccessToken> token;  // null: no token required
-    ConnectionLimits limits;
-    std::shared_ptr<const TlsSettings> tls;  // null: plain TCP
+    ConnectionLimits limits;           // the batch bounds are the sessions' to keep
 };
 
 }  // namespace kov::appserver

@@ -4,7 +4,7 @@
 
 #include <QJsonArray>
 
-#include "storage/TestHooks.h"
+#include "base/TestHooks.h"
 #include "wire/Protocol.h"
 
 namespace kov::appserver {

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "Log.h"
+#include "base/Log.h"
+#include "base/TestHooks.h"
 #include "metrics/ServerMetrics.h"
-#include "storage/PostgresConnection.h"
-#include "storage/SqliteConnection.h"
+#include "storage/PortableStatements.h"
 #include "storage/SqliteWriteGroup.h"
-#include "storage/TestHooks.h"
+#include "storage/postgres/PostgresConnection.h"
+#include "storage/postgres/PostgresStatements.h"
+#include "storage/sqlite/SqliteConnection.h"
+#include "storage/sqlite/SqliteStatements.h"
 
 namespace kov::appserver {
 
@@ -28,9 +31,9 @@ QString errorKindName(SqlError::Kind kind) {
     return QStringLiteral("failed");
 }
 
-}  // namespace
-
-namespace {
+const SqlStatement kBegin{sqlite::kBegin, postgres::kBegin};
+const SqlStatement kCommit = SqlStatement::portable(portable::kCommit);
+const SqlStatement kRollback = SqlStatement::portable(portable::kRollback);
 
 std::unique_ptr<SqlConnection> makeConnection(const DatabaseUri& uri) {
     if (uri.backend() == Backend::Sqlite) {
@@ -81,11 +84,16 @@ std::optional<StoreFailure> Database::connected() {
     return std::nullopt;
 }
 
+const char* Database::textOf(const SqlStatement& statement) const {
+    const char* sql = m_backend == Backend::Sqlite ? statement.sqlite : statement.postgres;
+    Q_ASSERT_X(sql, "Database", "a statement without a text for this backend");
+    return sql;
+}
+
 std::optional<StoreFailure> Database::run(const SqlStatement& statement,
                                           std::span<const SqlValue> values, const RowVisitor& visit,
                                           qint64* changes) {
-    const char* sql = m_backend == Backend::Postgres && statement.postgres ? statement.postgres
-                                                                           : statement.sqlite;
+    const char* sql = textOf(statement);
     if (m_inTransaction) return runOnce(sql, values, visit, changes);
     if (std::optional<StoreFailure> failed = connected()) return failed;
     std::optional<StoreFailure> failed = runOnce(sql, values, visit, changes);
@@ -102,6 +110,10 @@ std::optional<StoreFailure> Database::runOnce(const char* sql, std::span<const S
     const std::optional<SqlError> failed = m_connection->run(sql, values, visit, changes);
     if (!failed) return std::nullopt;
     return failure(*failed);
+}
+
+std::optional<StoreFailure> Database::execute(const SqlStatement& statement) {
+    return execute(textOf(statement));
 }
 
 std::optional<StoreFailure> Database::execute(const char* sql) {
@@ -129,31 +141,30 @@ std::optional<StoreFailure> Database::executeScript(const QString& resourcePath)
 // SQLite keeps BEGIN and COMMIT prepared like any statement; PostgreSQL prepares only queries.
 std::optional<StoreFailure> Database::begin() {
     if (std::optional<StoreFailure> failed = connected()) return failed;
-    const char* sql = m_backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
-    if (std::optional<SqlError> failed = m_connection->begin(sql)) return failure(*failed);
+    if (std::optional<SqlError> failed = m_connection->begin(textOf(kBegin)))
+        return failure(*failed);
     m_inTransaction = true;
     return std::nullopt;
 }
 
 // A failed COMMIT leaves the transaction to rollback().
 std::optional<StoreFailure> Database::commit() {
-    static const SqlStatement kCommit{"COMMIT", nullptr};
     std::optional<StoreFailure> failed =
-        m_backend == Backend::Sqlite ? run(kCommit, {}) : execute("COMMIT");
+        m_backend == Backend::Sqlite ? run(kCommit, {}) : execute(kCommit);
     if (!failed) m_inTransaction = false;
     return failed;
 }
 
 void Database::rollback() {
-    if (!m_connection->inAutocommit()) m_connection->execute("ROLLBACK");
+    if (!m_connection->inAutocommit()) m_connection->execute(textOf(kRollback));
     m_inTransaction = false;
 }
 
 // The connection is checked by the first statement (or BEGIN) of the work, on the Database that
 // runs it.
-std::optional<StoreFailure> Database::write(const WriteWork& work, bool oneStatement) {
+std::optional<StoreFailure> Database::write(const WriteWork& work, WriteShape shape) {
     if (m_writeGroup) return m_writeGroup->submit(*this, work);
-    if (!oneStatement) return writeTransaction(work);
+    if (shape == WriteShape::Transaction) return writeTransaction(work);
     std::optional<StoreFailure> failed = work(*this);
     if (!failed) TestHooks::committed();
     return failed;

@@ -11,13 +11,18 @@
 #include <optional>
 
 #include "storage/DatabaseUri.h"
-#include "storage/SqlConnection.h"
+#include "storage/DayNumber.h"
 #include "storage/SqlStatement.h"
 #include "storage/StoreFailure.h"
+#include "storage/common/SqlConnection.h"
 
 namespace kov::appserver {
 
 class SqliteWriteGroup;
+
+// Whether a write needs a transaction of its own (several statements), or is a single statement,
+// atomic and durable by itself.
+enum class WriteShape { Transaction, SingleStatement };
 
 class Database {
 public:
@@ -32,6 +37,10 @@ public:
     // connection PostgreSQL dropped is replaced the same way.
     std::optional<StoreFailure> open();
     Backend backend() const { return m_backend; }
+    // How this backend's statements return a day.
+    DayColumn dayColumn() const {
+        return m_backend == Backend::Sqlite ? DayColumn::IsoText : DayColumn::DayNumber;
+    }
     const QString& label() const { return m_label; }
 
     // Runs one statement with its values bound as parameters; rows go to `visit`, the count of
@@ -45,7 +54,9 @@ public:
     }
     std::optional<StoreFailure> run(const SqlStatement& statement, std::span<const SqlValue> values,
                                     const RowVisitor& visit = nullptr, qint64* changes = nullptr);
-    // Statements without values, not kept prepared (table definitions, locks).
+    // Statements without values, not kept prepared (table definitions, locks); `sql` is text in
+    // this backend's dialect.
+    std::optional<StoreFailure> execute(const SqlStatement& statement);
     std::optional<StoreFailure> execute(const char* sql);
     // The statements of a resource file, separated by lines that end with ';'.
     std::optional<StoreFailure> executeScript(const QString& resourcePath);
@@ -61,10 +72,9 @@ public:
     // writer at work commits the queued changes of all clients in one transaction, each change
     // in a savepoint of its own (a failing one rolls back alone), so concurrent saves share one
     // disk flush; `work` may then run on another thread's Database, given as its argument.
-    // On PostgreSQL each change is its own transaction, or none when `oneStatement` says the
-    // change is a single statement (atomic and durable by itself).
+    // On PostgreSQL each change is its own transaction, or none for a single statement.
     using WriteWork = std::function<std::optional<StoreFailure>(Database&)>;
-    std::optional<StoreFailure> write(const WriteWork& work, bool oneStatement);
+    std::optional<StoreFailure> write(const WriteWork& work, WriteShape shape);
 
     // False once a call found the connection lost, until the next call connects again.
     bool isConnected() const { return m_connected; }
@@ -74,6 +84,8 @@ public:
 
 private:
     friend class SqliteWriteGroup;
+    // The statement's text in this backend's dialect.
+    const char* textOf(const SqlStatement& statement) const;
     std::optional<StoreFailure> connected();
     std::optional<StoreFailure> runOnce(const char* sql, std::span<const SqlValue> values,
                                         const RowVisitor& visit, qint64* changes);

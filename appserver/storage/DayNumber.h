@@ -6,9 +6,13 @@
 #include <optional>
 #include <string_view>
 
-#include "storage/SqlRow.h"
+#include "storage/common/SqlRow.h"
 
 namespace kov::appserver {
+
+// How a statement returns a day: as SQLite stores it, 'YYYY-MM-DD' text, or as the day number
+// PostgreSQL computed from its date.
+enum class DayColumn { IsoText, DayNumber };
 
 // 'YYYY-MM-DD' and its terminating NUL, ready to be bound (see SqlValue).
 struct DayText {
@@ -23,10 +27,9 @@ public:
     // Years 0 to 9999 (the wire allows 100 to 9999).
     static DayText isoText(QDate day);
     static QDate toDate(int oleDay) { return QDate(1899, 12, 30).addDays(oleDay); }
-    // A day column as the statements read it: 'YYYY-MM-DD' text on SQLite (`isoTextColumn`),
-    // the day number PostgreSQL computed otherwise. Null for text that names no day.
-    static std::optional<int> fromColumn(const SqlRow& row, int column, bool isoTextColumn) {
-        if (isoTextColumn) return fromIsoText(row.text(column));
+    // A day column as the statements return it. Null for text that names no day.
+    static std::optional<int> fromColumn(const SqlRow& row, int column, DayColumn form) {
+        if (form == DayColumn::IsoText) return fromIsoText(row.text(column));
         return int(row.integer(column));
     }
 };

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include "storage/Database.h"
+#include "storage/PortableStatements.h"
 
 namespace kov::appserver {
 
@@ -13,21 +14,11 @@ namespace {
 
 constexpr int kTokenWords = 8;  // 8 x 32 bits
 
-const SqlStatement kInsert{
-    "INSERT INTO FEED_TOKENS (CDOPERADOR, TOKEN_HASH, CREATED_AT, CREATED_BY) VALUES (?, ?, ?, ?) "
-    "RETURNING SEQ",
-    nullptr};
-const SqlStatement kRevokeAll{
-    "UPDATE FEED_TOKENS SET REVOKED_AT = ? WHERE CDOPERADOR = ? AND REVOKED_AT IS NULL", nullptr};
-const SqlStatement kRevokeOne{
-    "UPDATE FEED_TOKENS SET REVOKED_AT = ? WHERE CDOPERADOR = ? AND REVOKED_AT IS NULL AND SEQ = ?",
-    nullptr};
-const SqlStatement kList{
-    "SELECT SEQ, CREATED_AT, CREATED_BY, REVOKED_AT FROM FEED_TOKENS WHERE CDOPERADOR = ? "
-    "ORDER BY SEQ",
-    nullptr};
-const SqlStatement kOperatorOf{
-    "SELECT CDOPERADOR FROM FEED_TOKENS WHERE TOKEN_HASH = ? AND REVOKED_AT IS NULL", nullptr};
+const SqlStatement kInsert = SqlStatement::portable(portable::kInsertFeedToken);
+const SqlStatement kRevokeAll = SqlStatement::portable(portable::kRevokeFeedTokens);
+const SqlStatement kRevokeOne = SqlStatement::portable(portable::kRevokeFeedToken);
+const SqlStatement kList = SqlStatement::portable(portable::kFeedTokensOfOperator);
+const SqlStatement kOperatorOf = SqlStatement::portable(portable::kFeedTokenOperator);
 
 QByteArray freshToken() {
     quint32 words[kTokenWords];
@@ -61,7 +52,7 @@ StoreResult<NewFeedToken> FeedTokenStore::create(Database& database, const QStri
                                author.isEmpty() ? SqlValue::null() : SqlValue::text(author)},
                               [&](const SqlRow& row) { id = row.integer(0); });
         },
-        true);
+        WriteShape::SingleStatement);
     if (failed) return *failed;
     return NewFeedToken{id, token};
 }
@@ -80,7 +71,7 @@ StoreResult<qint64> FeedTokenStore::revoke(Database& database, const QString& co
                                    {SqlValue::integer(utcMilliseconds), SqlValue::text(codeText)},
                                    nullptr, &revoked);
         },
-        true);
+        WriteShape::SingleStatement);
     if (failed) return *failed;
     return revoked;
 }

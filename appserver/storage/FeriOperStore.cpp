@@ -5,85 +5,30 @@
 
 #include <QDateTime>
 
+#include "base/TestHooks.h"
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
 #include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
-#include "storage/TestHooks.h"
+#include "storage/PortableStatements.h"
+#include "storage/postgres/PostgresStatements.h"
+#include "storage/sqlite/SqliteStatements.h"
 
 namespace kov::appserver {
 
 namespace {
 
-// Every reading is of one operator, so the code is not read back: each row takes the code the
-// caller asked for.
-#define KOV_SELECT_DAYS(condition)                                                                \
-    SqlStatement {                                                                                \
-        "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ?" condition              \
-        " ORDER BY DTFERIOPER",                                                                   \
-            "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = " \
-            "?" condition " ORDER BY DTFERIOPER"                                                  \
-    }
-const SqlStatement kSelects[] = {KOV_SELECT_DAYS(""), KOV_SELECT_DAYS(" AND DTFERIOPER = ?"),
-                                 KOV_SELECT_DAYS(" AND DTFERIOPER BETWEEN ? AND ?")};
-#undef KOV_SELECT_DAYS
-enum Select { kAllDays, kOneDay, kRange };
-
-// A stored NULL and the empty text the client holds for it compare equal.
-#define KOV_MATCH_OLD                                                                      \
-    "CDOPERADOR = ? AND DTFERIOPER = ? AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS " \
-    "varchar(40)), '')"
-const SqlStatement kInsert{
-    "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?) "
-    "ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING",
-    nullptr};
-const SqlStatement kModify{
-    "UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = ?, DSFERIOPER = ? WHERE " KOV_MATCH_OLD,
-    nullptr};
-const SqlStatement kDelete{"DELETE FROM FERIOPER WHERE " KOV_MATCH_OLD, nullptr};
-#undef KOV_MATCH_OLD
-const SqlStatement kExists{"SELECT 1 FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ?",
-                           nullptr};
-// The removed days come back for their history rows.
-#define KOV_REMOVE_RANGE(day)                                                                 \
-    "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? RETURNING " day \
-    ", DSFERIOPER"
-const SqlStatement kRemoveRange{KOV_REMOVE_RANGE("DTFERIOPER"),
-                                KOV_REMOVE_RANGE("DTFERIOPER - DATE '1899-12-30'")};
-#undef KOV_REMOVE_RANGE
-
-// PostgreSQL only: a new day and its history row in one statement, atomic without a
-// transaction, so that a log of one new day (the save on post) costs one round trip. A day
-// already there inserts neither row.
-#define KOV_INSERT_WITH_HISTORY                                                                 \
-    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, "    \
-    "CAST(? AS date), CAST(? AS varchar(40))) ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING " \
-    "RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) INSERT INTO HISTFERIOPER (CDOPERADOR, "      \
-    "DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT "           \
-    "CDOPERADOR, DTFERIOPER, CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), "     \
-    "CAST(? AS varchar(12)) FROM CHANGED"
-const SqlStatement kInsertWithHistory{KOV_INSERT_WITH_HISTORY, KOV_INSERT_WITH_HISTORY};
-#undef KOV_INSERT_WITH_HISTORY
-
-// PostgreSQL only: a new day, its history row and its idempotency key in one statement, so that
-// the client's save on post (which carries a key) costs one round trip. Nothing is written when
-// the key is recorded already (a repeat, or another call's key: the caller then reads the
-// record) or the day is there; a key recorded by a concurrent save of another day makes the
-// key's insert fail, and the caller runs the save the long way, which tells the two apart.
-#define KOV_INSERT_KEYED_WITH_HISTORY                                                              \
-    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) SELECT CAST(? AS " \
-    "varchar(12)), CAST(? AS date), CAST(? AS varchar(40)) WHERE NOT EXISTS (SELECT 1 FROM "       \
-    "IDEMPOTENCY_KEYS WHERE IDEMKEY = CAST(? AS varchar(64))) ON CONFLICT (CDOPERADOR, "           \
-    "DTFERIOPER) DO NOTHING RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER), KEYED AS (INSERT INTO " \
-    "IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) SELECT CAST(? AS "        \
-    "varchar(64)), CAST(? AS varchar(40)), CAST(? AS varchar(64)), CAST(? AS text), CAST(? AS "    \
-    "bigint) FROM CHANGED), HISTORY AS (INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, "        \
-    "TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO) SELECT CDOPERADOR, DTFERIOPER, "  \
-    "CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM "    \
-    "CHANGED) SELECT COUNT(*) FROM CHANGED"
-const SqlStatement kInsertKeyedWithHistory{KOV_INSERT_KEYED_WITH_HISTORY,
-                                           KOV_INSERT_KEYED_WITH_HISTORY};
-#undef KOV_INSERT_KEYED_WITH_HISTORY
+const SqlStatement kDaysOfOperator{sqlite::kDaysOfOperator, postgres::kDaysOfOperator};
+const SqlStatement kDayOfOperator{sqlite::kDayOfOperator, postgres::kDayOfOperator};
+const SqlStatement kDaysInRange{sqlite::kDaysInRange, postgres::kDaysInRange};
+const SqlStatement kDayExists = SqlStatement::portable(portable::kDayExists);
+const SqlStatement kInsertDay = SqlStatement::portable(portable::kInsertDay);
+const SqlStatement kModifyDay = SqlStatement::portable(portable::kModifyDay);
+const SqlStatement kDeleteDay = SqlStatement::portable(portable::kDeleteDay);
+const SqlStatement kRemoveRange{sqlite::kRemoveRange, postgres::kRemoveRange};
+// PostgreSQL only: a save on post in one statement, one round trip.
+const SqlStatement kInsertDayWithHistory{nullptr, postgres::kInsertDayWithHistory};
+const SqlStatement kInsertKeyedDayWithHistory{nullptr, postgres::kInsertKeyedDayWithHistory};
 
 // A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
 struct BoundRow {
@@ -137,7 +82,7 @@ std::optional<StoreFailure> expectOneRow(const StoreResult<qint64>& count,
 
 std::optional<StoreFailure> insert(Database& database, const DayRow& row, qsizetype number) {
     const BoundRow bound(row);
-    return expectOneRow(affected(database, kInsert,
+    return expectOneRow(affected(database, kInsertDay,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue()}),
                         [&] { return alreadyThere(row, number); });
@@ -162,7 +107,7 @@ std::optional<StoreFailure> insertWithHistory(Database& database, const DayRow& 
                                               const HistoryStamp& stamp) {
     const BoundRow bound(row);
     const BoundInclusion history(stamp);
-    return expectOneRow(affected(database, kInsertWithHistory,
+    return expectOneRow(affected(database, kInsertDayWithHistory,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue(), history.kindValue(),
                                   history.timeValue(), history.authorValue()}),
@@ -175,21 +120,27 @@ StoreResult<bool> insertKeyedWithHistory(Database& database, const DayRow& row,
     const BoundRow bound(row);
     const BoundInclusion history(stamp);
     qint64 written = 0;
-    const std::optional<StoreFailure> failed = database.run(
-        kInsertKeyedWithHistory,
-        {SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
-         SqlValue::text(key.key), SqlValue::text(key.key), SqlValue::text(key.method),
-         SqlValue::text(key.paramsHash), SqlValue::text(key.result),
-         SqlValue::integer(QDateTime::currentSecsSinceEpoch()), history.kindValue(),
-         history.timeValue(), history.authorValue()},
-        [&](const SqlRow& sqlRow) { written = sqlRow.integer(0); });
+    const SqlValue keyText = SqlValue::text(key.key);
+    const SqlValue values[] = {
+        // the day
+        SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
+        // the key looked for
+        keyText,
+        // the key's row
+        keyText, SqlValue::text(key.method), SqlValue::text(key.paramsHash),
+        SqlValue::text(key.result), SqlValue::integer(QDateTime::currentSecsSinceEpoch()),
+        // the history row
+        history.kindValue(), history.timeValue(), history.authorValue()};
+    const std::optional<StoreFailure> failed =
+        database.run(kInsertKeyedDayWithHistory, values,
+                     [&](const SqlRow& sqlRow) { written = sqlRow.integer(0); });
     if (failed) return *failed;
     return written == 1;
 }
 
 std::optional<StoreFailure> remove(Database& database, const DayRow& row, qsizetype number) {
     const BoundRow bound(row);
-    return expectOneRow(affected(database, kDelete,
+    return expectOneRow(affected(database, kDeleteDay,
                                  {SqlValue::text(bound.code), SqlValue::text(bound.day.view()),
                                   bound.descriptionValue()}),
                         [&] { return changedByOthers(row, number); });
@@ -200,14 +151,14 @@ std::optional<StoreFailure> modify(Database& database, const DayChange& change, 
     const BoundRow old(change.oldRow);
     if (!change.newRow.sameKey(change.oldRow)) {
         bool taken = false;
-        if (std::optional<StoreFailure> failed =
-                database.run(kExists, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
-                             [&](const SqlRow&) { taken = true; })) {
+        if (std::optional<StoreFailure> failed = database.run(
+                kDayExists, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
+                [&](const SqlRow&) { taken = true; })) {
             return failed;
         }
         if (taken) return alreadyThere(change.newRow, number);
     }
-    return expectOneRow(affected(database, kModify,
+    return expectOneRow(affected(database, kModifyDay,
                                  {SqlValue::text(next.code), SqlValue::text(next.day.view()),
                                   next.descriptionValue(), SqlValue::text(old.code),
                                   SqlValue::text(old.day.view()), old.descriptionValue()}),
@@ -260,8 +211,8 @@ std::optional<StoreFailure> recordAll(Database& database, const QList<HistoryEnt
 
 // A row the range removal returned (its day and description) as its history entry; null when the
 // stored day is not one.
-std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, bool textDays) {
-    const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
+std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, DayColumn days) {
+    const std::optional<int> day = DayNumber::fromColumn(row, 0, days);
     if (!day) return std::nullopt;
     std::optional<QString> description;
     if (const std::optional<std::string_view> bytes = row.nullableText(1))
@@ -278,30 +229,31 @@ StoreFailure badStoredDay() {
 
 std::optional<StoreFailure> FeriOperStore::daysOfOperator(const QString& code,
                                                           const DayVisitor& visit) {
-    return select(kAllDays, code, {}, visit);
+    return select(kDaysOfOperator, code, {}, visit);
 }
 
 std::optional<StoreFailure> FeriOperStore::dayOfOperator(const QString& code, QDate day,
                                                          const DayVisitor& visit) {
-    return select(kOneDay, code, {day}, visit);
+    return select(kDayOfOperator, code, {day}, visit);
 }
 
 std::optional<StoreFailure> FeriOperStore::daysInRange(const QString& code, QDate first, QDate last,
                                                        const DayVisitor& visit) {
-    return select(kRange, code, {first, last}, visit);
+    return select(kDaysInRange, code, {first, last}, visit);
 }
 
-std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& code,
+std::optional<StoreFailure> FeriOperStore::select(const SqlStatement& statement,
+                                                  const QString& code,
                                                   std::initializer_list<QDate> days,
                                                   const DayVisitor& visit) {
     const QByteArray codeText = code.toUtf8();
     DayText dayTexts[2];
     qsizetype count = 0;
     for (QDate day : days) dayTexts[count++] = DayNumber::isoText(day);
-    const bool textDays = m_database.backend() == Backend::Sqlite;
+    const DayColumn dayColumn = m_database.dayColumn();
     bool badDay = false;
     const RowVisitor readRow = [&](const SqlRow& row) {
-        const std::optional<int> day = DayNumber::fromColumn(row, 0, textDays);
+        const std::optional<int> day = DayNumber::fromColumn(row, 0, dayColumn);
         if (!day) {
             badDay = true;
             return;
@@ -310,8 +262,8 @@ std::optional<StoreFailure> FeriOperStore::select(int statement, const QString& 
     };
     const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
                                SqlValue::text(dayTexts[1].view())};
-    const std::optional<StoreFailure> failed = m_database.run(
-        kSelects[statement], std::span<const SqlValue>(values, size_t(count) + 1), readRow);
+    const std::optional<StoreFailure> failed =
+        m_database.run(statement, std::span<const SqlValue>(values, size_t(count) + 1), readRow);
     if (!failed && badDay) return badStoredDay();
     return failed;
 }
@@ -323,7 +275,7 @@ std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDat
     const QByteArray codeText = code.toUtf8();
     const DayText firstText = DayNumber::isoText(first);
     const DayText lastText = DayNumber::isoText(last);
-    const bool textDays = m_database.backend() == Backend::Sqlite;
+    const DayColumn days = m_database.dayColumn();
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
             QList<HistoryEntry> removed;
@@ -333,7 +285,7 @@ std::optional<StoreFailure> FeriOperStore::removeRange(const QString& code, QDat
                     {SqlValue::text(codeText), SqlValue::text(firstText.view()),
                      SqlValue::text(lastText.view())},
                     [&](const SqlRow& row) {
-                        std::optional<HistoryEntry> entry = removedDay(row, code, textDays);
+                        std::optional<HistoryEntry> entry = removedDay(row, code, days);
                         if (entry)
                             removed.append(std::move(*entry));
                         else
@@ -360,7 +312,7 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
             [&](Database& database) {
                 return insertWithHistory(database, changes.front().newRow, stamp);
             },
-            true);
+            WriteShape::SingleStatement);
     }
     std::optional<StoreFailure> outcome;
     if (oneNewDay && appliedKeyedNewDay(changes.front().newRow, stamp, *key, replayed, &outcome))
@@ -429,7 +381,7 @@ std::optional<StoreFailure> FeriOperStore::write(const Change& change,
             }
             return change(database);
         },
-        false);
+        WriteShape::Transaction);
 }
 
 }  // namespace kov::appserver

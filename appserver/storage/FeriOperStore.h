@@ -18,6 +18,7 @@
 namespace kov::appserver {
 
 class Database;
+struct SqlStatement;
 
 // A reading hands its rows to a visitor as they are read, in DTFERIOPER order, so that a caller
 // that encodes them keeps no list of its own. Ranges include both ends. Arguments are taken as
@@ -59,7 +60,7 @@ private:
     // call, its failure (if any) in `outcome`.
     bool appliedKeyedNewDay(const DayRow& row, const HistoryStamp& stamp, const IdempotencyKey& key,
                             QByteArray* replayed, std::optional<StoreFailure>* outcome);
-    std::optional<StoreFailure> select(int statement, const QString& code,
+    std::optional<StoreFailure> select(const SqlStatement& statement, const QString& code,
                                        std::initializer_list<QDate> days, const DayVisitor& visit);
 
     Database& m_database;

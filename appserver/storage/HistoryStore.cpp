@@ -8,42 +8,20 @@
 
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
+#include "storage/PortableStatements.h"
+#include "storage/postgres/PostgresStatements.h"
+#include "storage/sqlite/SqliteStatements.h"
 
 namespace kov::appserver {
 
 namespace {
 
-const SqlStatement kInsert{
-    "INSERT INTO HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, "
-    "DTALTERACAO, CDOPERSESSAO) VALUES (?, ?, ?, ?, ?, ?, ?)",
-    nullptr};
-
-// Two branches, so that each finds its rows through the index on (CDOPERADOR, DTFERIOPER); SEQ
-// is selected only to order the union.
-#define KOV_HISTORY_COLUMNS(day) \
-    "SELECT CDOPERADOR, " day ", TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO, SEQ "
-#define KOV_CHANGED_DAYS                                                                        \
-    "FROM HISTFERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? AND TPALTERACAO <> " \
-    "'expurgo'"
-#define KOV_PURGES "FROM HISTFERIOPER WHERE CDOPERADOR IN (?, '') AND TPALTERACAO = 'expurgo'"
-#define KOV_HISTORY_ROWS(day) \
-    KOV_HISTORY_COLUMNS(day)  \
-    KOV_CHANGED_DAYS " UNION ALL " KOV_HISTORY_COLUMNS(day) KOV_PURGES " ORDER BY 8"
-const SqlStatement kSelect{KOV_HISTORY_ROWS("DTFERIOPER"),
-                           KOV_HISTORY_ROWS("DTFERIOPER - DATE '1899-12-30'")};
-#undef KOV_HISTORY_COLUMNS
-#undef KOV_CHANGED_DAYS
-#undef KOV_PURGES
-#undef KOV_HISTORY_ROWS
-
-const SqlStatement kVersion{
-    "SELECT COUNT(*), COALESCE(MAX(SEQ), 0), COALESCE(MAX(DTALTERACAO), 0) FROM HISTFERIOPER "
-    "WHERE CDOPERADOR IN (?, '')",
-    nullptr};
-
-const SqlStatement kPurgeOne{"DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ? AND CDOPERADOR = ?",
-                             nullptr};
-const SqlStatement kPurgeAll{"DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ?", nullptr};
+const SqlStatement kInsertHistory = SqlStatement::portable(portable::kInsertHistory);
+const SqlStatement kHistoryOfDays{sqlite::kHistoryOfDays, postgres::kHistoryOfDays};
+const SqlStatement kPurgeHistoryOfOperator =
+    SqlStatement::portable(portable::kPurgeHistoryOfOperator);
+const SqlStatement kPurgeHistory = SqlStatement::portable(portable::kPurgeHistory);
+const SqlStatement kHistoryVersion = SqlStatement::portable(portable::kHistoryVersion);
 
 SqlValue optionalText(const std::optional<QByteArray>& text) {
     return text ? SqlValue::text(*text) : SqlValue::null();
@@ -91,10 +69,11 @@ std::optional<StoreFailure> HistoryStore::record(Database& database, const Histo
     const std::optional<QByteArray> newText = utf8(entry.newDescription);
     const QByteArray author = stamp.author.toUtf8();
     return database.run(
-        kInsert, {SqlValue::text(code), SqlValue::text(day.view()),
-                  SqlValue::text(std::string_view(kindText(entry.kind))), optionalText(oldText),
-                  optionalText(newText), SqlValue::integer(stamp.utcMilliseconds),
-                  stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)});
+        kInsertHistory,
+        {SqlValue::text(code), SqlValue::text(day.view()),
+         SqlValue::text(std::string_view(kindText(entry.kind))), optionalText(oldText),
+         optionalText(newText), SqlValue::integer(stamp.utcMilliseconds),
+         stamp.author.isEmpty() ? SqlValue::null() : SqlValue::text(author)});
 }
 
 std::optional<StoreFailure> HistoryStore::read(Database& database, const QString& code, QDate first,
@@ -102,14 +81,14 @@ std::optional<StoreFailure> HistoryStore::read(Database& database, const QString
     const QByteArray codeText = code.toUtf8();
     const DayText firstText = DayNumber::isoText(first);
     const DayText lastText = DayNumber::isoText(last);
-    const bool textDays = database.backend() == Backend::Sqlite;
+    const DayColumn days = database.dayColumn();
     bool badDay = false;
     std::optional<StoreFailure> failed = database.run(
-        kSelect,
+        kHistoryOfDays,
         {SqlValue::text(codeText), SqlValue::text(firstText.view()),
          SqlValue::text(lastText.view()), SqlValue::text(codeText)},
         [&](const SqlRow& row) {
-            const std::optional<int> day = DayNumber::fromColumn(row, 1, textDays);
+            const std::optional<int> day = DayNumber::fromColumn(row, 1, days);
             if (!day) {
                 badDay = true;
                 return;
@@ -127,7 +106,7 @@ StoreResult<HistoryVersion> HistoryStore::version(Database& database, const QStr
     const QByteArray codeText = code.toUtf8();
     HistoryVersion version;
     const std::optional<StoreFailure> failed =
-        database.run(kVersion, {SqlValue::text(codeText)}, [&](const SqlRow& row) {
+        database.run(kHistoryVersion, {SqlValue::text(codeText)}, [&](const SqlRow& row) {
             version = HistoryVersion{row.integer(0), row.integer(1), row.integer(2)};
         });
     if (failed) return *failed;
@@ -143,16 +122,17 @@ StoreResult<qint64> HistoryStore::purge(Database& database, const QString& code,
         [&](Database& writer) -> std::optional<StoreFailure> {
             const std::optional<StoreFailure> deleted =
                 code.isEmpty()
-                    ? writer.run(kPurgeAll, {SqlValue::integer(cutoff)}, nullptr, &erased)
-                    : writer.run(kPurgeOne, {SqlValue::integer(cutoff), SqlValue::text(codeText)},
-                                 nullptr, &erased);
+                    ? writer.run(kPurgeHistory, {SqlValue::integer(cutoff)}, nullptr, &erased)
+                    : writer.run(kPurgeHistoryOfOperator,
+                                 {SqlValue::integer(cutoff), SqlValue::text(codeText)}, nullptr,
+                                 &erased);
             if (deleted) return deleted;
             return record(
                 writer,
                 HistoryEntry{HistoryKind::Purged, code, before, std::nullopt, purgeSummary(erased)},
                 stamp);
         },
-        false);
+        WriteShape::Transaction);
     if (failed) return *failed;
     return erased;
 }

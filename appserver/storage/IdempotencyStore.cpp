@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "storage/Database.h"
+#include "storage/PortableStatements.h"
 
 namespace kov::appserver {
 
@@ -16,16 +17,9 @@ constexpr qint64 kKeepCount = 100000;
 // One claim in this many also prunes, so the table stays near its bound at little cost.
 constexpr int kPruneEvery = 1000;
 
-const SqlStatement kInsert{
-    "INSERT INTO IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) "
-    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (IDEMKEY) DO NOTHING",
-    nullptr};
-const SqlStatement kRecorded{
-    "SELECT METHOD, PARAMS_HASH, RESULT FROM IDEMPOTENCY_KEYS WHERE IDEMKEY = ?", nullptr};
-const SqlStatement kPrune{
-    "DELETE FROM IDEMPOTENCY_KEYS WHERE CREATED_AT < ? AND SEQ <= "
-    "(SELECT MAX(SEQ) FROM IDEMPOTENCY_KEYS) - ?",
-    nullptr};
+const SqlStatement kInsertKey = SqlStatement::portable(portable::kInsertKey);
+const SqlStatement kRecordedKey = SqlStatement::portable(portable::kRecordedKey);
+const SqlStatement kPruneKeys = SqlStatement::portable(portable::kPruneKeys);
 
 std::atomic<int> g_claims{0};
 
@@ -41,7 +35,7 @@ StoreResult<std::optional<QByteArray>> IdempotencyStore::claim(Database& databas
                                                                const IdempotencyKey& key) {
     qint64 inserted = 0;
     if (std::optional<StoreFailure> failed = database.run(
-            kInsert,
+            kInsertKey,
             {SqlValue::text(key.key), SqlValue::text(key.method), SqlValue::text(key.paramsHash),
              SqlValue::text(key.result), SqlValue::integer(QDateTime::currentSecsSinceEpoch())},
             nullptr, &inserted)) {
@@ -64,7 +58,7 @@ StoreResult<std::optional<QByteArray>> IdempotencyStore::recorded(Database& data
     bool sameCall = false;
     QByteArray result;
     if (std::optional<StoreFailure> failed =
-            database.run(kRecorded, {SqlValue::text(key.key)}, [&](const SqlRow& row) {
+            database.run(kRecordedKey, {SqlValue::text(key.key)}, [&](const SqlRow& row) {
                 found = true;
                 sameCall = row.text(0) == std::string_view(key.method.constData()) &&
                            row.text(1) == std::string_view(key.paramsHash.constData());
@@ -84,7 +78,7 @@ std::optional<StoreFailure> IdempotencyStore::noteRecorded(Database& database) {
 }
 
 std::optional<StoreFailure> IdempotencyStore::prune(Database& database) {
-    return database.run(kPrune,
+    return database.run(kPruneKeys,
                         {SqlValue::integer(QDateTime::currentSecsSinceEpoch() - kKeepSeconds),
                          SqlValue::integer(kKeepCount)});
 }

@@ -4,31 +4,39 @@
 
 #include <QMap>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "storage/Database.h"
+#include "storage/PortableStatements.h"
 #include "storage/Utf8Text.h"
+#include "storage/postgres/PostgresStatements.h"
+#include "storage/sqlite/SqliteStatements.h"
 
 namespace kov::appserver {
 
 namespace {
 
-// Any constant that no other program on the database uses as its advisory lock.
-constexpr char kLock[] = "SELECT pg_advisory_lock(731300013)";
-constexpr char kUnlock[] = "SELECT pg_advisory_unlock(731300013)";
-
-const SqlStatement kVersion{"SELECT COALESCE(MAX(VERSION), 0) FROM SCHEMA_VERSION", nullptr};
-const SqlStatement kVersionTable{
-    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'SCHEMA_VERSION'",
-    "SELECT 1 WHERE to_regclass('schema_version') IS NOT NULL"};
-const SqlStatement kClearVersion{"DELETE FROM SCHEMA_VERSION", nullptr};
-const SqlStatement kSetVersion{"INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)", nullptr};
-
-const SqlStatement kDescriptions{
-    "SELECT CDOPERADOR, CAST(DTFERIOPER AS text), DSFERIOPER FROM FERIOPER "
-    "WHERE DSFERIOPER IS NOT NULL",
-    nullptr};
-const SqlStatement kRepairDescription{
-    "UPDATE FERIOPER SET DSFERIOPER = ? WHERE CDOPERADOR = ? AND DTFERIOPER = ?", nullptr};
+const SqlStatement kLock{nullptr, postgres::kLockMigrations};
+const SqlStatement kUnlock{nullptr, postgres::kUnlockMigrations};
+const SqlStatement kCreateVersionTable = SqlStatement::portable(portable::kCreateSchemaVersion);
+const SqlStatement kVersionTable{sqlite::kSchemaVersionTableExists,
+                                 postgres::kSchemaVersionTableExists};
+const SqlStatement kVersion = SqlStatement::portable(portable::kSchemaVersion);
+const SqlStatement kClearVersion = SqlStatement::portable(portable::kClearSchemaVersion);
+const SqlStatement kSetVersion = SqlStatement::portable(portable::kSetSchemaVersion);
+const SqlStatement kDescriptions = SqlStatement::portable(portable::kDescriptions);
+const SqlStatement kRepairDescription = SqlStatement::portable(portable::kRepairDescription);
+const SqlStatement kCreateIdempotencyKeys{sqlite::kCreateIdempotencyKeys,
+                                          postgres::kCreateIdempotencyKeys};
+const SqlStatement kCreateHistory[] = {
+    {sqlite::kCreateHistory, postgres::kCreateHistory},
+    SqlStatement::portable(portable::kCreateHistoryDayIndex),
+    SqlStatement::portable(portable::kCreateHistoryMomentIndex),
+};
+const SqlStatement kCreateFeedTokens[] = {
+    {sqlite::kCreateFeedTokens, postgres::kCreateFeedTokens},
+    SqlStatement::portable(portable::kCreateFeedTokenOperatorIndex),
+    SqlStatement::portable(portable::kCreateHistoryVersionIndex),
+};
 
 struct Repair {
     QByteArray code;
@@ -70,60 +78,27 @@ std::optional<StoreFailure> repairInvalidText(Database& database) {
     return std::nullopt;
 }
 
+std::optional<StoreFailure> createIdempotencyKeys(Database& database) {
+    return database.execute(kCreateIdempotencyKeys);
+}
+
+// One row per changed day, written in the change's own transaction (HistoryStore). SEQ gives
+// the order of writing; DTALTERACAO is milliseconds since 1970 UTC.
 template <std::size_t N>
-std::optional<StoreFailure> executeAll(Database& database, const char* const (&statements)[N]) {
-    for (const char* statement : statements) {
+std::optional<StoreFailure> executeAll(Database& database, const SqlStatement (&statements)[N]) {
+    for (const SqlStatement& statement : statements) {
         if (std::optional<StoreFailure> failed = database.execute(statement)) return failed;
     }
     return std::nullopt;
 }
 
-std::optional<StoreFailure> createIdempotencyKeys(Database& database) {
-    return database.execute(
-        database.backend() == Backend::Sqlite
-            ? "CREATE TABLE IDEMPOTENCY_KEYS (SEQ INTEGER PRIMARY KEY, IDEMKEY text NOT NULL "
-              "UNIQUE, METHOD text NOT NULL, PARAMS_HASH text NOT NULL, RESULT text NOT NULL, "
-              "CREATED_AT integer NOT NULL)"
-            : "CREATE TABLE IDEMPOTENCY_KEYS (SEQ bigserial PRIMARY KEY, IDEMKEY varchar(64) NOT "
-              "NULL UNIQUE, METHOD varchar(40) NOT NULL, PARAMS_HASH varchar(64) NOT NULL, "
-              "RESULT text NOT NULL, CREATED_AT bigint NOT NULL)");
-}
-
-// One row per changed day, written in the change's own transaction (HistoryStore). SEQ gives
-// the order of writing; DTALTERACAO is milliseconds since 1970 UTC.
 std::optional<StoreFailure> createHistory(Database& database) {
-    const bool sqlite = database.backend() == Backend::Sqlite;
-    const char* statements[] = {
-        sqlite ? "CREATE TABLE HISTFERIOPER (SEQ INTEGER PRIMARY KEY, CDOPERADOR varchar(12) NOT "
-                 "NULL, DTFERIOPER date NOT NULL, TPALTERACAO varchar(10) NOT NULL, DSANTERIOR "
-                 "varchar(40), DSNOVA varchar(40), DTALTERACAO integer NOT NULL, CDOPERSESSAO "
-                 "varchar(12))"
-               : "CREATE TABLE HISTFERIOPER (SEQ bigserial PRIMARY KEY, CDOPERADOR varchar(12) NOT "
-                 "NULL, DTFERIOPER date NOT NULL, TPALTERACAO varchar(10) NOT NULL, DSANTERIOR "
-                 "varchar(40), DSNOVA varchar(40), DTALTERACAO bigint NOT NULL, CDOPERSESSAO "
-                 "varchar(12))",
-        "CREATE INDEX HISTFERIOPER_DIA ON HISTFERIOPER (CDOPERADOR, DTFERIOPER)",
-        "CREATE INDEX HISTFERIOPER_MOMENTO ON HISTFERIOPER (DTALTERACAO)",
-    };
-    return executeAll(database, statements);
+    return executeAll(database, kCreateHistory);
 }
 
-// Calendar subscriptions: a token per row, stored as its SHA-256 only; a revoked row is kept
-// (REVOKED_AT set) so that the list shows it. The index on the history answers the feed's
-// question "what changed last for this operator" from the index alone.
+// Calendar subscriptions (FeedTokenStore), and the index that answers a feed's poll.
 std::optional<StoreFailure> createFeedTokens(Database& database) {
-    const bool sqlite = database.backend() == Backend::Sqlite;
-    const char* statements[] = {
-        sqlite ? "CREATE TABLE FEED_TOKENS (SEQ INTEGER PRIMARY KEY, CDOPERADOR varchar(12) NOT "
-                 "NULL, TOKEN_HASH varchar(64) NOT NULL UNIQUE, CREATED_AT integer NOT NULL, "
-                 "CREATED_BY varchar(12), REVOKED_AT integer)"
-               : "CREATE TABLE FEED_TOKENS (SEQ bigserial PRIMARY KEY, CDOPERADOR varchar(12) NOT "
-                 "NULL, TOKEN_HASH varchar(64) NOT NULL UNIQUE, CREATED_AT bigint NOT NULL, "
-                 "CREATED_BY varchar(12), REVOKED_AT bigint)",
-        "CREATE INDEX FEED_TOKENS_OPERADOR ON FEED_TOKENS (CDOPERADOR)",
-        "CREATE INDEX HISTFERIOPER_VERSAO ON HISTFERIOPER (CDOPERADOR, SEQ, DTALTERACAO)",
-    };
-    return executeAll(database, statements);
+    return executeAll(database, kCreateFeedTokens);
 }
 
 struct Step {
@@ -167,10 +142,7 @@ std::optional<StoreFailure> Migrations::underLock(
 }
 
 std::optional<StoreFailure> Migrations::apply(Database& database) {
-    if (std::optional<StoreFailure> failed = database.execute(
-            "CREATE TABLE IF NOT EXISTS SCHEMA_VERSION (VERSION integer NOT NULL)")) {
-        return failed;
-    }
+    if (std::optional<StoreFailure> failed = database.execute(kCreateVersionTable)) return failed;
     for (bool applied = true; applied;) {
         if (std::optional<StoreFailure> failed = applyNext(database, &applied)) return failed;
     }

@@ -3,6 +3,7 @@
 
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
+#include "storage/PortableStatements.h"
 
 // Resources of a static library must be registered by hand, and from the global namespace.
 static void registerSchemaResources() {
@@ -74,14 +75,10 @@ constexpr DemoDay kPersonalDays[] = {
     {"000000000005", 2020, 12, 24, "Véspera de Natal"},
 };
 
-const SqlStatement kInsertOperator{
-    "INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, IDOPERATIVO) VALUES (?, ?, ?) "
-    "ON CONFLICT (CDOPERADOR) DO NOTHING",
-    nullptr};
-const SqlStatement kInsertDay{
-    "INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, ?, ?) "
-    "ON CONFLICT (CDOPERADOR, DTFERIOPER) DO NOTHING",
-    nullptr};
+const SqlStatement kInsertOperator = SqlStatement::portable(portable::kInsertOperator);
+const SqlStatement kInsertDay = SqlStatement::portable(portable::kInsertDay);
+const SqlStatement kProbes[] = {SqlStatement::portable(portable::kProbeFeriOper),
+                                SqlStatement::portable(portable::kProbeOperador)};
 
 SqlValue nullableText(const char* text) {
     return text ? SqlValue::text(std::string_view(text)) : SqlValue::null();
@@ -135,9 +132,6 @@ std::optional<StoreFailure> Schema::insertDemoDays(Database& database) {
 }
 
 std::optional<StoreFailure> Schema::verify(Database& database) {
-    static const SqlStatement kProbes[] = {
-        {"SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0", nullptr},
-        {"SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0", nullptr}};
     for (const SqlStatement& probe : kProbes) {
         if (database.run(probe, {})) {
             return StoreFailure{

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <map>
 
-#include "storage/TestHooks.h"
+#include "base/TestHooks.h"
+#include "storage/sqlite/SqliteStatements.h"
 
 namespace kov::appserver {
 
@@ -80,13 +81,13 @@ void SqliteWriteGroup::commitGroup(Database& leader, const std::vector<Job*>& jo
 }
 
 void SqliteWriteGroup::runInSavepoint(Database& leader, Job& job) {
-    if (std::optional<StoreFailure> failed = leader.execute("SAVEPOINT change")) {
+    if (std::optional<StoreFailure> failed = leader.execute(sqlite::kSavepoint)) {
         job.result = failed;
         return;
     }
     job.result = (*job.work)(leader);
-    if (job.result) leader.execute("ROLLBACK TO change");
-    leader.execute("RELEASE change");
+    if (job.result) leader.execute(sqlite::kRollbackToSavepoint);
+    leader.execute(sqlite::kReleaseSavepoint);
 }
 
 void SqliteWriteGroup::failAll(const std::vector<Job*>& jobs, const StoreFailure& failure) {

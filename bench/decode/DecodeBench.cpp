@@ -7,6 +7,7 @@
 
 #include "wire/CallResult.h"
 #include "wire/ChangeLog.h"
+#include "wire/FeriOperFields.h"
 #include "wire/MessageCodec.h"
 #include "wire/Protocol.h"
 #include "wire/RpcRequest.h"
@@ -17,12 +18,6 @@ namespace {
 
 using namespace kov::wire;
 
-QList<PacketField> dayFields() {
-    return {{protocol::kCdOperador, PacketField::Type::String, protocol::kCdOperadorSize},
-            {protocol::kDtFeriOper, PacketField::Type::DateTime, 0},
-            {protocol::kDsFeriOper, PacketField::Type::String, protocol::kDsFeriOperSize}};
-}
-
 // One description in three is accented, as Portuguese holiday names are.
 QJsonArray dayRow(const char* code, int index) {
     const QString description = index % 3 == 0 ? QStringLiteral("Confraternização Universal")
@@ -31,14 +26,14 @@ QJsonArray dayRow(const char* code, int index) {
 }
 
 QByteArray packetAnswer(int rows) {
-    DataPacket packet(dayFields());
+    DataPacket packet(FeriOperFields::all());
     for (int i = 0; i < rows; ++i) packet.appendRow(dayRow("000000000001", i));
     const QJsonValue result = CallResult::success(packet).toJson();
     return MessageCodec::encode(RpcResponse::success(7, result).toJson()).chopped(1);
 }
 
 QByteArray changeLogRequest(int changes) {
-    ChangeLog log(dayFields());
+    ChangeLog log(FeriOperFields::all());
     for (int i = 0; i < changes; ++i)
         log.append({ChangeLog::Kind::Insert, {}, dayRow("000000000007", i)});
     const RpcRequest request = RpcRequest::call(9, protocol::kSetFeriOper, {log.toJson()});

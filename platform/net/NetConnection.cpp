@@ -33,46 +33,13 @@ using namespace kov::wire;
 
 namespace {
 
-QString& AccessToken() {
-    static QString token;
-    return token;
-}
+const TConnectionSettings* g_sessionSettings = nullptr;
 
-QString& SessionOperator() {
-    static QString code;
-    return code;
-}
-
-TNetConnection::CallObserver& Observer() {
-    static TNetConnection::CallObserver observer;
-    return observer;
-}
-
-int& CallTimeout() {
-    static int ms = 120000;
-    return ms;
-}
-
-bool& ReconnectEnabled() {
-    static bool enabled = true;
-    return enabled;
-}
-
-struct TTlsChoice {
-    bool enabled = false;
-    QList<QSslCertificate> authorities;
-};
-
-TTlsChoice& Tls() {
-    static TTlsChoice tls;
-    return tls;
-}
-
-std::unique_ptr<QTcpSocket> NewSocket() {
-    if (!Tls().enabled) return std::make_unique<QTcpSocket>();
+std::unique_ptr<QTcpSocket> NewSocket(const TConnectionSettings& settings) {
+    if (!settings.tls) return std::make_unique<QTcpSocket>();
     auto socket = std::make_unique<QSslSocket>();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    if (!Tls().authorities.isEmpty()) configuration.setCaCertificates(Tls().authorities);
+    if (!settings.authorities.isEmpty()) configuration.setCaCertificates(settings.authorities);
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
     socket->setSslConfiguration(configuration);
@@ -132,29 +99,13 @@ int Remaining(const QDeadlineTimer& deadline) {
 
 }  // namespace
 
-void TNetConnection::SetAccessToken(const QString& token) {
-    AccessToken() = token;
+void TNetConnection::UseSessionSettings(const TConnectionSettings* settings) {
+    g_sessionSettings = settings;
 }
-void TNetConnection::SetSessionOperator(const QString& code) {
-    SessionOperator() = code;
-}
-void TNetConnection::SetCallTimeoutMs(int milliseconds) {
-    CallTimeout() = milliseconds;
-}
-int TNetConnection::CallTimeoutMs() {
-    return CallTimeout();
-}
-void TNetConnection::SetReconnect(bool enabled) {
-    ReconnectEnabled() = enabled;
-}
-bool TNetConnection::Reconnect() {
-    return ReconnectEnabled();
-}
-void TNetConnection::SetTls(bool enabled, const QList<QSslCertificate>& authorities) {
-    Tls() = {enabled, authorities};
-}
-void TNetConnection::SetCallObserver(CallObserver observer) {
-    Observer() = std::move(observer);
+
+const TConnectionSettings& TNetConnection::Settings() {
+    static const TConnectionSettings defaults;
+    return g_sessionSettings ? *g_sessionSettings : defaults;
 }
 
 TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
@@ -192,7 +143,7 @@ QString TNetConnection::ServerText() const {
 
 void TNetConnection::Connect() {
     try {
-        ConnectWithin(QDeadlineTimer(CallTimeout()));
+        ConnectWithin(QDeadlineTimer(Settings().callTimeoutMs));
     } catch (const ERemoteError&) {
         if (throwException_) throw ERemoteError(connectError_);
     }
@@ -229,7 +180,7 @@ void TNetConnection::ConnectWithin(const QDeadlineTimer& deadline) {
 void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTimer& deadline) {
     server_ = server.Text();
     idempotent_ = false;
-    socket_ = NewSocket();
+    socket_ = NewSocket(Settings());
     frames_ = std::make_unique<FrameSplitter>(kMaxResponseBytes);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (auto* tls = qobject_cast<QSslSocket*>(socket_.get()))
@@ -253,10 +204,12 @@ bool TNetConnection::ListsFeature(const QJsonValue& openResult, const QString& f
 QJsonValue TNetConnection::OpenModule(const QDeadlineTimer& deadline) {
     const QString open = QString::fromLatin1(protocol::kOpen);
     QJsonArray params{serverName_};
-    if (!AccessToken().isEmpty() || !SessionOperator().isEmpty()) params.append(AccessToken());
-    if (SessionOperator().isEmpty()) return Exchange(open, params, deadline);
+    const TConnectionSettings& settings = Settings();
+    if (!settings.accessToken.isEmpty() || !settings.sessionOperator.isEmpty())
+        params.append(settings.accessToken);
+    if (settings.sessionOperator.isEmpty()) return Exchange(open, params, deadline);
     try {
-        return Exchange(open, QJsonArray(params) << SessionOperator(), deadline);
+        return Exchange(open, QJsonArray(params) << settings.sessionOperator, deadline);
     } catch (const ERemoteCallError& e) {
         if (e.Code() != static_cast<int>(ErrorCode::InvalidParams)) throw;
         return Exchange(open, params, deadline);
@@ -342,8 +295,8 @@ bool TNetConnection::WaitForSocket(int milliseconds) {
 // One call: at most one connect made here and at most one repeat, all within the call's limit.
 QJsonValue TNetConnection::Call(const QString& method, const QJsonArray& params,
                                 TCallEffect effect) {
-    const QDeadlineTimer deadline(CallTimeout());
-    if (!ReconnectEnabled()) {
+    const QDeadlineTimer deadline(Settings().callTimeoutMs);
+    if (!Settings().reconnect) {
         if (!Connected()) {
             if (!connectError_.isEmpty()) throw ERemoteError(connectError_);
             throw ERemoteError(QStringLiteral("Não há conexão com o servidor de aplicação."));
@@ -419,7 +372,7 @@ QJsonValue TNetConnection::AwaitResponse(qint64 id, const QString& method,
             if (socket_->bytesAvailable() == 0)
                 FailConnection(QStringLiteral("O servidor de aplicação %1 não respondeu em %2 s.")
                                    .arg(ServerText())
-                                   .arg(CallTimeout() / 1000.0));
+                                   .arg(Settings().callTimeoutMs / 1000.0));
     }
 }
 
@@ -427,7 +380,8 @@ QJsonValue TAppServer::Call(const QString& method, const std::vector<TRemoteArg>
                             TCallEffect effect) const {
     QJsonArray params;
     for (const TRemoteArg& arg : args) params.append(arg.Json());
-    if (Observer()) Observer()(method, params);
+    if (const TConnectionSettings::CallObserver& observe = TNetConnection::Settings().callObserver)
+        observe(method, params);
     const QJsonValue result = connection_.Call(method, params, effect);
     const QJsonObject refs = result.toObject().value(QStringLiteral("refs")).toObject();
     for (size_t i = 0; i < args.size(); ++i) {

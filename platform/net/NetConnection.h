@@ -12,13 +12,11 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
-#include <QList>
-#include <QSslCertificate>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "ConnectionSettings.h"
 #include "RemoteArg.h"
 #include "core/Component.h"
 #include "core/Events.h"
@@ -77,26 +75,9 @@ public:
     TNotifyEvent BeforeConnect;
     TNotifyEvent AfterDisconnect;
 
-    // Set by the host from its session: the access token presented when the server asks for one,
-    // and how long a call may wait for its answer before the connection is given up.
-    static void SetAccessToken(const QString& token);
-    // The session's operator, which the server's history names as who made each change; sent
-    // when the module is opened, empty for none (the server then names the token's operator or
-    // nobody).
-    static void SetSessionOperator(const QString& code);
-    static void SetCallTimeoutMs(int milliseconds);
-    static int CallTimeoutMs();
-    // Off (the host's --sem-reconexao): a lost connection stays lost until the next SetConnected,
-    // and every call is sent once, without a key.
-    static void SetReconnect(bool enabled);
-    static bool Reconnect();
-    // On: every connect speaks TLS and verifies the server's certificate and its name against the
-    // host connected to, trusting the given authorities only (the system's when none is given).
-    static void SetTls(bool enabled, const QList<QSslCertificate>& authorities = {});
-    // Tools and tests watch the remote calls made (module methods only, not the opening call),
-    // by method name with the positional parameters as they go on the wire, as they are sent.
-    using CallObserver = std::function<void(const QString& method, const QJsonArray& params)>;
-    static void SetCallObserver(CallObserver observer);
+    // The settings every connection follows: the installed session's (Orvalo::SetSession passes
+    // them on), owned by the session; null returns to the defaults.
+    static void UseSessionSettings(const TConnectionSettings* settings);
 
 private:
     friend class TAppServer;
@@ -115,6 +96,8 @@ private:
     QString ConnectFailureReason(const QString& host) const;
     // The socket is up as far as Qt knows, but the peer has closed it or reset it.
     bool PeerHasClosed() const;
+    // The installed session's settings, or the defaults.
+    static const TConnectionSettings& Settings();
     void Connect();
     // BeforeConnect, then a walk over the servers (one connect); raises the connect failure.
     void ConnectWithin(const QDeadlineTimer& deadline);

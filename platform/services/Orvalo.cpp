@@ -4,6 +4,7 @@
 
 #include "Session.h"
 #include "core/Exceptions.h"
+#include "net/NetConnection.h"
 
 namespace Orvalo {
 
@@ -34,6 +35,7 @@ QStringList TableNames(const QVariantList& tables) {
 
 void SetSession(TSession* session) {
     installed = session;
+    TNetConnection::UseSessionSettings(session ? &session->Connection() : nullptr);
 }
 
 TSession* Session() {

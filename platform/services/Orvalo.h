@@ -10,7 +10,8 @@ class TSession;
 namespace Orvalo {
 
 // The host installs its session at start and removes it (nullptr) before it goes away; the
-// session is not owned here.
+// session is not owned here. The connections to the server follow its Connection() settings
+// while it is installed.
 void SetSession(TSession* session);
 TSession* Session();
 

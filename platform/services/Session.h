@@ -5,9 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "net/ConnectionSettings.h"
+
 class TSession {
 public:
     virtual ~TSession() = default;
+
+    // How this session's connections to the application server behave; filled in by its owner,
+    // read by every TNetConnection while the session is installed.
+    TConnectionSettings& Connection() { return connection_; }
+    const TConnectionSettings& Connection() const { return connection_; }
 
     // The logged-in operator's code (as table OPERADOR stores it) and name.
     virtual QString Operador() const = 0;
@@ -19,4 +26,7 @@ public:
     virtual QString AccessToken() const = 0;
     // Refreshes the host's local copies of those tables.
     virtual void AtualizaLocalCache(const QStringList& tables) = 0;
+
+private:
+    TConnectionSettings connection_;
 };

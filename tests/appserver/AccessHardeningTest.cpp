@@ -49,7 +49,7 @@ TEST_F(AccessHardeningTest, WrongTokensAreAnsweredLaterEachTimeButARightTokenAtO
         EXPECT_EQ(errorCodeOf(reply), -32003);
         EXPECT_TRUE(guesser.waitClosed());
     }
-    const QString log = server().log();
+    const QString log = server().Log();
     EXPECT_EQ(log.count(QStringLiteral("access denied")), 1) << log.toStdString();
     EXPECT_FALSE(log.contains(kToken));
     EXPECT_FALSE(log.contains("palpite"));
@@ -92,14 +92,14 @@ TEST_P(TokenFileTest, TokenFileOpenToOthersIsRefusedAtStart) {
     QTemporaryDir folder;
     const QString path = folder.filePath("token");
     ASSERT_TRUE(writeTokenFile(path, kToken, GetParam().permissions));
-    ServerProcess server({"--database", "sqlite:" + folder.filePath("db.sqlite"), "--create-schema",
-                          "--token-file", path});
-    EXPECT_EQ(server.isListening(), GetParam().starts) << server.log().toStdString();
+    TServerProcess server({"--database", "sqlite:" + folder.filePath("db.sqlite"),
+                           "--create-schema", "--token-file", path});
+    EXPECT_EQ(server.Listening(), GetParam().starts) << server.Log().toStdString();
     if (GetParam().starts) return;
     int exitCode = -1;
-    ASSERT_TRUE(server.waitForExit(&exitCode));
+    ASSERT_TRUE(server.WaitForExit(&exitCode));
     EXPECT_EQ(exitCode, 2);
-    EXPECT_TRUE(server.log().contains("chmod 600")) << server.log().toStdString();
+    EXPECT_TRUE(server.Log().contains("chmod 600")) << server.Log().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

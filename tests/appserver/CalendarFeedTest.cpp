@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         startServer(GetParam(), {"--http-listen", "127.0.0.1:0"});
         if (IsSkipped() || HasFatalFailure()) return;
-        m_http = server().httpPort();
-        ASSERT_NE(m_http, 0) << server().log().toStdString();
+        m_http = server().HttpPort();
+        ASSERT_NE(m_http, 0) << server().Log().toStdString();
     }
 
     // CreateFeedToken's result.
@@ -199,7 +199,7 @@ TEST_P(CalendarFeedTest, TokensAreStoredOnlyAsTheirHash) {
                          "' OR CDOPERADOR = '" + token + "' OR CREATED_BY = '" + token + "'")
                   .toInt(),
               0);
-    EXPECT_FALSE(server().log().contains(token)) << "a token is never logged";
+    EXPECT_FALSE(server().Log().contains(token)) << "a token is never logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CalendarFeedTest,

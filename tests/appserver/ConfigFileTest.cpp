@@ -52,14 +52,14 @@ TEST(ConfigFileTest, EveryKeyTakesEffectAndTheCommandLineWins) {
                                                .arg(fromFile, folder.filePath("token"))
                                                .toUtf8()));
     // --port 0 from the command line wins over the file's port 1.
-    ServerProcess server({"--config", config});
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    TServerProcess server({"--config", config});
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
     EXPECT_GT(operatorCount(fromFile), 0);
 
-    RpcClient first(server.port());
+    RpcClient first(server.Port());
     const QJsonObject refused = first.call(qualified("GetFeriOper"), {kOperator1});
     EXPECT_TRUE(refused.contains("error")) << "the token-file key was not applied";
-    RpcClient second(server.port());
+    RpcClient second(server.Port());
     EXPECT_TRUE(second.waitClosed()) << "the max-connections key was not applied";
     first.send(requestLine(2, qualified("GetFeriOper"), {QString(5000, QLatin1Char('1'))}));
     EXPECT_TRUE(first.waitClosed()) << "the max-message-bytes key was not applied";

@@ -29,13 +29,13 @@ TEST_P(CrashTest, AnIdempotentSaveRepeatedAfterTheServerDiedIsAppliedOnce) {
         EXPECT_FALSE(client.readReply(5000)) << "the server answered before it died";
     }
     int exitCode = -1;
-    server().waitForExit(&exitCode);
+    server().WaitForExit(&exitCode);
     const QStringList committed = database().rows();
     EXPECT_EQ(committed.size(), 2);
 
-    ServerProcess restarted(databaseArguments());
-    ASSERT_TRUE(restarted.isListening()) << restarted.log().toStdString();
-    RpcClient client(restarted.port());
+    TServerProcess restarted(databaseArguments());
+    ASSERT_TRUE(restarted.Listening()) << restarted.Log().toStdString();
+    RpcClient client(restarted.Port());
     EXPECT_EQ(client.call(qualified("SetFeriOper"), params),
               QJsonObject({{"status", QJsonObject{{"ok", true}}}}));
     EXPECT_EQ(database().rows(), committed);
@@ -52,12 +52,12 @@ TEST_P(CrashTest, AKeyedSaveRepeatedAfterASigkillAndRestartIsNotAppliedAgain) {
         ASSERT_EQ(client.call(qualified("SetFeriOper"), params),
                   QJsonObject({{"status", QJsonObject{{"ok", true}}}}));
     }
-    server().kill();
+    server().Kill();
     int exitCode = -1;
-    server().waitForExit(&exitCode);
-    ServerProcess restarted(databaseArguments());
-    ASSERT_TRUE(restarted.isListening()) << restarted.log().toStdString();
-    RpcClient client(restarted.port());
+    server().WaitForExit(&exitCode);
+    TServerProcess restarted(databaseArguments());
+    ASSERT_TRUE(restarted.Listening()) << restarted.Log().toStdString();
+    RpcClient client(restarted.Port());
     EXPECT_EQ(client.call(qualified("SetFeriOper"), params),
               QJsonObject({{"status", QJsonObject{{"ok", true}}}}));
     EXPECT_EQ(database().rows(), QStringList({"000000000001|2025-12-25|Natal"}));
@@ -107,7 +107,7 @@ TEST_P(CrashTest, KilledWhile64ClientsSaveKeepsEveryAcknowledgedRowAndNoHalfLog)
         total = 0;
         for (const auto& saver : savers) total += saver->acknowledged;
     }
-    server().kill();
+    server().Kill();
     for (std::thread& thread : threads) thread.join();
     ASSERT_GT(total, 0) << "no save was acknowledged before the kill";
 

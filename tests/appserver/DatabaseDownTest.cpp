@@ -19,11 +19,11 @@ TEST_F(DatabaseDownTest, ClientIsAcceptedAndAnsweredAfterTheServersDatabaseConne
     startServer(TestBackend::Postgres);
     if (IsSkipped() || HasFatalFailure()) return;
     // The same server again, its database connections named so that they can be cut alone.
-    ServerProcess named(
+    TServerProcess named(
         {"--database", database().uri() + "&application_name=" + name, "--threads", "2"});
-    ASSERT_TRUE(named.isListening()) << named.log().toStdString();
+    ASSERT_TRUE(named.Listening()) << named.Log().toStdString();
     {
-        RpcClient warm(named.port());
+        RpcClient warm(named.Port());
         ASSERT_EQ(warm.call(qualified("GetFeriOper"), {kOperator1}).value("status"),
                   QJsonObject({{"ok", true}}));
     }
@@ -39,12 +39,12 @@ TEST_F(DatabaseDownTest, ClientIsAcceptedAndAnsweredAfterTheServersDatabaseConne
                                .toUtf8();
     ASSERT_FALSE(cutter.execute(cut.constData()));
 
-    RpcClient client(named.port());
+    RpcClient client(named.Port());
     EXPECT_EQ(client.call("Open", {kModule}), openResult());
     const QJsonObject result = client.call("GetFeriOper", {kOperator1}, 2);
     EXPECT_TRUE(result.value("status").isObject())
         << "the call was not answered: " << QJsonDocument(result).toJson().toStdString();
-    EXPECT_TRUE(named.isRunning()) << named.log().toStdString();
+    EXPECT_TRUE(named.Running()) << named.Log().toStdString();
 }
 
 }  // namespace

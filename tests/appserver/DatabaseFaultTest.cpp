@@ -97,15 +97,15 @@ private:
 OwnCluster* PostgresFaultTest::s_cluster = nullptr;
 
 TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavailable) {
-    ServerProcess server({"--database", cluster().uri(), "--create-schema"});
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
-    RpcClient open(server.port());
+    TServerProcess server({"--database", cluster().uri(), "--create-schema"});
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
+    RpcClient open(server.Port());
     ASSERT_TRUE(ok(fetch(open)));
 
     ASSERT_TRUE(cluster().run("restart").has_value());
     const QJsonObject afterRestart = fetch(open);
     EXPECT_TRUE(ok(afterRestart)) << text(afterRestart);
-    EXPECT_TRUE(server.waitForLog("lost its database connection")) << server.log().toStdString();
+    EXPECT_TRUE(server.WaitForLog("lost its database connection")) << server.Log().toStdString();
 
     ASSERT_TRUE(cluster().run("down").has_value());
     const QJsonObject whileDown =
@@ -113,7 +113,7 @@ TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavai
                   {changeLog({insertChange(kOperator1, ole(2025, 12, 25), "Natal")})});
     EXPECT_TRUE(statusMessage(whileDown).startsWith("Banco de dados indisponível"))
         << text(whileDown);
-    RpcClient arriving(server.port());
+    RpcClient arriving(server.Port());
     EXPECT_EQ(arriving.call("Open", {kModule}).value("module"), kModule);
     EXPECT_TRUE(statusMessage(fetch(arriving)).startsWith("Banco de dados indisponível"));
 
@@ -125,8 +125,8 @@ TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavai
 }
 
 TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWritesNothing) {
-    ServerProcess server({"--database", cluster().uri(), "--create-schema"});
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    TServerProcess server({"--database", cluster().uri(), "--create-schema"});
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
     // Another session holds the table, so that the save waits inside the database.
     QProcess locker;
     locker.start("psql", {cluster().uri(), "-c",
@@ -135,7 +135,7 @@ TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWri
     ASSERT_TRUE(becomesTrue(cluster().uri(),
                             "SELECT EXISTS (SELECT 1 FROM pg_locks WHERE granted AND "
                             "relation = 'ferioper'::regclass AND mode = 'ExclusiveLock')"));
-    RpcClient client(server.port());
+    RpcClient client(server.Port());
     client.send(requestLine(1, qualified("SetFeriOper"),
                             {changeLog({insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
                                         insertChange(kOperator1, ole(2025, 12, 25), "Natal")})}));
@@ -161,17 +161,17 @@ TEST(PostgresPasswordTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {
     QString withPassword = base;
     withPassword.replace("postgresql://kov@", "postgresql://kov:Segredo123@");
     ASSERT_NE(withPassword, base) << "the test cluster's URI names user kov";
-    ServerProcess server({"--database", withPassword, "--create-schema"});
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
-    EXPECT_TRUE(server.waitForLog("holds a password"));
-    const QString log = server.log();
+    TServerProcess server({"--database", withPassword, "--create-schema"});
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
+    EXPECT_TRUE(server.WaitForLog("holds a password"));
+    const QString log = server.Log();
     EXPECT_TRUE(log.contains("PGPASSFILE")) << log.toStdString();
     EXPECT_FALSE(log.contains("Segredo123")) << log.toStdString();
 }
 
 TEST(StorageOptionsTest, HelpNamesTheStorageOptionsAndThePasswordFile) {
     QProcess help;
-    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    help.start(QStringLiteral(KOV_APPSERVER_BIN), {"--help"});
     ASSERT_TRUE(help.waitForFinished(10000));
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     for (const char* expected : {"--lock-wait-ms", "PGPASSFILE", "~/.pgpass", "PGPASSWORD"}) {

@@ -213,9 +213,9 @@ TEST_P(TokenHistoryTest, APurgeErasesWhatWasWrittenBeforeTheDayAndRecordsItself)
     EXPECT_EQ(history(*admin, kOperator2),
               QStringList({"|2000-01-01|expurgo||1 registro(s) expurgado(s)|000000000005"}));
     EXPECT_TRUE(
-        server().waitForLog("history purged by operator 000000000005: 1 row(s) of every "
+        server().WaitForLog("history purged by operator 000000000005: 1 row(s) of every "
                             "operator written before 2000-01-01"))
-        << server().log().toStdString();
+        << server().Log().toStdString();
 }
 
 TEST_P(HistoryTest, OpenRefusesAnOperatorCodeThatIsNotOne) {

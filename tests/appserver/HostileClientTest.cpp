@@ -28,7 +28,7 @@ constexpr const char* kSanitizerMemoryOptions =
 constexpr int kNotReading = 64 * 1024;
 
 struct Attack {
-    ServerProcess* server = nullptr;
+    TServerProcess* server = nullptr;
     quint16 port = 0;
     QString token;                                    // empty: the server requires none
     std::vector<std::unique_ptr<RawClient>> clients;  // held open until the attack ends
@@ -41,7 +41,7 @@ struct Attack {
     // Waits, at most 20 s, until the server has logged `count` connections as opened.
     void awaitOpened(int count) const {
         const QDeadlineTimer deadline(20000);
-        while (server->log().count(QStringLiteral("opened from")) < count && !deadline.hasExpired())
+        while (server->Log().count(QStringLiteral("opened from")) < count && !deadline.hasExpired())
             QThread::msleep(50);
     }
     // Open, with the token when one is required.
@@ -299,7 +299,7 @@ protected:
         const QJsonObject result = probe.call(qualified("GetFeriOper"), {kOperator1}, 9);
         EXPECT_EQ(result.value("status"), QJsonObject({{"ok", true}}))
             << QJsonDocument(result).toJson().toStdString();
-        EXPECT_LT(elapsed.elapsed(), 1000) << server().log().right(3000).toStdString();
+        EXPECT_LT(elapsed.elapsed(), 1000) << server().Log().right(3000).toStdString();
     }
 
     void seed(const QJsonArray& changes) {
@@ -314,7 +314,7 @@ protected:
         const QDeadlineTimer deadline(periodMs);
         qint64 peak = 0;
         while (!deadline.hasExpired()) {
-            peak = std::max(peak, residentBytes(server().pid()));
+            peak = std::max(peak, residentBytes(server().Pid()));
             QThread::msleep(50);
         }
         return peak;
@@ -323,10 +323,10 @@ protected:
     // Waits for the memory to come back within `allowance` of `idle`, for at most `waitMs`.
     qint64 residentWithin(qint64 idle, qint64 allowance, int waitMs) {
         const QDeadlineTimer deadline(waitMs);
-        qint64 resident = residentBytes(server().pid());
+        qint64 resident = residentBytes(server().Pid());
         while (resident > idle + allowance && !deadline.hasExpired()) {
             QThread::msleep(200);
-            resident = residentBytes(server().pid());
+            resident = residentBytes(server().Pid());
         }
         return resident;
     }
@@ -338,11 +338,11 @@ private:
 TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     const HostileCase& input = GetParam();
     const QStringList before = database().rows();
-    const qint64 idle = residentBytes(server().pid());
+    const qint64 idle = residentBytes(server().Pid());
     ASSERT_GT(idle, 0);
     Attack attack{&server(), port(), input.tokenRequired ? kToken : QString(), {}};
     input.begin(attack);
-    ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
+    ASSERT_TRUE(server().Running()) << server().Log().toStdString();
     expectAnotherClientServedWithinASecond();
     if (input.memoryAllowance > 0) {
         const qint64 resident = peakResident(1500);
@@ -357,10 +357,10 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
             << "idle " << idle / kMiB << " MiB, 10 s after the attack " << resident / kMiB
             << " MiB";
     }
-    ASSERT_TRUE(server().isRunning()) << server().log().toStdString();
+    ASSERT_TRUE(server().Running()) << server().Log().toStdString();
     expectAnotherClientServedWithinASecond();
     EXPECT_EQ(database().rows().size(), before.size() + input.rowsWritten);
-    const QString log = server().log();
+    const QString log = server().Log();
     EXPECT_FALSE(log.contains(kToken));
     EXPECT_FALSE(log.contains("Sanitizer")) << log.toStdString();
     EXPECT_FALSE(log.contains("QSocketNotifier")) << log.toStdString();

@@ -23,8 +23,8 @@ protected:
     void start(const QStringList& extra = {}) {
         startServer(GetParam(), kHttp + extra);
         if (IsSkipped() || HasFatalFailure()) return;
-        m_http = server().httpPort();
-        ASSERT_NE(m_http, 0) << server().log().toStdString();
+        m_http = server().HttpPort();
+        ASSERT_NE(m_http, 0) << server().Log().toStdString();
     }
 
     // Every sample of the metrics page as "name{a=x,b=y}" -> value; fails the test when the

@@ -13,13 +13,15 @@
 namespace kov::appserver {
 namespace {
 
-// `total` keys numbered 1..total; the first `old` of them made 25 hours ago, the rest now.
-const SqlStatement kFill{
+// `total` keys numbered 1..total; the first `old` of them made 25 hours ago, the rest now. The
+// text is the same on both backends.
+constexpr char kFillText[] =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
     "INSERT INTO IDEMPOTENCY_KEYS (SEQ, IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) "
-    "SELECT i, 'k' || i, 'SetFeriOper', 'h', '{}', CASE WHEN i <= ? THEN ? ELSE ? END FROM n",
-    nullptr};
-const SqlStatement kCount{"SELECT COUNT(*), MIN(SEQ) FROM IDEMPOTENCY_KEYS", nullptr};
+    "SELECT i, 'k' || i, 'SetFeriOper', 'h', '{}', CASE WHEN i <= ? THEN ? ELSE ? END FROM n";
+const SqlStatement kFill{kFillText, kFillText};
+constexpr char kCountText[] = "SELECT COUNT(*), MIN(SEQ) FROM IDEMPOTENCY_KEYS";
+const SqlStatement kCount{kCountText, kCountText};
 
 struct RetentionCase {
     const char* name;

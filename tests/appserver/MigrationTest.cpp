@@ -55,16 +55,16 @@ protected:
 
 TEST_F(LegacyFileTest, IsMigratedOnceKeepsEveryRowAndLoadsTheOperatorWithInvalidText) {
     {
-        ServerProcess server(arguments());
-        ASSERT_TRUE(server.isListening()) << server.log().toStdString();
-        RpcClient client(server.port());
+        TServerProcess server(arguments());
+        ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
+        RpcClient client(server.Port());
         const QJsonObject result = client.call(qualified("GetFeriOper"), {"000000000008"});
         EXPECT_EQ(result.value("status"), QJsonObject({{"ok", true}}));
         const QJsonArray rows = result.value("packet").toObject().value("rows").toArray();
         ASSERT_EQ(rows.size(), 2) << QJsonDocument(result).toJson().toStdString();
         EXPECT_EQ(rows.at(0).toArray().at(2).toString(),
                   QString::fromUtf8("fim\uFFFD\uFFFD\uFFFD"));
-        const QString log = server.log();
+        const QString log = server.Log();
         EXPECT_TRUE(log.contains("schema migration 1: operator 000000000008: 1 description(s)"))
             << log.toStdString();
         EXPECT_TRUE(log.contains("schema migrated to version 3: history of the days"))
@@ -73,21 +73,21 @@ TEST_F(LegacyFileTest, IsMigratedOnceKeepsEveryRowAndLoadsTheOperatorWithInvalid
             << log.toStdString();
         EXPECT_FALSE(log.contains("fim")) << log.toStdString();
         int exitCode = -1;
-        ASSERT_TRUE(server.terminate(&exitCode));
+        ASSERT_TRUE(server.Terminate(&exitCode));
     }
     EXPECT_EQ(sqliteValue(m_path, "SELECT COUNT(*) FROM FERIOPER").toInt(), 32);
     EXPECT_EQ(sqliteValue(m_path, "SELECT COUNT(*) FROM OPERADOR").toInt(), 6);
     EXPECT_EQ(sqliteValue(m_path, "SELECT VERSION FROM SCHEMA_VERSION").toInt(), kLatestVersion);
     EXPECT_EQ(sqliteValue(m_path, "PRAGMA integrity_check").toString(), "ok");
-    ServerProcess again(arguments());
-    ASSERT_TRUE(again.isListening()) << again.log().toStdString();
-    EXPECT_EQ(migratedLines(again.log()), QString());
+    TServerProcess again(arguments());
+    ASSERT_TRUE(again.Listening()) << again.Log().toStdString();
+    EXPECT_EQ(migratedLines(again.Log()), QString());
 }
 
 TEST_F(LegacyFileTest, ASchemaNewerThanTheServerIsRefused) {
     {
-        ServerProcess server(arguments());
-        ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+        TServerProcess server(arguments());
+        ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
     }
     {
         QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "newer");
@@ -96,12 +96,12 @@ TEST_F(LegacyFileTest, ASchemaNewerThanTheServerIsRefused) {
         QSqlQuery(database).exec("UPDATE SCHEMA_VERSION SET VERSION = 99");
     }
     QSqlDatabase::removeDatabase("newer");
-    ServerProcess server(arguments());
+    TServerProcess server(arguments());
     int exitCode = -1;
-    ASSERT_TRUE(server.waitForExit(&exitCode));
+    ASSERT_TRUE(server.WaitForExit(&exitCode));
     EXPECT_EQ(exitCode, 1);
-    EXPECT_TRUE(server.log().contains("versão 99 do esquema, mais nova que a deste servidor (4)"))
-        << server.log().toStdString();
+    EXPECT_TRUE(server.Log().contains("versão 99 do esquema, mais nova que a deste servidor (4)"))
+        << server.Log().toStdString();
 }
 
 TEST(PostgresMigrationTest, ServersStartedTogetherMigrateOnce) {
@@ -113,7 +113,7 @@ TEST(PostgresMigrationTest, ServersStartedTogetherMigrateOnce) {
     for (int i = 0; i < 3; ++i) {
         servers.push_back(std::make_unique<QProcess>());
         servers.back()->setProcessChannelMode(QProcess::MergedChannels);
-        servers.back()->start(QStringLiteral(KOV_APPSERVER_PATH),
+        servers.back()->start(QStringLiteral(KOV_APPSERVER_BIN),
                               {"--database", database->uri(), "--create-schema", "--port", "0"});
     }
     QString logs;

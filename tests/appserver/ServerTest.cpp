@@ -12,9 +12,9 @@ void ServerTest::startServer(TestBackend backend, const QStringList& extraArgume
     QString skipReason;
     m_database = TestDatabase::create(backend, &skipReason);
     if (!m_database) GTEST_SKIP() << skipReason.toStdString();
-    m_server =
-        std::make_unique<ServerProcess>(databaseArguments() << "--create-schema" << extraArguments);
-    ASSERT_TRUE(m_server->isListening()) << m_server->log().toStdString();
+    m_server = std::make_unique<TServerProcess>(databaseArguments()
+                                                << "--create-schema" << extraArguments);
+    ASSERT_TRUE(m_server->Listening()) << m_server->Log().toStdString();
 }
 
 QStringList ServerTest::databaseArguments() const {

@@ -19,9 +19,9 @@ protected:
     // Skips the test when the backend is not available; fails it when the server does not start.
     void startServer(TestBackend backend, const QStringList& extraArguments = {});
 
-    quint16 port() const { return m_server->port(); }
+    quint16 port() const { return m_server->Port(); }
     TestDatabase& database() { return *m_database; }
-    ServerProcess& server() { return *m_server; }
+    TServerProcess& server() { return *m_server; }
 
     // The test's database with a few I/O threads: each holds a database connection, and the
     // PostgreSQL suites run several servers at once on one cluster.
@@ -32,7 +32,7 @@ protected:
 
 private:
     std::unique_ptr<TestDatabase> m_database;
-    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<TServerProcess> m_server;
 };
 
 std::string backendName(TestBackend backend);

@@ -96,8 +96,8 @@ TEST_F(ServerTransportTest, LogShowsConnectionsButNeverRowContents) {
     client.send("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Segredo\"}\n");
     client.readReply();
     int exitCode = -1;
-    ASSERT_TRUE(server().terminate(&exitCode));
-    const QString log = server().log();
+    ASSERT_TRUE(server().Terminate(&exitCode));
+    const QString log = server().Log();
     EXPECT_TRUE(
         log.contains(QRegularExpression("connection \\d+ opened from 127\\.0\\.0\\.1:\\d+")))
         << log.toStdString();
@@ -117,25 +117,25 @@ TEST_F(ServerTransportTest, SigtermLetsTheCallInProgressFinishAndExitsZero) {
     database().holdWriteLock();
     client.send(requestLine(1, "SetFeriOper", {changeLog(changes)}));
     QThread::msleep(500);
-    server().requestStop();
+    server().RequestStop();
     QThread::msleep(300);
     database().releaseWriteLock();
     int exitCode = -1;
-    ASSERT_TRUE(server().waitForExit(&exitCode)) << server().log().toStdString();
+    ASSERT_TRUE(server().WaitForExit(&exitCode)) << server().Log().toStdString();
     EXPECT_EQ(exitCode, 0);
     const std::optional<QJsonValue> reply = client.readReply(2000);
     ASSERT_TRUE(reply) << "the call in progress was not answered";
     EXPECT_EQ(reply->toObject().value("result").toObject().value("status"), kOk);
     EXPECT_EQ(database().rows().size(), count);
     EXPECT_TRUE(client.waitClosed());
-    const QString log = server().log();
+    const QString log = server().Log();
     EXPECT_TRUE(log.contains("stopping: 1 connection(s) open")) << log.toStdString();
     EXPECT_TRUE(log.contains("stopped")) << log.toStdString();
 }
 
 TEST_F(ServerTransportTest, HelpNamesEveryOption) {
     QProcess help;
-    help.start(QStringLiteral(KOV_APPSERVER_PATH), {"--help"});
+    help.start(QStringLiteral(KOV_APPSERVER_BIN), {"--help"});
     ASSERT_TRUE(help.waitForFinished(10000));
     EXPECT_EQ(help.exitCode(), 0);
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
@@ -161,14 +161,14 @@ class BadOptionTest : public testing::TestWithParam<BadOption> {};
 
 TEST_P(BadOptionTest, ValueOutOfRangeStopsTheServerWithItsReason) {
     QTemporaryDir folder;
-    ServerProcess server(QStringList{"--database", "sqlite:" + folder.filePath("db.sqlite")} +
-                         GetParam().arguments);
-    EXPECT_FALSE(server.isListening());
+    TServerProcess server(QStringList{"--database", "sqlite:" + folder.filePath("db.sqlite")} +
+                          GetParam().arguments);
+    EXPECT_FALSE(server.Listening());
     int exitCode = -1;
-    ASSERT_TRUE(server.waitForExit(&exitCode));
+    ASSERT_TRUE(server.WaitForExit(&exitCode));
     EXPECT_EQ(exitCode, 2);
-    EXPECT_TRUE(server.log().contains("Valor inválido para " + GetParam().arguments.first()))
-        << server.log().toStdString();
+    EXPECT_TRUE(server.Log().contains("Valor inválido para " + GetParam().arguments.first()))
+        << server.Log().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,7 +282,7 @@ TEST_P(TokenTest, TokenIsRequiredBeforeAnyCall) {
         EXPECT_EQ(last.value("result").toObject().value("status"), kOk);
     }
     EXPECT_EQ(client.waitClosed(input.closes ? 5000 : 300), input.closes);
-    EXPECT_FALSE(server().log().contains(kToken));
+    EXPECT_FALSE(server().Log().contains(kToken));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TokenTest, testing::ValuesIn(tokenCases()),

@@ -61,14 +61,14 @@ TEST(SystemdNotifyTest, ReadyAfterTheDatabaseIsOpenAndStoppingOnSigterm) {
     NotifySocket notify;
     ASSERT_TRUE(notify.bound());
     QTemporaryDir folder;
-    ServerProcess server(
+    TServerProcess server(
         {"--database", "sqlite:" + folder.filePath("kov13000.sqlite"), "--create-schema"});
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
     const QByteArray ready = notify.next(10000);
     EXPECT_TRUE(ready.startsWith("READY=1\n")) << ready.toStdString();
     EXPECT_TRUE(ready.contains("STATUS=")) << ready.toStdString();
     int exitCode = -1;
-    ASSERT_TRUE(server.terminate(&exitCode));
+    ASSERT_TRUE(server.Terminate(&exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(notify.next(5000), QByteArray("STOPPING=1"));
 }
@@ -107,21 +107,21 @@ TEST(SystemdNotifyTest, WatchdogPingsWhileTheIoThreadsTurnAndStopsWhileOneIsStuc
     QString skipReason;
     std::unique_ptr<TestDatabase> database = TestDatabase::create(TestBackend::Sqlite, &skipReason);
     ASSERT_TRUE(database) << skipReason.toStdString();
-    ServerProcess server({"--database", database->uri(), "--create-schema", "--threads", "1",
-                          "--lock-wait-ms", "3000"});
+    TServerProcess server({"--database", database->uri(), "--create-schema", "--threads", "1",
+                           "--lock-wait-ms", "3000"});
     qunsetenv("WATCHDOG_USEC");
-    ASSERT_TRUE(server.isListening()) << server.log().toStdString();
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
     EXPECT_GE(collect(notify, 1000).count("WATCHDOG=1"), 3);
 
     database->holdWriteLock();
-    RpcClient client(server.port());
+    RpcClient client(server.Port());
     client.send(requestLine(1, qualified("SetFeriOper"),
                             {changeLog({insertChange(kOperator1, ole(2024, 12, 25), "Natal")})}));
-    ASSERT_TRUE(server.waitForLog("has not turned within the watchdog interval", 3000))
-        << server.log().toStdString();
+    ASSERT_TRUE(server.WaitForLog("has not turned within the watchdog interval", 3000))
+        << server.Log().toStdString();
     while (!notify.next(0).isEmpty()) {
     }  // the pings sent before the thread was stuck
-    EXPECT_EQ(collect(notify, 1000).count("WATCHDOG=1"), 0) << server.log().toStdString();
+    EXPECT_EQ(collect(notify, 1000).count("WATCHDOG=1"), 0) << server.Log().toStdString();
     database->releaseWriteLock();
     EXPECT_TRUE(client.readReply().has_value());
     EXPECT_GE(collect(notify, 1000).count("WATCHDOG=1"), 3);

@@ -7,12 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-#include <ostream>
 
-// Readable QString in GoogleTest messages (found by argument-dependent lookup).
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "QtPrinters.h"
 
 namespace kov::appserver::test {
 

@@ -28,11 +28,8 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "QtPrinters.h"
 #include "TestServer.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

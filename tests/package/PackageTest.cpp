@@ -317,11 +317,12 @@ protected:
         screen = *flags.frmCalendOper;
         robot.Gesture(
             *screen, [this] { Month(12).ClickDay(25); }, QStringLiteral("click dbc12 25"));
-        TNetConnection::SetCallObserver(
-            [this](const QString& method, const QJsonArray&) { calls << method; });
+        session.Connection().callObserver = [this](const QString& method, const QJsonArray&) {
+            calls << method;
+        };
     }
     void TearDown() override {
-        TNetConnection::SetCallObserver(nullptr);
+        session.Connection().callObserver = nullptr;
         Application().FreeAllForms();
         dtmDBGeral::Close();
         Clock::UseSystemClock();
@@ -469,10 +470,11 @@ TEST_F(ScreenEditingTest, AFailedFirstActivationIsDoneAgainByTheNextActivation) 
 // call the server under it, and the default cursor is back once it returns.
 TEST_F(PackageTest, TheScreenIsMadeUnderTheHourglass) {
     QList<int> cursors;
-    TNetConnection::SetCallObserver(
-        [&cursors](const QString&, const QJsonArray&) { cursors << Screen().Cursor(); });
+    session.Connection().callObserver = [&cursors](const QString&, const QJsonArray&) {
+        cursors << Screen().Cursor();
+    };
     iniProc();
-    TNetConnection::SetCallObserver(nullptr);
+    session.Connection().callObserver = nullptr;
     EXPECT_EQ(cursors, QList<int>({cr::HourGlass, cr::HourGlass}));
     EXPECT_EQ(Screen().Cursor(), cr::Default);
 }

@@ -25,8 +25,9 @@ class FeriOperServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.AddOperator(kCode, "Operador de Teste");
-        TNetConnection::SetCallObserver(
-            [this](const QString& method, const QJsonArray&) { calls << method; });
+        session.Connection().callObserver = [this](const QString& method, const QJsonArray&) {
+            calls << method;
+        };
         connection.SetServerName("KOV13000.rdmCalendOper");
         connection.SetPort(server.Port());
         connection.SetConnected(true);
@@ -41,8 +42,6 @@ protected:
         days.AfterPost = [this](TDataSet*) { FeriOperService::Save(connection, days); };
         days.AfterDelete = [this](TDataSet*) { FeriOperService::Save(connection, days); };
     }
-    void TearDown() override { TNetConnection::SetCallObserver(nullptr); }
-
     void FetchDays() {
         FeriOperService::Fetch(
             connection, "GetFeriOper",
@@ -184,11 +183,10 @@ TEST_F(FeriOperServiceTest, ARangeRemovalRemovesBothEndsAndRefreshesTheCache) {
 
 TEST_F(FeriOperServiceTest, AServerStoppedDuringASaveEndsItWithAnErrorAndUndoesTheRow) {
     FetchDays();
-    TNetConnection::SetCallTimeoutMs(500);
+    session.Connection().callTimeoutMs = 500;
     server.Pause();
     const QString failure = Failure([&] { InsertDay(QDate(2021, 9, 7), "Independência"); });
     server.Resume();
-    TNetConnection::SetCallTimeoutMs(120000);
     EXPECT_TRUE(failure.contains("não respondeu")) << failure.toStdString();
     EXPECT_EQ(days.RecordCount(), 0);
     EXPECT_EQ(Showavi::Depth(), 0);

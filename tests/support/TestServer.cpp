@@ -1,16 +1,12 @@
 #include "TestServer.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QRegularExpression>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThread>
 #include <QUrl>
 #include <QUuid>
-#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -52,13 +48,12 @@ TTestServer::TTestServer(const TTestServer& sharing, const QStringList& extraArg
 }
 
 void TTestServer::Launch(int port, const QStringList& extraArgs) {
-    QStringList args{"--port", QString::number(port), "--database", databaseUri_,
-                     "--create-schema"};
-    args << extraArgs;
-    log_.clear();
-    process_.start(QStringLiteral(KOV_APPSERVER_BIN), args);
-    if (!process_.waitForStarted(10000)) Fatal("kov_appserver did not start");
-    WaitForPort();
+    process_.reset();
+    process_ = std::make_unique<TServerProcess>(
+        QStringList{"--database", databaseUri_, "--create-schema"} + extraArgs,
+        static_cast<quint16>(port));
+    if (!process_->Listening()) Fatal("kov_appserver did not report its port: " + process_->Log());
+    port_ = process_->Port();
 }
 
 void TTestServer::Restart(const QStringList& extraArgs) {
@@ -72,7 +67,8 @@ void TTestServer::StartOnNewPort(const QStringList& extraArgs) {
 }
 
 bool TTestServer::WaitForExit(int milliseconds) {
-    return !Running() || process_.waitForFinished(milliseconds);
+    if (Running()) process_->WaitForExit(nullptr, milliseconds);
+    return !Running();
 }
 
 QString TTestServer::Help() {
@@ -94,56 +90,16 @@ TTestServer::~TTestServer() {
     }
 }
 
-void TTestServer::WaitForPort() {
-    static const QRegularExpression listening("listening on [^\\s:]+:(\\d+)");
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        process_.waitForReadyRead(200);
-        log_ += process_.readAllStandardError();
-        const auto match = listening.match(QString::fromUtf8(log_));
-        if (match.hasMatch()) {
-            port_ = match.captured(1).toInt();
-            return;
-        }
-        if (process_.state() != QProcess::Running) break;
-    }
-    Fatal("kov_appserver did not report its port: " + QString::fromUtf8(log_));
-}
-
 QString TTestServer::DatabasePath() const {
     return databaseUri_.startsWith("sqlite:") ? databaseUri_.mid(7) : QString();
 }
 
 void TTestServer::Stop() {
-    if (!Running()) return;
-    ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-    process_.waitForFinished(20000);
+    if (Running()) process_->Terminate();
 }
 
 void TTestServer::Kill() {
-    process_.kill();
-    process_.waitForFinished(10000);
-}
-
-void TTestServer::Pause() {
-    const qint64 pid = process_.processId();
-    ::kill(static_cast<pid_t>(pid), SIGSTOP);
-    // The signal is delivered asynchronously: wait until the kernel reports the process stopped.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray line = stat.readAll();
-            stat.close();
-            const qsizetype close = line.lastIndexOf(')');
-            if (close > 0 && line.mid(close + 2, 1) == "T") return;
-        }
-        QThread::msleep(5);
-    }
-}
-
-void TTestServer::Resume() {
-    ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+    if (process_) process_->Kill();
 }
 
 QSqlDatabase TTestServer::Db() {

@@ -1,14 +1,16 @@
 // The real application server for tests: a fresh SQLite database in a temporary folder (or the
-// PostgreSQL database named by KOV_TEST_PG_URI), the schema created, a free loopback port.
+// PostgreSQL database named by KOV_TEST_PG_URI), the schema created, a free loopback port. The
+// process is a TServerProcess.
 #pragma once
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <memory>
+
+#include "ServerProcess.h"
 
 class TTestServer {
 public:
@@ -43,10 +45,11 @@ public:
     // SIGTERM and wait; SIGKILL; SIGSTOP and SIGCONT.
     void Stop();
     void Kill();
-    void Pause();
-    void Resume();
-    bool Running() const { return process_.state() == QProcess::Running; }
-    QByteArray Log() { return log_ += process_.readAllStandardError(); }
+    void Pause() { process_->Pause(); }
+    void Resume() { process_->Resume(); }
+    bool Running() const { return process_ && process_->Running(); }
+    // What the server running now has logged since it started.
+    QByteArray Log() { return process_ ? process_->Log().toUtf8() : QByteArray(); }
 
     // Direct SQL on the server's database, for fixtures, triggers and checks.
     void Exec(const QString& sql, const QVariantList& params = {});
@@ -57,13 +60,11 @@ public:
 private:
     QSqlDatabase Db();
     void Launch(int port, const QStringList& extraArgs);
-    void WaitForPort();
 
     QTemporaryDir dir_;
-    QProcess process_;
+    std::unique_ptr<TServerProcess> process_;
     QString databaseUri_;
     QString schema_;  // PostgreSQL: the schema this server's tables live in, owned here
     QString connectionName_;
-    QByteArray log_;
     int port_ = 0;
 };

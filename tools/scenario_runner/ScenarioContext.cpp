@@ -9,7 +9,6 @@
 #include "core/DateTime.h"
 #include "core/Form.h"
 #include "data/DataSet.h"
-#include "net/NetConnection.h"
 #include "robot/Robot.h"
 
 namespace {
@@ -58,8 +57,9 @@ TScenarioContext::TScenarioContext(TRobot& robot, TScenarioSession& session,
             [this](TComponent& gone) { NoteDestroyed(gone); },
             [this](int cursor) { cursors_.push_back(cursor); }) {
     Application().SetView(&view_);
-    TNetConnection::SetCallObserver(
-        [this](const QString& method, const QJsonArray& params) { NoteCall(method, params); });
+    session_.Connection().callObserver = [this](const QString& method, const QJsonArray& params) {
+        NoteCall(method, params);
+    };
 }
 
 void TScenarioContext::RunBeforeCall(const QString& method, int nth, std::function<void()> action,
@@ -129,7 +129,7 @@ int TScenarioContext::ReferenceInstance(const QString& reference) {
 }
 
 TScenarioContext::~TScenarioContext() {
-    TNetConnection::SetCallObserver(nullptr);
+    session_.Connection().callObserver = nullptr;
     if (Application().View() == &view_) Application().SetView(nullptr);
 }
 

@@ -6,7 +6,6 @@
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "data/GeneralDatabase.h"
-#include "net/NetConnection.h"
 #include "services/Orvalo.h"
 
 TScenarioWorld::TScenarioWorld(const QString& packageFile) {
@@ -53,10 +52,8 @@ void TScenarioWorld::TearDown() {
     package_.reset();
     robot_.reset();
     Orvalo::SetSession(nullptr);
-    TNetConnection::SetSessionOperator(QString());
     dtmDBGeral::Close();
     database_.reset();
     server_.reset();
     Clock::UseSystemClock();
-    TNetConnection::SetReconnect(true);
 }

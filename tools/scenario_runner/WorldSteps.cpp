@@ -12,7 +12,6 @@
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Form.h"
-#include "net/NetConnection.h"
 #include "robot/Robot.h"
 
 namespace {
@@ -53,7 +52,7 @@ void BeforeCall(TScenarioContext& c, const TScenarioStatement& s) {
 // The code also goes to the server when the screen opens the module, as the host sends it.
 void SetSession(TScenarioContext& c, const TScenarioStatement& s) {
     c.Session().SetOperator(Text(s, 0), Text(s, 1));
-    TNetConnection::SetSessionOperator(Text(s, 0));
+    c.Session().Connection().sessionOperator = Text(s, 0);
 }
 
 void SetToday(TScenarioContext&, const TScenarioStatement& s) {
@@ -83,8 +82,8 @@ void ControlServer(TScenarioContext& c, const TScenarioStatement& s) {
         c.Server().Start();
 }
 
-void SetReconnect(TScenarioContext&, const TScenarioStatement& s) {
-    TNetConnection::SetReconnect(Text(s, 0) == QLatin1String("on"));
+void SetReconnect(TScenarioContext& c, const TScenarioStatement& s) {
+    c.Session().Connection().reconnect = Text(s, 0) == QLatin1String("on");
 }
 
 // The host calls the package's procedures from its own input boundary (a menu command), so an

@@ -5,11 +5,8 @@
 #include <QStringList>
 #include <ostream>
 
+#include "QtPrinters.h"
 #include "core/Form.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 class TControlsForm : public TForm {
     KOV_CLASS(TControlsForm)

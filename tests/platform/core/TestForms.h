@@ -6,13 +6,9 @@
 #include <map>
 #include <ostream>
 
+#include "QtPrinters.h"
 #include "core/Form.h"
 #include "core/WinControl.h"
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 class TTestBox : public TWinControl {
     KOV_CLASS(TTestBox)

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "QtPrinters.h"
 #include "core/ClassRegistry.h"
 #include "core/Component.h"
 #include "core/DateTime.h"
@@ -16,13 +17,6 @@
 class TClientDataSet;
 class TStringField;
 class TDateTimeField;
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 // Owns components made outside a form; deletes them with itself.
 class TTestOwner : public TComponent {

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <algorithm>
 
+#include "QtPrinters.h"
 #include "TestDialog.h"
 #include "TestScreen.h"
 #include "controls/ButtonFlat.h"
@@ -20,11 +21,6 @@
 #include "data/DBText.h"
 #include "data/Field.h"
 #include "robot/Robot.h"
-
-// Texts in failure messages and values.
-inline std::ostream& operator<<(std::ostream& os, const QString& text) {
-    return os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "OwnerOnlyFile.h"
 #include "TestServer.h"
+#include "TestSession.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
 #include "net/RemoteCallError.h"
@@ -39,11 +40,6 @@ protected:
             connection.SetHost("127.0.0.1");
             connection.SetPort(server->Port());
         };
-    }
-    void TearDown() override {
-        TNetConnection::SetCallTimeoutMs(120000);
-        TNetConnection::SetAccessToken({});
-        TNetConnection::SetReconnect(true);
     }
     // While the next call waits for its answer, the server dies and comes back on its port: the
     // call's request was never read, and its answer is lost.
@@ -82,6 +78,8 @@ protected:
     }
 
     std::unique_ptr<TTestServer> server = std::make_unique<TTestServer>();
+    // Its connection settings are the ones the connection follows.
+    TTestSession session{QStringLiteral("000000000001"), QStringLiteral("Teste"), server->Port()};
     TNetConnection connection{nullptr};
     int beforeConnects = 0;
 };
@@ -154,7 +152,7 @@ TEST_F(NetConnectionTest, AJsonRpcErrorCarriesItsCode) {
 
 TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {
     connection.SetConnected(true);
-    TNetConnection::SetCallTimeoutMs(400);
+    session.Connection().callTimeoutMs = 400;
     server->Pause();
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
     server->Resume();
@@ -163,7 +161,7 @@ TEST_F(NetConnectionTest, AServerThatStopsAnsweringEndsTheCallAtTheLimit) {
 }
 
 TEST_F(NetConnectionTest, WithoutReconnectingAServerThatDiesEndsTheCallWithAClearError) {
-    TNetConnection::SetReconnect(false);
+    session.Connection().reconnect = false;
     connection.SetConnected(true);
     server->Kill();
     server->Restart();
@@ -340,7 +338,7 @@ TEST_F(NetConnectionTest, TheCallsTimeLimitBoundsTheWholeWalk) {
         connection.SetHost(
             QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(server->Port()).arg(other.Port()));
     };
-    TNetConnection::SetCallTimeoutMs(700);
+    session.Connection().callTimeoutMs = 700;
     QElapsedTimer took;
     took.start();
     const QString failure = CallFailure("GetFeriOper", {TRemoteArg::Text("")});
@@ -380,16 +378,16 @@ TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     const QString tokenFile = dir.filePath("token");
     ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo\n"));
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile});
+    TTestSession session(QStringLiteral("000000000001"), QStringLiteral("Teste"), server.Port());
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetPort(server.Port());
     connection.SetThrowException(true);
-    TNetConnection::SetAccessToken("errado");
+    session.Connection().accessToken = "errado";
     EXPECT_THROW(connection.SetConnected(true), ERemoteError);
-    TNetConnection::SetAccessToken("s3gredo");
+    session.Connection().accessToken = "s3gredo";
     connection.SetConnected(true);
     EXPECT_TRUE(connection.Connected());
-    TNetConnection::SetAccessToken({});
 }
 
 struct TServerListCase {

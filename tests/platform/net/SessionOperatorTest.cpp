@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "TestServer.h"
+#include "TestSession.h"
 #include "net/NetConnection.h"
 #include "wire/OleDate.h"
 
@@ -17,7 +18,6 @@ protected:
         connection.SetServerName("KOV13000.rdmCalendOper");
         connection.SetPort(server.Port());
     }
-    void TearDown() override { TNetConnection::SetSessionOperator({}); }
 
     // Inserts a day through the connection and gives who the history names for it.
     QString AuthorOfAnInsert() {
@@ -38,11 +38,12 @@ protected:
     }
 
     TTestServer server;
+    TTestSession session{QStringLiteral("000000000001"), QStringLiteral("Teste"), server.Port()};
     TNetConnection connection{nullptr};
 };
 
 TEST_F(SessionOperatorTest, TheSessionsOperatorIsNamedInTheHistory) {
-    TNetConnection::SetSessionOperator("000000000007");
+    session.Connection().sessionOperator = "000000000007";
     EXPECT_EQ(AuthorOfAnInsert(), "000000000007");
 }
 
@@ -51,7 +52,7 @@ TEST_F(SessionOperatorTest, WithoutOneTheHistoryNamesNobody) {
 }
 
 TEST_F(SessionOperatorTest, AnOperatorTheServerRefusesStillOpensTheModule) {
-    TNetConnection::SetSessionOperator("7");
+    session.Connection().sessionOperator = "7";
     EXPECT_EQ(AuthorOfAnInsert(), "");
 }
 

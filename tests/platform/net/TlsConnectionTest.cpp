@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "TestServer.h"
+#include "TestSession.h"
 #include "core/Exceptions.h"
 #include "net/NetConnection.h"
 
@@ -79,7 +80,15 @@ protected:
         delete certificates;
         certificates = nullptr;
     }
-    void TearDown() override { TNetConnection::SetTls(false); }
+    // A session whose connections speak TLS, trusting `authorities` only.
+    static std::unique_ptr<TTestSession> TlsSession(int port,
+                                                    const QList<QSslCertificate>& authorities) {
+        auto session = std::make_unique<TTestSession>(QStringLiteral("000000000001"),
+                                                      QStringLiteral("Teste"), port);
+        session->Connection().tls = true;
+        session->Connection().authorities = authorities;
+        return session;
+    }
 
     static inline TTestCertificates* certificates = nullptr;
 };
@@ -90,7 +99,8 @@ TEST_P(TlsConnectionTest, TheServerCertificateAndNameAreVerified) {
     TTestServer server(TTestServer::Store::SQLite,
                        {"--tls-cert", certificates->Path(cert + ".pem"), "--tls-key",
                         certificates->Path(cert + ".key")});
-    TNetConnection::SetTls(true, certificates->Authority(QString::fromLatin1(c.authority)));
+    const auto session =
+        TlsSession(server.Port(), certificates->Authority(QString::fromLatin1(c.authority)));
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetHost("127.0.0.1");
@@ -121,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TlsConnectionTest, ::testing::ValuesIn(kCases),
 // A plain client on a TLS port, or a TLS client on a plain one, gets no answer it could misread.
 TEST_F(TlsConnectionTest, APlainServerIsRefusedByATlsClient) {
     TTestServer server;
-    TNetConnection::SetTls(true, certificates->Authority("ca"));
+    const auto session = TlsSession(server.Port(), certificates->Authority("ca"));
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetPort(server.Port());

@@ -7,13 +7,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
+#include "QtPrinters.h"
 #include "QtTestForm.h"
 #include "qt/QtView.h"
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 class ViewFixture : public ::testing::Test {
 public:

@@ -1,5 +1,0 @@
-// Forward declarations of the base forms.
-#pragma once
-
-class TfrmPadraoSimples;
-class TfrmRotiGeral;
