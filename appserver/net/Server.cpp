@@ -36,8 +36,11 @@ Server::Server(TransportSettings settings, SessionSourceFactory sessions, int th
       m_settings(std::move(settings)),
       m_sessions(std::move(sessions)),
       m_threads(std::size_t(threadCount)) {
-    for (auto [listener, port] : {std::pair{&m_listener, ConnectionPort::Rpc},
-                                  std::pair{&m_httpListener, ConnectionPort::Http}}) {
+    for (const std::pair<ConnectionListener*, ConnectionPort>& entry :
+         {std::pair{&m_listener, ConnectionPort::Rpc},
+          std::pair{&m_httpListener, ConnectionPort::Http}}) {
+        ConnectionListener* listener = entry.first;
+        const ConnectionPort port = entry.second;
         connect(listener, &ConnectionListener::accepted, this,
                 [this, port](qintptr descriptor) { accept(descriptor, port); });
         connect(listener, &QTcpServer::acceptError, this, [this, listener] {
