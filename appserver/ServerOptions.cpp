@@ -139,7 +139,10 @@ void ServerOptions::describe(QCommandLineParser& parser) {
         {"database",
          QStringLiteral(
              "Banco de dados: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco "
-             "(padrão: %1). A senha do PostgreSQL fica melhor num arquivo de senhas "
+             "(padrão: %1). Com um primário e suas réplicas, liste todos e peça o que aceita "
+             "gravações: postgresql://usuário@db1:5432,db2:5432/banco?target_session_attrs="
+             "read-write; depois de uma promoção, o servidor se reconecta ao novo primário. A "
+             "senha do PostgreSQL fica melhor num arquivo de senhas "
              "(~/.pgpass, ou o indicado em PGPASSFILE) ou em PGPASSWORD: escrita na URI, ela "
              "aparece na lista de processos.")
              .arg(DatabaseUri::defaultText()),

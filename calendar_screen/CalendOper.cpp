@@ -195,9 +195,15 @@ void TfrmCalendOper::FormCreate(TObject* Sender) {
     netCalendOper->SetConnected(true);
     Showavi::DeactiveShowAvi();
     Refresh();
-    FetchFeriOper();
-    for (int n = 1; n <= kMonths; ++n) Calendar(n)->SetDateElement(2, n);
+    // The months are set whether or not the fetch succeeds: a screen whose first fetch failed is
+    // still used once its connection comes back, and a calendar left on its design month would
+    // show and save days of the wrong month. boPrimVez stays False after that failure.
+    WithCleanup([this] { FetchFeriOper(); }, [this] { SetCalendarMonths(); });
     boPrimVez = true;
+}
+
+void TfrmCalendOper::SetCalendarMonths() {
+    for (int n = 1; n <= kMonths; ++n) Calendar(n)->SetDateElement(2, n);
 }
 
 void TfrmCalendOper::FormActivate(TObject*) {

@@ -130,6 +130,8 @@ private:
     void RegisterHandlers();
     void LinkComponents();
     bool Editing() const;
+    // Each calendar on its own month (dbcN on month N).
+    void SetCalendarMonths();
     // The selected and unselected looks of calendar n: caption colour, calendar colour, current
     // day.
     void PaintSelected(int month);

@@ -4,13 +4,35 @@
 #include <algorithm>
 
 #include "DateText.h"
-#include "Utf8Text.h"
+#include "FileText.h"
 
 namespace CsvFormat {
 
 namespace {
 
 const QString kHeader = QStringLiteral("data,descricao");
+
+// A spreadsheet takes a field that starts with one of these as a formula (OWASP's list for CSV
+// injection). The writer puts an apostrophe before such a text, as spreadsheets themselves mark
+// text, and before one that already starts with apostrophes and then one of these, so that the
+// reader, removing one apostrophe from each, gives back every text exactly.
+const QString kFormulaStart = QStringLiteral("=+-@\t\r");
+
+bool StartsFormulaAfterApostrophes(const QString& text) {
+    const qsizetype first =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c != QLatin1Char('\''); }) -
+        text.cbegin();
+    return first < text.size() && kFormulaStart.contains(text.at(first));
+}
+
+QString Guarded(const QString& text) {
+    return StartsFormulaAfterApostrophes(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString Unguarded(const QString& text) {
+    return text.startsWith(QLatin1Char('\'')) && StartsFormulaAfterApostrophes(text) ? text.mid(1)
+                                                                                     : text;
+}
 
 QString Quoted(const QString& field) {
     static const QString special = QStringLiteral(",\"\r\n");
@@ -104,37 +126,65 @@ private:
     bool failed_ = false;
 };
 
-// Spreadsheets set to Portuguese write ';' between fields; their header says so.
+// The first ',' or ';' outside quotes: spreadsheets set to Portuguese write ';' between fields.
+// A file with neither has one field a record, and ',' is as good as any.
 QChar Delimiter(const QString& text) {
-    return text.startsWith(QStringLiteral("data;"), Qt::CaseInsensitive) ? QLatin1Char(';')
-                                                                         : QLatin1Char(',');
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char(',') || c == QLatin1Char(';')))
+            return c;
+    }
+    return QLatin1Char(',');
 }
 
-bool IsHeader(const TRecord& record) {
-    return record.line == 1 &&
-           record.fields.join(QLatin1Char(',')).trimmed().compare(kHeader, Qt::CaseInsensitive) ==
-               0;
+bool IsBlank(const QString& field) {
+    return field.trimmed().isEmpty();
 }
 
-bool IsBlank(const TRecord& record) {
-    return record.fields.size() == 1 && record.fields.first().trimmed().isEmpty();
+// The fields without the empty ones a spreadsheet leaves at the end ("2025-01-01;Natal;;").
+QStringList WithoutTrailingEmpty(QStringList fields) {
+    while (!fields.isEmpty() && IsBlank(fields.last())) fields.removeLast();
+    return fields;
 }
 
-void ReadRecord(const TRecord& record, TFileReading& reading) {
-    if (record.fields.size() > 2) {
-        reading.Refuse(
-            record.line,
-            QStringLiteral("%1 campos; esperados data e descrição.").arg(record.fields.size()));
+// A column's name as typed, in any case, with or without accents: "Descrição" is "descricao".
+QString ColumnName(const QString& field) {
+    QString name;
+    for (const QChar c : field.trimmed().toLower().normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing) name += c;
+    return name;
+}
+
+bool NamesTheColumns(const QStringList& fields) {
+    const QStringList names = kHeader.split(QLatin1Char(','));
+    if (fields.isEmpty() || fields.size() > names.size()) return false;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (ColumnName(fields.at(i)) != names.at(i)) return false;
+    return true;
+}
+
+void ReadRecord(const QStringList& fields, int line, bool first, TFileReading& reading) {
+    if (fields.size() > 2) {
+        reading.Refuse(line,
+                       QStringLiteral("%1 campos; esperados data e descrição.").arg(fields.size()));
         return;
     }
-    const QDate day = DateText::Parse(record.fields.first());
-    if (!day.isValid()) {
-        reading.Refuse(record.line, QStringLiteral("data inválida: \"%1\" (use AAAA-MM-DD ou "
-                                                   "DD/MM/AAAA).")
-                                        .arg(record.fields.first()));
+    const QDate day = DateText::ParseWritten(fields.first());
+    if (day.isValid()) {
+        reading.Add({day, Unguarded(fields.value(1))}, line);
         return;
     }
-    reading.Add({day, record.fields.value(1)}, record.line);
+    if (first && NamesTheColumns(fields)) return;
+    // A first field without digits was meant as a header more likely than as a date.
+    const bool header = first && std::none_of(fields.first().cbegin(), fields.first().cend(),
+                                              [](QChar c) { return c.isDigit(); });
+    reading.Refuse(line, QStringLiteral("data inválida: \"%1\" (use AAAA-MM-DD ou DD/MM/AAAA)%2.")
+                             .arg(fields.first(), header ? QStringLiteral("; um cabeçalho nomeia "
+                                                                          "as colunas data e "
+                                                                          "descricao")
+                                                         : QString()));
 }
 
 }  // namespace
@@ -142,18 +192,23 @@ void ReadRecord(const TRecord& record, TFileReading& reading) {
 QByteArray Write(const TDayOffList& days) {
     QString text = kHeader + QStringLiteral("\r\n");
     for (const TDayOff& day : days)
-        text += day.day.toString(Qt::ISODate) + QLatin1Char(',') + Quoted(day.description) +
-                QStringLiteral("\r\n");
+        text += day.day.toString(Qt::ISODate) + QLatin1Char(',') +
+                Quoted(Guarded(day.description)) + QStringLiteral("\r\n");
     return text.toUtf8();
 }
 
 TFileReading Read(const QByteArray& bytes) {
     TFileReading reading;
-    const QString text = Utf8Text::Decode(bytes, reading);
+    const QString text = FileText::Spreadsheet(bytes, reading);
     if (reading.Refused()) return reading;
     TRecordReader records(text, Delimiter(text), reading);
-    for (TRecord record; records.Next(record);)
-        if (!IsHeader(record) && !IsBlank(record)) ReadRecord(record, reading);
+    bool first = true;
+    for (TRecord record; records.Next(record);) {
+        const QStringList fields = WithoutTrailingEmpty(record.fields);
+        if (fields.isEmpty()) continue;
+        ReadRecord(fields, record.line, first, reading);
+        first = false;
+    }
     reading.CheckEntries();
     return reading;
 }

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "DayFile.h"
 #include "OperatorCode.h"
+#include "OperatorDirectory.h"
 #include "RemoteCalendar.h"
 #include "ToolContext.h"
 
@@ -35,6 +36,9 @@ int Export(const QStringList& arguments, TToolContext& context) {
         1, 1, arguments);
     const QString code =
         OperatorCode::Stored(QStringLiteral("exportar"), args.Positional().first());
+    // The server answers an unknown code with no days, which would export an empty calendar.
+    context.OpenGeneralDatabase();
+    OperatorDirectory::Known({code});
     const int year = args.IsSet("ano") ? args.Year(args.Value("ano"), 100) : 0;
     const QString path = args.Value("arquivo");
     const TDayFileFormat format =

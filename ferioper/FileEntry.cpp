@@ -6,6 +6,10 @@
 #include "DateText.h"
 #include "DescriptionRule.h"
 
+void TFileReading::Add(const TDayOff& day, int line) {
+    entries_.append({{day.day, DescriptionRule::OnOneLine(day.description)}, line});
+}
+
 void TFileReading::CheckEntries() {
     QHash<QDate, int> firstLine;
     for (const TFileEntry& entry : entries_) {

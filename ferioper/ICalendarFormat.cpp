@@ -8,7 +8,7 @@
 
 #include "DateText.h"
 #include "DayCalendar.h"
-#include "Utf8Text.h"
+#include "FileText.h"
 
 namespace ICalendarFormat {
 
@@ -27,19 +27,34 @@ struct TContentLine {
     int line;
 };
 
-// Unfolds the text: a line that starts with a blank continues the one before.
-QList<TContentLine> ContentLines(const QString& text) {
-    QList<TContentLine> lines;
-    const QStringList physical = text.split(QLatin1Char('\n'));
+// Unfolds the octets, then decodes each content line: RFC 5545 (section 3.1) folds octets, so a
+// fold may split a UTF-8 character. A line that starts with a space or a tab continues the one
+// before, without that blank. libical's line reader joins octets the same way but counts no lines,
+// and every refusal names the line it starts on. Nothing when a line is not UTF-8.
+std::optional<QList<TContentLine>> ContentLines(const QByteArray& bytes, TFileReading& reading) {
+    struct TOctetLine {
+        QByteArray octets;
+        int line;
+    };
+    QList<TOctetLine> unfolded;
+    const QList<QByteArray> physical = FileText::WithoutByteOrderMark(bytes).split('\n');
     for (qsizetype i = 0; i < physical.size(); ++i) {
-        QString line = physical.at(i);
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        const bool continues =
-            line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'));
-        if (continues && !lines.isEmpty())
-            lines.last().text += line.mid(1);
+        QByteArray line = physical.at(i);
+        if (line.endsWith('\r')) line.chop(1);
+        const bool continues = line.startsWith(' ') || line.startsWith('\t');
+        if (continues && !unfolded.isEmpty())
+            unfolded.last().octets += line.mid(1);
         else if (!line.isEmpty())
-            lines.append({line, static_cast<int>(i) + 1});
+            unfolded.append({line, static_cast<int>(i) + 1});
+    }
+    QList<TContentLine> lines;
+    for (const TOctetLine& line : unfolded) {
+        std::optional<QString> text = FileText::Utf8(line.octets);
+        if (!text) {
+            reading.Refuse(line.line, QStringLiteral("o texto não está em UTF-8."));
+            return std::nullopt;
+        }
+        lines.append({*text, line.line});
     }
     return lines;
 }
@@ -49,13 +64,22 @@ struct TEventDate {
     int line;
 };
 
+struct TEventDuration {
+    icaldurationtype value;
+    int line;
+};
+
 // The properties of one VEVENT that make days of it, with the lines they came from.
 struct TEvent {
     int line = 0;
     std::optional<TEventDate> start;
     std::optional<TEventDate> end;
+    std::optional<TEventDuration> duration;
     QString summary;
     int summaryLine = 0;
+    // The line of an RRULE or RDATE: refused unless the event is cancelled.
+    int repeatsLine = 0;
+    bool cancelled = false;
     // A line of it was refused already; nothing more is said of the event.
     bool refused = false;
 };
@@ -78,6 +102,8 @@ public:
             reading_.Refuse(lines.isEmpty() ? 1 : lines.last().line,
                             QStringLiteral("falta END:%1 no fim do arquivo.").arg(open_.last()));
         if (lines.isEmpty()) reading_.Refuse(1, QStringLiteral("o arquivo está vazio."));
+        if (cancelled_ > 0)
+            reading_.Note(QStringLiteral("eventos cancelados ignorados: %1").arg(cancelled_));
     }
 
 private:
@@ -93,7 +119,10 @@ private:
             return;
         }
         open_.append(name);
-        if (InEvent()) event_ = TEvent{line, {}, {}, {}, 0, false};
+        if (InEvent()) {
+            event_ = TEvent();
+            event_.line = line;
+        }
     }
 
     void End(const QString& name, int line) {
@@ -143,14 +172,19 @@ private:
             case ICAL_DTEND_PROPERTY:
                 event_.end = TEventDate{icalproperty_get_dtend(property), line};
                 break;
+            case ICAL_DURATION_PROPERTY:
+                event_.duration = TEventDuration{icalproperty_get_duration(property), line};
+                break;
+            case ICAL_STATUS_PROPERTY:
+                event_.cancelled = icalproperty_get_status(property) == ICAL_STATUS_CANCELLED;
+                break;
             case ICAL_SUMMARY_PROPERTY:
                 event_.summary = QString::fromUtf8(icalproperty_get_summary(property));
                 event_.summaryLine = line;
                 break;
             case ICAL_RRULE_PROPERTY:
             case ICAL_RDATE_PROPERTY:
-                RefuseInEvent(line, QStringLiteral("eventos que se repetem (RRULE, RDATE) não "
-                                                   "são aceitos; liste cada dia."));
+                event_.repeatsLine = line;
                 break;
             default:
                 break;
@@ -173,35 +207,70 @@ private:
         return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
     }
 
+    // How many days the event spans from its first: one without DTEND and DURATION (RFC 5545
+    // section 3.6.1), else what either says; nothing when refused.
+    std::optional<qint64> Length(QDate first) {
+        if (event_.end && event_.duration) {
+            reading_.Refuse(event_.duration->line,
+                            QStringLiteral("DTEND e DURATION no mesmo evento: use um dos dois."));
+            return std::nullopt;
+        }
+        if (event_.end) {
+            const std::optional<QDate> end = Day(*event_.end, "DTEND");
+            if (!end) return std::nullopt;
+            return InRange(first.daysTo(*end), event_.end->line,
+                           QStringLiteral("DTEND deve vir de 1 a %1 dias depois de DTSTART."));
+        }
+        if (event_.duration) {
+            const icaldurationtype& duration = event_.duration->value;
+            if (duration.hours || duration.minutes || duration.seconds) {
+                reading_.Refuse(event_.duration->line,
+                                QStringLiteral("DURATION com horas: só eventos de dia inteiro (em "
+                                               "dias ou semanas) são aceitos."));
+                return std::nullopt;
+            }
+            const qint64 days = (duration.is_neg ? -1 : 1) * (7LL * duration.weeks + duration.days);
+            return InRange(days, event_.duration->line,
+                           QStringLiteral("DURATION deve ser de 1 a %1 dias."));
+        }
+        return 1;
+    }
+
+    std::optional<qint64> InRange(qint64 days, int line, const QString& reason) {
+        if (days >= 1 && days <= kMaxEventDays) return days;
+        reading_.Refuse(line, reason.arg(kMaxEventDays));
+        return std::nullopt;
+    }
+
     void FinishEvent() {
         if (event_.refused) return;
+        // A cancelled event gives no day, whatever else it says.
+        if (event_.cancelled) {
+            ++cancelled_;
+            return;
+        }
+        if (event_.repeatsLine) {
+            reading_.Refuse(event_.repeatsLine, QStringLiteral("eventos que se repetem (RRULE, "
+                                                               "RDATE) não são aceitos; liste "
+                                                               "cada dia."));
+            return;
+        }
         if (!event_.start) {
             reading_.Refuse(event_.line, QStringLiteral("evento sem DTSTART."));
             return;
         }
         const std::optional<QDate> first = Day(*event_.start, "DTSTART");
         if (!first) return;
-        QDate after = first->addDays(1);
-        if (event_.end) {
-            const std::optional<QDate> end = Day(*event_.end, "DTEND");
-            if (!end) return;
-            after = *end;
-        }
-        const qint64 days = first->daysTo(after);
-        if (days < 1 || days > kMaxEventDays) {
-            reading_.Refuse(event_.end->line, QStringLiteral("DTEND deve vir de 1 a %1 dias depois "
-                                                             "de DTSTART.")
-                                                  .arg(kMaxEventDays));
-            return;
-        }
+        const std::optional<qint64> days = Length(*first);
+        if (!days) return;
         const int line = event_.summaryLine ? event_.summaryLine : event_.start->line;
-        for (QDate day = *first; day < after; day = day.addDays(1))
-            reading_.Add({day, event_.summary}, line);
+        for (qint64 i = 0; i < *days; ++i) reading_.Add({first->addDays(i), event_.summary}, line);
     }
 
     TFileReading& reading_;
     QStringList open_;
     TEvent event_;
+    int cancelled_ = 0;
 };
 
 }  // namespace
@@ -215,9 +284,9 @@ QByteArray Write(const QString& operatorCode, const TDayOffList& days, const QDa
 
 TFileReading Read(const QByteArray& bytes) {
     TFileReading reading;
-    const QString text = Utf8Text::Decode(bytes, reading);
-    if (reading.Refused()) return reading;
-    TReader(reading).Read(ContentLines(text));
+    const std::optional<QList<TContentLine>> lines = ContentLines(bytes, reading);
+    if (!lines) return reading;
+    TReader(reading).Read(*lines);
     reading.CheckEntries();
     return reading;
 }

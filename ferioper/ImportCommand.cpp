@@ -1,5 +1,6 @@
-// importar ARQUIVO: the days of an iCalendar or CSV file written to the operators named. A file
-// that does not parse, or has a description too long, is refused as a whole with its lines, and
+// importar ARQUIVO: the days of an iCalendar or CSV file written to the operators named, the
+// summary saying what the reading noted (cancelled events skipped, the encoding). A file that
+// does not parse, or has a description too long, is refused as a whole with its lines, and
 // nothing is written.
 #include <QFile>
 
@@ -31,7 +32,7 @@ int Import(const QStringList& arguments, TToolContext& context) {
             context.Console().err << QStringLiteral("  %1\n").arg(error);
         return 1;
     }
-    return Targets::Write(args, context, reading.Days());
+    return Targets::Write(args, context, reading.Days(), {}, reading.Notes());
 }
 
 }  // namespace Commands

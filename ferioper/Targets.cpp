@@ -4,6 +4,8 @@
 #include "OperatorDirectory.h"
 #include "ToolContext.h"
 #include "WriteRun.h"
+#include "core/Exceptions.h"
+#include "data/GeneralDatabase.h"
 
 namespace Targets {
 
@@ -23,6 +25,15 @@ QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
     QStringList operators =
         all ? OperatorDirectory::ActiveOperators() : OperatorDirectory::Known(given);
     operators.removeAll(except);
+    if (operators.isEmpty())
+        throw Exception(
+            all ? QStringLiteral("Nenhum operador ativo no banco de dados geral "
+                                 "(%1)%2: nada foi gravado.")
+                      .arg(dtmDBGeral::DisplayName(),
+                           except.isEmpty() ? QString() : QStringLiteral(" além de %1").arg(except))
+                : QStringLiteral("Nenhum operador de destino além de %1: nada foi "
+                                 "gravado.")
+                      .arg(except));
     return operators;
 }
 
@@ -36,11 +47,11 @@ std::vector<TOptionSpec> WithWriteOptions(std::vector<TOptionSpec> own) {
 }
 
 int Write(const TCommandArguments& arguments, TToolContext& context, const TDayOffList& days,
-          const QString& except) {
+          const QString& except, const QStringList& notes) {
     const QStringList operators = Operators(arguments, context, except);
     const TWriteMode mode = arguments.IsSet("simular") ? TWriteMode::Simulate : TWriteMode::Write;
     TWriteRun run(context.Calendar(), context.Console(), mode);
-    return run.Run(operators, days) ? 0 : 1;
+    return run.Run(operators, days, notes) ? 0 : 1;
 }
 
 }  // namespace Targets

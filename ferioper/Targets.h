@@ -16,8 +16,8 @@ namespace Targets {
 std::vector<TOptionSpec> WithWriteOptions(std::vector<TOptionSpec> own);
 
 // Runs the write of the days on the operators the arguments name, leaving out `except` (the
-// source of a copy); returns the exit code.
+// source of a copy), with the notes at the end of the summary; returns the exit code.
 int Write(const TCommandArguments& arguments, TToolContext& context, const TDayOffList& days,
-          const QString& except = {});
+          const QString& except = {}, const QStringList& notes = {});
 
 }  // namespace Targets

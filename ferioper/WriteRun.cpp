@@ -5,6 +5,7 @@
 #include "DateText.h"
 #include "ProgressBar.h"
 #include "RemoteCalendar.h"
+#include "core/Exceptions.h"
 
 namespace {
 
@@ -17,24 +18,51 @@ constexpr int kScreenLastYear = 2020;
 TWriteRun::TWriteRun(TRemoteCalendar& calendar, TConsole& console, TWriteMode mode)
     : calendar_(calendar), console_(console), mode_(mode) {}
 
-bool TWriteRun::Run(const QStringList& operators, const TDayOffList& wanted) {
+bool TWriteRun::Run(const QStringList& operators, const TDayOffList& wanted,
+                    const QStringList& notes) {
     TProgressBar bar(console_.err, operators.size(), console_.errIsTerminal);
+    qsizetype done = 0;
     try {
         for (const QString& code : operators) {
             bar.Clear();
             RunOne(code, wanted);
+            ++done;
             console_.out.flush();
             bar.Advance();
         }
-    } catch (...) {
-        // What was written before the failure stays written; say how much.
+    } catch (const Exception& e) {
+        // What was written before the failure stays written; say how much, and for whom.
         bar.Clear();
-        Summarise();
-        throw;
+        Summarise(notes);
+        ReportInterruption(e.Message(), operators, done);
+        return false;
     }
     bar.Clear();
-    Summarise();
+    Summarise(notes);
     return operatorsFailed_ == 0;
+}
+
+void TWriteRun::ReportInterruption(const QString& reason, const QStringList& operators,
+                                   qsizetype done) {
+    const QStringList finished = operators.mid(0, done);
+    // An operator whose save got no answer may have been stored or not; one whose days were
+    // still being read had nothing sent.
+    const qsizetype notBegun = sending_.isEmpty() ? done : done + 1;
+    const auto list = [](const QStringList& codes) {
+        return codes.isEmpty() ? QStringLiteral("nenhum") : codes.join(QStringLiteral(", "));
+    };
+    console_.err << QStringLiteral("A execução foi interrompida: %1\n").arg(reason)
+                 << QStringLiteral("Operadores concluídos: %1.\n").arg(list(finished));
+    if (!sending_.isEmpty())
+        console_.err << QStringLiteral(
+                            "Operador em dúvida (a gravação pode ter sido feita ou não): %1.\n")
+                            .arg(sending_);
+    console_.err
+        << QStringLiteral("Operadores não iniciados: %1.\n").arg(list(operators.mid(notBegun)))
+        << QStringLiteral(
+               "Executar o mesmo comando de novo é seguro: os dias já cadastrados são "
+               "mantidos, e cada dia é gravado uma vez só.\n")
+        << Qt::flush;
 }
 
 void TWriteRun::RunOne(const QString& code, const TDayOffList& wanted) {
@@ -42,7 +70,10 @@ void TWriteRun::RunOne(const QString& code, const TDayOffList& wanted) {
     if (!plan.included.isEmpty()) {
         WarnOutsideScreen(plan.included);
         if (mode_ == TWriteMode::Write) {
-            if (const std::optional<QString> refusal = calendar_.Include(code, plan.included)) {
+            sending_ = code;
+            const std::optional<QString> refusal = calendar_.Include(code, plan.included);
+            sending_.clear();
+            if (refusal) {
                 console_.err
                     << QStringLiteral("Operador %1: nada foi gravado: %2\n").arg(code, *refusal)
                     << Qt::flush;
@@ -91,7 +122,7 @@ void TWriteRun::WarnOutsideScreen(const TDayOffList& days) {
                  << Qt::flush;
 }
 
-void TWriteRun::Summarise() {
+void TWriteRun::Summarise(const QStringList& notes) {
     if (mode_ == TWriteMode::Simulate)
         console_.out << QStringLiteral("Simulação: nada foi gravado.\n");
     console_.out << QStringLiteral(
@@ -102,5 +133,6 @@ void TWriteRun::Summarise() {
                         .arg(daysKept_);
     if (operatorsFailed_ > 0)
         console_.out << QStringLiteral("; operadores com falha: %1").arg(operatorsFailed_);
+    for (const QString& note : notes) console_.out << "; " << note;
     console_.out << ".\n" << Qt::flush;
 }

@@ -17,15 +17,19 @@ class TWriteRun {
 public:
     TWriteRun(TRemoteCalendar& calendar, TConsole& console, TWriteMode mode);
 
-    // False when an operator's change was refused (the others are still done). A failed call
-    // (the server lost) ends the run with ERemoteError, after the summary of what was done.
-    bool Run(const QStringList& operators, const TDayOffList& wanted);
+    // False when an operator's change was refused (the others are still done), or when a failed
+    // call (the server lost) ended the run: then, after the summary of what was done, stderr
+    // names the operators done, the one whose save got no answer (in doubt) and those not begun.
+    // The notes end the summary ("eventos cancelados ignorados: 2").
+    bool Run(const QStringList& operators, const TDayOffList& wanted,
+             const QStringList& notes = {});
 
 private:
     void RunOne(const QString& code, const TDayOffList& wanted);
+    void ReportInterruption(const QString& reason, const QStringList& operators, qsizetype done);
     void Report(const TOperatorPlan& plan);
     void WarnOutsideScreen(const TDayOffList& days);
-    void Summarise();
+    void Summarise(const QStringList& notes);
 
     TRemoteCalendar& calendar_;
     TConsole& console_;
@@ -35,4 +39,6 @@ private:
     int daysIncluded_ = 0;
     int daysKept_ = 0;
     int operatorsFailed_ = 0;
+    // The operator whose save is under way; empty between saves.
+    QString sending_;
 };

@@ -2,10 +2,11 @@
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
 # The administrator's commands use the databases' C libraries and libsystemd; the packaging
 # tests need systemd-analyze, dpkg-shlibdeps (and file, which cpack uses) and lintian.
-# The formatting check uses clang-format 14.
+# The formatting check uses clang-format 14. python3-icalendar is an iCalendar parser of its own
+# that a test of kov_ferioper runs (with Debian's /usr/bin/python3) on the tool's export, and the
+# server's tests on its calendar feed.
 # The server's HTTP port parses requests with libhttp-parser; its tests read the metrics page with
-# prometheus_client's own parser and the calendar feed with the icalendar package, both with
-# Debian's /usr/bin/python3.
+# prometheus_client's own parser, with Debian's /usr/bin/python3 too.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
 # and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
 # scripts/screenshots.sh only.
@@ -18,10 +19,9 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libgtest-dev libgmock-dev libbenchmark-dev libical-dev
           clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
-          libsqlite3-dev libpq-dev libsystemd-dev libhttp-parser-dev
-          python3 python3-prometheus-client python3-icalendar
+          libsqlite3-dev libpq-dev libsystemd-dev libhttp-parser-dev python3-prometheus-client
           postgresql-15 postgresql-client-15
-          systemd dpkg-dev file lintian openssl
+          systemd dpkg-dev file lintian openssl python3 python3-icalendar
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n
           xvfb twm xdotool imagemagick)
 missing=()

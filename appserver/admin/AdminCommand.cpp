@@ -86,6 +86,8 @@ int AdminCommand::run(const DatabaseUri& database, const PrepareDatabase& prepar
             if (database.backend() != Backend::Sqlite || to->backend() != Backend::Postgres)
                 return refuse(QStringLiteral(
                     "--copy-to copia do banco SQLite (--database) para um banco PostgreSQL."));
+            if (std::optional<QString> unreachable = CopyToPostgres::checkTarget(target))
+                return report(unreachable, QString());
             if (std::optional<QString> failed = prepare(*to)) return report(failed, QString());
             QStringList copied;
             const std::optional<QString> failed =

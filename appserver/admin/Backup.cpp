@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/Log.h"
+
 namespace kov::appserver {
 
 namespace {
@@ -17,19 +19,53 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr int kBusyRetries = 50;
 constexpr int kRetryPauseMs = 100;
 
+// SQLite's own words go to the log; the administrator reads ours.
+QString copyFailure(int code, const char* engineText, const QString& file) {
+    qCWarning(lcAppServer).noquote()
+        << "backup into" << file << "failed, SQLite code" << QByteArray::number(code) + ':'
+        << QString::fromUtf8(engineText);
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return QStringLiteral(
+                       "Disco cheio ao gravar a cópia em %1: libere espaço ou indique outra "
+                       "pasta. Nenhum arquivo da cópia ficou lá.")
+                .arg(file);
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+            return QStringLiteral(
+                       "Não foi possível criar a cópia em %1: sem permissão de escrita na pasta.")
+                .arg(file);
+        case SQLITE_IOERR:
+            return QStringLiteral(
+                       "Erro de disco ao gravar a cópia em %1. Nenhum arquivo da cópia ficou lá.")
+                .arg(file);
+    }
+    return QStringLiteral(
+               "A cópia em %1 falhou (código %2 do SQLite). Nenhum arquivo da cópia "
+               "ficou lá.")
+        .arg(file)
+        .arg(code);
+}
+
+// The partial copy and whatever journal SQLite kept beside it.
+void removePartial(const QString& partial) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(partial + QLatin1String(suffix));
+}
+
 struct Closer {
     void operator()(sqlite3* connection) const { sqlite3_close(connection); }
 };
 using Connection = std::unique_ptr<sqlite3, Closer>;
 
+// `file` is what a failure names: the copy the administrator asked for, or the database.
 std::optional<QString> openConnection(const QString& path, int flags, Connection* connection,
-                                      const QString& role) {
+                                      const QString& file) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     connection->reset(raw);
-    if (rc != SQLITE_OK)
-        return QStringLiteral("Não foi possível abrir %1 (%2): %3")
-            .arg(role, path, QString::fromUtf8(sqlite3_errstr(rc)));
+    if (rc != SQLITE_OK) return copyFailure(rc, sqlite3_errstr(rc), file);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     return std::nullopt;
 }
@@ -60,19 +96,17 @@ bool integrityOk(sqlite3* database) {
     return ok;
 }
 
-std::optional<QString> copyTo(const QString& databasePath, const QString& partial) {
+std::optional<QString> copyTo(const QString& databasePath, const QString& partial,
+                              const QString& file) {
     Connection source;
     Connection target;
-    if (auto failed = openConnection(databasePath, SQLITE_OPEN_READWRITE, &source,
-                                     QStringLiteral("o banco de dados")))
+    if (auto failed = openConnection(databasePath, SQLITE_OPEN_READWRITE, &source, databasePath))
         return failed;
-    if (auto failed = openConnection(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &target,
-                                     QStringLiteral("a cópia")))
+    if (auto failed =
+            openConnection(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &target, file))
         return failed;
     const int rc = copyInOneStep(source.get(), target.get());
-    if (rc != SQLITE_OK)
-        return QStringLiteral("A cópia de %1 falhou: %2")
-            .arg(databasePath, QString::fromUtf8(sqlite3_errstr(rc)));
+    if (rc != SQLITE_OK) return copyFailure(rc, sqlite3_errstr(rc), file);
     if (!integrityOk(target.get()))
         return QStringLiteral("A cópia em %1 não passou em PRAGMA integrity_check.").arg(partial);
     return std::nullopt;
@@ -87,16 +121,20 @@ std::optional<QString> Backup::write(const QString& databasePath, const QString&
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
         return QStringLiteral("A cópia deve ir para um arquivo diferente do banco de dados %1.")
             .arg(databasePath);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("A pasta %1 não existe: crie-a ou indique outra para a cópia.")
+            .arg(folder);
     const QString partial = file + QStringLiteral(".parcial");
-    QFile::remove(partial);
-    std::optional<QString> failed = copyTo(databasePath, partial);
+    removePartial(partial);
+    std::optional<QString> failed = copyTo(databasePath, partial, file);
     if (!failed && !QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner))
         failed = QStringLiteral("Não foi possível restringir as permissões de %1.").arg(partial);
     // rename(2) replaces FILE in one step; QFile::rename would refuse an existing FILE.
     if (!failed && std::rename(QFile::encodeName(partial).constData(),
                                QFile::encodeName(file).constData()) != 0)
         failed = QStringLiteral("Não foi possível gravar %1.").arg(file);
-    if (failed) QFile::remove(partial);
+    if (failed) removePartial(partial);
     return failed;
 }
 

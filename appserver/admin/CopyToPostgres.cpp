@@ -52,6 +52,12 @@ public:
             }
             *copied << QStringLiteral("%1: %2 linhas").arg(table).arg(rows);
         }
+        for (const QString& table : tables) {
+            if (auto failed = advanceSequences(table)) {
+                pg("ROLLBACK");
+                return QStringLiteral("Tabela %1: %2").arg(table, *failed);
+            }
+        }
         if (auto failed = pg("COMMIT")) return failed;
         return sqlite("COMMIT");
     }
@@ -175,11 +181,100 @@ private:
             .arg(targetRows);
     }
 
+    // A copied SEQ leaves the sequence of its column where the target's set-up left it: the next
+    // row a server writes would take a value the copy holds already. Each sequence that a column
+    // of the table owns is set past the column's maximum, in the copy's transaction (a rollback
+    // leaves a sequence where it was set, which only skips values).
+    std::optional<QString> advanceSequences(const QString& table) {
+        QStringList columns;
+        if (auto failed = columnsOf(table, &columns)) return failed;
+        for (const QString& column : columns) {
+            std::optional<QByteArray> sequence;
+            if (auto failed = sequenceOf(table, column, &sequence)) return failed;
+            if (!sequence) continue;
+            const QString sql =
+                QStringLiteral(
+                    "SELECT setval($1::regclass, COALESCE(MAX(%1), 0) + 1, false) FROM %2")
+                    .arg(pgName(column), pgName(table));
+            const char* values[] = {sequence->constData()};
+            const Result result(PQexecParams(m_target, sql.toUtf8().constData(), 1, nullptr, values,
+                                             nullptr, nullptr, 0));
+            if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+                return pgFailure(result.get(), m_target);
+        }
+        return std::nullopt;
+    }
+
+    // The sequence a serial or identity column owns; none for any other column.
+    std::optional<QString> sequenceOf(const QString& table, const QString& column,
+                                      std::optional<QByteArray>* sequence) {
+        const QByteArray tableName = pgName(table).toUtf8();
+        const QByteArray columnName = column.toLower().toUtf8();
+        const char* values[] = {tableName.constData(), columnName.constData()};
+        const Result result(PQexecParams(m_target, "SELECT pg_get_serial_sequence($1, $2)", 2,
+                                         nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+            return pgFailure(result.get(), m_target);
+        if (!PQgetisnull(result.get(), 0, 0))
+            *sequence = QByteArray(PQgetvalue(result.get(), 0, 0));
+        return std::nullopt;
+    }
+
     sqlite3* m_source;
     PGconn* m_target;
 };
 
+// The same server and credentials as `uri`, on its maintenance database "postgres".
+PgConnection maintenanceConnection(const QString& uri) {
+    PQconninfoOption* parsed = PQconninfoParse(uri.toUtf8().constData(), nullptr);
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (PQconninfoOption* option = parsed; option && option->keyword; ++option) {
+        if (!option->val || qstrcmp(option->keyword, "dbname") == 0) continue;
+        keys.push_back(option->keyword);
+        values.push_back(option->val);
+    }
+    keys.push_back("dbname");
+    values.push_back("postgres");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PgConnection connection(PQconnectdbParams(keys.data(), values.data(), 0));
+    PQconninfoFree(parsed);
+    return connection;
+}
+
+// Whether the server behind `uri` is reachable and has no database of that name; false when
+// that cannot be told (the maintenance database refused us too).
+bool databaseIsMissing(const QString& uri, const QByteArray& name) {
+    const PgConnection maintenance = maintenanceConnection(uri);
+    if (PQstatus(maintenance.get()) != CONNECTION_OK) return false;
+    const char* values[] = {name.constData()};
+    const Result result(PQexecParams(maintenance.get(),
+                                     "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr,
+                                     values, nullptr, nullptr, 0));
+    return PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 0;
+}
+
+// Connects to the target; why not, in Portuguese, when that fails.
+std::optional<QString> connectTarget(const QString& postgresUri, PgConnection* target) {
+    target->reset(PQconnectdb(postgresUri.toUtf8().constData()));
+    if (PQstatus(target->get()) == CONNECTION_OK) return std::nullopt;
+    const QByteArray name(PQdb(target->get()) ? PQdb(target->get()) : "");
+    if (!name.isEmpty() && databaseIsMissing(postgresUri, name))
+        return QStringLiteral(
+                   "O banco de dados %1 não existe no servidor PostgreSQL: crie-o (createdb %1, "
+                   "com o dono que o servidor de aplicação usa) e repita a cópia.")
+            .arg(QString::fromUtf8(name));
+    return QStringLiteral("Não foi possível conectar ao PostgreSQL: %1")
+        .arg(pgFailure(nullptr, target->get()));
+}
+
 }  // namespace
+
+std::optional<QString> CopyToPostgres::checkTarget(const QString& postgresUri) {
+    PgConnection target;
+    return connectTarget(postgresUri, &target);
+}
 
 std::optional<QString> CopyToPostgres::run(const QString& sqlitePath, const QString& postgresUri,
                                            QStringList* copied) {
@@ -193,10 +288,8 @@ std::optional<QString> CopyToPostgres::run(const QString& sqlitePath, const QStr
         return QStringLiteral("Não foi possível abrir %1: %2")
             .arg(sqlitePath, QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(raw, 10000);
-    const PgConnection target(PQconnectdb(postgresUri.toUtf8().constData()));
-    if (PQstatus(target.get()) != CONNECTION_OK)
-        return QStringLiteral("Não foi possível conectar ao PostgreSQL: %1")
-            .arg(pgFailure(nullptr, target.get()));
+    PgConnection target;
+    if (std::optional<QString> failed = connectTarget(postgresUri, &target)) return failed;
     return Copier(source.get(), target.get()).copyAll(copied);
 }
 

@@ -15,6 +15,9 @@ public:
     // own set-up filled, like a schema version, copies cleanly); then each table's count in the
     // target must equal the source's, or nothing is written. `copied` gets "TABELA: N linhas" per
     // table. A Portuguese reason on failure; texts from the databases never quote a row.
+    // Connects to the target and says, in Portuguese, why that fails: a database of that name
+    // missing on a server that answers is named as such.
+    static std::optional<QString> checkTarget(const QString& postgresUri);
     static std::optional<QString> run(const QString& sqlitePath, const QString& postgresUri,
                                       QStringList* copied);
 };

@@ -212,7 +212,8 @@ CallOutcome Dispatcher::invoke(const wire::RpcRequest& request) {
 }
 
 // Open(name), Open(name, token) or Open(name, token, operator); the token may be empty when the
-// server asks for none, and the operator empty when the client knows none.
+// server asks for none, and the operator empty when the client knows none. Every parameter is
+// checked before the session changes, so a refused Open leaves it as it was.
 CallOutcome Dispatcher::open(const QJsonArray& params) {
     const bool shapeOk = params.size() >= 1 && params.size() <= 3 &&
                          std::all_of(params.cbegin(), params.cend(),
@@ -222,23 +223,27 @@ CallOutcome Dispatcher::open(const QJsonArray& params) {
                         QStringLiteral("Open espera o nome do módulo e, opcionalmente, o token de "
                                        "acesso e o código do operador da sessão (textos)."));
     }
+    std::optional<QString> tokenOperator;
     if (params.size() >= 2 && tokenRequired()) {
-        if (!acceptToken(params.at(1).toString())) return deny(Refusal::TokenWrong);
+        tokenOperator = m_context.token->operatorOf(params.at(1).toString());
+        if (!tokenOperator) return deny(Refusal::TokenWrong);
     }
-    if (tokenRequired() && !m_authenticated) return deny(Refusal::TokenMissing);
+    if (tokenRequired() && !m_authenticated && !tokenOperator) return deny(Refusal::TokenMissing);
     const QString operatorCode = params.size() == 3 ? params.at(2).toString() : QString();
     if (!operatorCode.isEmpty()) {
         if (std::optional<QString> reason = InputRules::checkOperatorCode(operatorCode))
             return RpcError(
                 ErrorCode::InvalidParams,
                 QStringLiteral("Parâmetro 3 (operador da sessão) de Open: %1").arg(*reason));
-        if (!m_identity.provenByToken) m_identity.operatorCode = operatorCode;
     }
     const QString name = params.at(0).toString();
     if (!m_context.modules.contains(name)) {
         return RpcError(ErrorCode::UnknownModule,
                         QStringLiteral("Módulo desconhecido: %1.").arg(name));
     }
+    if (tokenOperator) acceptToken(*tokenOperator);
+    if (!operatorCode.isEmpty() && !m_identity.provenByToken)
+        m_identity.operatorCode = operatorCode;
     m_openModule = name;
     return QJsonObject{{"module", name}, {"features", serverFeatures()}};
 }
@@ -249,18 +254,20 @@ CallOutcome Dispatcher::authenticate(const QJsonArray& params) {
         return RpcError(ErrorCode::InvalidParams,
                         QStringLiteral("Authenticate espera o token de acesso (texto)."));
     }
-    if (tokenRequired() && !acceptToken(params.at(0).toString())) return deny(Refusal::TokenWrong);
+    if (tokenRequired()) {
+        const std::optional<QString> tokenOperator =
+            m_context.token->operatorOf(params.at(0).toString());
+        if (!tokenOperator) return deny(Refusal::TokenWrong);
+        acceptToken(*tokenOperator);
+    }
     m_authenticated = true;
     return QJsonObject{{"authenticated", true}};
 }
 
-bool Dispatcher::acceptToken(const QString& token) {
-    const std::optional<QString> tiedTo = m_context.token->operatorOf(token);
-    if (!tiedTo) return false;
+void Dispatcher::acceptToken(const QString& tiedTo) {
     m_authenticated = true;
-    if (!tiedTo->isEmpty())
-        m_identity = SessionIdentity{.operatorCode = *tiedTo, .provenByToken = true};
-    return true;
+    if (!tiedTo.isEmpty())
+        m_identity = SessionIdentity{.operatorCode = tiedTo, .provenByToken = true};
 }
 
 CallOutcome Dispatcher::callModule(const QString& moduleName, const QString& method,

@@ -70,8 +70,8 @@ private:
     CallOutcome callModule(const QString& moduleName, const QString& method,
                            const QJsonArray& params);
     bool tokenRequired() const;
-    // Checks a token the client showed; false when it is wrong.
-    bool acceptToken(const QString& token);
+    // The session has shown a right token, tied to that operator (empty for none).
+    void acceptToken(const QString& tiedTo);
     wire::RpcError deny(Refusal why);
     RemoteDataModule* module(const QString& name);
 

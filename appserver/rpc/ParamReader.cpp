@@ -1,6 +1,8 @@
 // Messages read "Parâmetro 2 (dia) de GetPesqOper: esperado ...".
 #include "rpc/ParamReader.h"
 
+#include <algorithm>
+
 namespace kov::appserver {
 
 using wire::DateParam;
@@ -8,6 +10,12 @@ using wire::DateParam;
 namespace {
 
 constexpr qsizetype kMaxKeyCharacters = 64;
+
+// C0, DEL and C1: text that not every database keeps as sent (PostgreSQL's ends at a NUL).
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 
 }  // namespace
 
@@ -58,6 +66,11 @@ std::optional<QString> ParamReader::idempotencyKey() {
     if (!value.isString() || characters < 1 || characters > kMaxKeyCharacters) {
         reject(m_arity, QStringLiteral("chave de idempotência"),
                QStringLiteral("um texto de 1 a %1 caracteres").arg(kMaxKeyCharacters));
+        return std::nullopt;
+    }
+    if (hasControlCharacter(value.toString())) {
+        reject(m_arity, QStringLiteral("chave de idempotência"),
+               QStringLiteral("um texto sem caracteres de controle"));
         return std::nullopt;
     }
     return value.toString();

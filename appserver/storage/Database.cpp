@@ -1,5 +1,5 @@
-// Failures reach the client as "Erro no banco de dados: <the database's own first line>",
-// "Banco de dados indisponível: ..." or the SQLite lock-wait text.
+// Failures reach the client as a Portuguese text of ours (DatabaseErrorText), "Banco de dados
+// indisponível: ..." or the SQLite lock-wait text; the database's own words go to the log.
 #include "storage/Database.h"
 
 #include <QFile>
@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "base/TestHooks.h"
 #include "metrics/ServerMetrics.h"
+#include "storage/DatabaseErrorText.h"
 #include "storage/PortableStatements.h"
 #include "storage/SqliteWriteGroup.h"
 #include "storage/postgres/PostgresConnection.h"
@@ -73,8 +74,8 @@ std::optional<StoreFailure> Database::connected() {
     if (m_connected) qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     m_connected = false;
     if (std::optional<SqlError> failed = m_connection->connect()) {
-        qCWarning(lcAppServer).noquote()
-            << m_label << "cannot connect to the database, code" << failed->nativeCode;
+        qCWarning(lcAppServer).noquote() << m_label << "cannot connect to the database, code"
+                                         << failed->nativeCode + ':' << failed->text;
         return StoreFailure{failed->kind == SqlError::Kind::Lost ? unavailableMessage()
                                                                  : failure(*failed).message};
     }
@@ -188,7 +189,7 @@ StoreFailure Database::failure(const SqlError& error) {
         qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     } else {
         qCWarning(lcAppServer).noquote()
-            << m_label << "database error, native code" << error.nativeCode;
+            << m_label << "database error, native code" << error.nativeCode + ':' << error.text;
     }
     switch (error.kind) {
         case SqlError::Kind::Lost:
@@ -204,11 +205,7 @@ StoreFailure Database::failure(const SqlError& error) {
         case SqlError::Kind::Failed:
             break;
     }
-    static const QRegularExpression severity(QStringLiteral("^(ERROR|ERRO|FATAL):\\s*"));
-    const QString detail = error.text.section(u'\n', 0, 0).trimmed().remove(severity);
-    const QString what = QStringLiteral("Erro no banco de dados");
-    return StoreFailure{detail.isEmpty() ? what + u'.'
-                                         : QStringLiteral("%1: %2").arg(what, detail)};
+    return StoreFailure{DatabaseErrorText::forUser(m_backend, error)};
 }
 
 }  // namespace kov::appserver

@@ -44,8 +44,9 @@ public:
     const QString& label() const { return m_label; }
 
     // Runs one statement with its values bound as parameters; rows go to `visit`, the count of
-    // rows written to `changes`. A failure is logged (native code only: a database's text can
-    // quote values) and returned with a Portuguese message.
+    // rows written to `changes`. A failure is logged with the database's native code and its
+    // own first line (PostgreSQL's DETAIL, which can quote a row, is never read) and returned
+    // with a Portuguese message of ours.
     std::optional<StoreFailure> run(const SqlStatement& statement,
                                     std::initializer_list<SqlValue> values,
                                     const RowVisitor& visit = nullptr, qint64* changes = nullptr) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -13,10 +14,12 @@ enum class Backend { Sqlite, Postgres };
 
 class DatabaseUri {
 public:
-    // "sqlite:PATH" (a relative path is taken from the working directory) or
-    // "postgresql://[user[:password]@][host][:port]/dbname[?keyword=value&...]" ("postgres://"
-    // too); the query's keywords are handed to libpq as connection options (sslmode, options, host
-    // for a socket folder, ...). Null, with a Portuguese reason in `error`, for anything else.
+    // "sqlite:PATH" (a relative path is taken from the working directory) or libpq's URI,
+    // "postgresql://[user[:password]@][host][:port][,host[:port]...]/dbname[?keyword=value&...]"
+    // ("postgres://" too); the query's keywords are libpq's connection options (sslmode,
+    // options, target_session_attrs, host for a socket folder, ...). With several hosts libpq
+    // tries them in turn at each connect, and target_session_attrs=read-write takes the one
+    // that is the primary. Null, with a Portuguese reason in `error`, for anything else.
     static std::optional<DatabaseUri> parse(const QString& text, QString* error);
     // sqlite:<data folder>/kov13000.sqlite, the data folder being $XDG_DATA_HOME/kov13000 or
     // ~/.local/share/kov13000.
@@ -41,11 +44,11 @@ private:
 
     Backend m_backend = Backend::Sqlite;
     QString m_database;  // file path for SQLite, database name for PostgreSQL
-    QString m_host;
-    int m_port = -1;
+    QStringList m_hosts;
+    QStringList m_ports;  // one for every host, or one for all
     QString m_user;
     QString m_password;
-    QList<std::pair<QString, QString>> m_options;
+    QList<std::pair<QByteArray, QString>> m_options;
     int m_lockWaitMilliseconds = 10000;
 };
 

@@ -83,6 +83,12 @@ inline constexpr char kInsertOperator[] =
 // Fail when the table is missing, read nothing otherwise.
 inline constexpr char kProbeFeriOper[] = "SELECT CDOPERADOR FROM FERIOPER WHERE 1 = 0";
 inline constexpr char kProbeOperador[] = "SELECT CDOPERADOR FROM OPERADOR WHERE 1 = 0";
+// More rows than the demonstration has (100): a reading of that many tells whether any row is
+// not the demonstration's.
+inline constexpr char kSomeOperators[] =
+    "SELECT CDOPERADOR, NMOPERADOR, IDOPERATIVO FROM OPERADOR LIMIT 100";
+inline constexpr char kSomeDays[] =
+    "SELECT CDOPERADOR, CAST(DTFERIOPER AS text), DSFERIOPER FROM FERIOPER LIMIT 100";
 
 // The schema's version and its migrations (Migrations).
 inline constexpr char kCreateSchemaVersion[] =

@@ -1,6 +1,9 @@
 // The table definitions live in schema/*.sql, compiled in as resources.
 #include "storage/Schema.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
 #include "storage/PortableStatements.h"
@@ -80,8 +83,42 @@ const SqlStatement kInsertDay = SqlStatement::portable(portable::kInsertDay);
 const SqlStatement kProbes[] = {SqlStatement::portable(portable::kProbeFeriOper),
                                 SqlStatement::portable(portable::kProbeOperador)};
 
+const SqlStatement kSomeOperators = SqlStatement::portable(portable::kSomeOperators);
+const SqlStatement kSomeDays = SqlStatement::portable(portable::kSomeDays);
+// The LIMIT of the two readings above.
+constexpr int kDemoRowsBound = 100;
+
 SqlValue nullableText(const char* text) {
     return text ? SqlValue::text(std::string_view(text)) : SqlValue::null();
+}
+
+bool sameText(std::optional<std::string_view> stored, const char* demo) {
+    return stored ? demo && *stored == demo : !demo;
+}
+
+QList<DemoDay> demoDays() {
+    QList<DemoDay> days;
+    for (int year : kHolidayYears) {
+        for (const DemoHoliday& holiday : kHolidays)
+            days.append({kHolidayOperator, year, holiday.month, holiday.day, holiday.description});
+    }
+    for (const DemoDay& day : kPersonalDays) days.append(day);
+    return days;
+}
+
+bool isDemoOperator(const SqlRow& row) {
+    return std::any_of(std::begin(kOperators), std::end(kOperators), [&](const DemoOperator& o) {
+        return sameText(row.nullableText(0), o.code) && sameText(row.nullableText(1), o.name) &&
+               sameText(row.nullableText(2), o.active);
+    });
+}
+
+bool isDemoDay(const SqlRow& row, const QList<DemoDay>& days) {
+    return std::any_of(days.cbegin(), days.cend(), [&](const DemoDay& d) {
+        const DayText day = DayNumber::isoText(QDate(d.year, d.month, d.day));
+        return sameText(row.nullableText(0), d.code) && row.text(1) == day.view() &&
+               sameText(row.nullableText(2), d.description);
+    });
 }
 
 }  // namespace
@@ -95,7 +132,8 @@ std::optional<StoreFailure> Schema::create(Database& database) {
 
 std::optional<StoreFailure> Schema::loadDemoData(Database& database) {
     if (std::optional<StoreFailure> failed = database.begin()) return failed;
-    std::optional<StoreFailure> failed = insertDemoOperators(database);
+    std::optional<StoreFailure> failed = refuseRowsOfItsOwn(database);
+    if (!failed) failed = insertDemoOperators(database);
     if (!failed) failed = insertDemoDays(database);
     if (!failed) failed = database.commit();
     if (failed) database.rollback();
@@ -113,14 +151,30 @@ std::optional<StoreFailure> Schema::insertDemoOperators(Database& database) {
     return std::nullopt;
 }
 
-std::optional<StoreFailure> Schema::insertDemoDays(Database& database) {
-    QList<DemoDay> days;
-    for (int year : kHolidayYears) {
-        for (const DemoHoliday& holiday : kHolidays)
-            days.append({kHolidayOperator, year, holiday.month, holiday.day, holiday.description});
+// A settings file can name a production database for every server started without its own
+// (the installed /etc/kov13000/kov_appserver.conf does): the demo goes only where every row is
+// one of its own, which an empty database, or one the demo filled before, satisfies.
+std::optional<StoreFailure> Schema::refuseRowsOfItsOwn(Database& database) {
+    static_assert(std::size(kOperators) < kDemoRowsBound &&
+                  std::size(kHolidayYears) * std::size(kHolidays) + std::size(kPersonalDays) <
+                      kDemoRowsBound);
+    bool ownRows = false;
+    std::optional<StoreFailure> failed = database.run(
+        kSomeOperators, {}, [&](const SqlRow& row) { ownRows = ownRows || !isDemoOperator(row); });
+    const QList<DemoDay> days = demoDays();
+    if (!failed && !ownRows) {
+        failed = database.run(
+            kSomeDays, {}, [&](const SqlRow& row) { ownRows = ownRows || !isDemoDay(row, days); });
     }
-    for (const DemoDay& day : kPersonalDays) days.append(day);
-    for (const DemoDay& entry : days) {
+    if (failed || !ownRows) return failed;
+    return StoreFailure{QStringLiteral(
+        "--demo-data recusado: o banco de dados já tem operadores ou dias que não são os de "
+        "demonstração, e os dados de demonstração só são gravados num banco sem dados "
+        "próprios. Inicie o servidor sem --demo-data, ou indique um banco novo com --database.")};
+}
+
+std::optional<StoreFailure> Schema::insertDemoDays(Database& database) {
+    for (const DemoDay& entry : demoDays()) {
         const DayText day = DayNumber::isoText(QDate(entry.year, entry.month, entry.day));
         if (std::optional<StoreFailure> failed =
                 database.run(kInsertDay, {nullableText(entry.code), SqlValue::text(day.view()),

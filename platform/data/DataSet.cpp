@@ -90,7 +90,10 @@ void TDataSet::Post() {
     CheckActive();
     if (!Editing())
         Fail(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
+    const TDataSetState posting = state_;
     Fire(BeforePost, this);
+    // A handler that cancelled (or closed, or started another edit) took the post over.
+    if (state_ != posting) return;
     if (state_ == TDataSetState::dsInsert) {
         rows_.insert(rows_.begin() + insertAt_, NewRow(buffer_));
         cur_ = insertAt_;
@@ -125,16 +128,16 @@ void TDataSet::Delete() {
         return;
     }
     if (rows_.empty()) Fail(QStringLiteral("Não há registro para excluir."));
-    if (state_ == TDataSetState::dsEdit) {
-        buffer_.clear();
-        modified_ = false;
-        SetState(TDataSetState::dsBrowse);
-    }
+    // The edit is dropped and the row removed before any handler hears of either, so that a
+    // state-change handler finds the row gone, not a cursor about to be used.
+    buffer_.clear();
+    modified_ = false;
     const TRow removed = rows_[cur_];
     rows_.erase(rows_.begin() + cur_);
     cur_ = std::min(cur_, RecordCount() - 1);
     eof_ = bof_ = rows_.empty();
     RowDeleted(removed);
+    SetState(TDataSetState::dsBrowse);
     CheckInvariants();
     Announce(TDataEvent::DataSetChange);
     Fire(AfterDelete, this);
@@ -142,10 +145,10 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::SetState(TDataSetState state) {
-    if (state == state_) return;
+    const bool changed = state != state_;
     state_ = state;
     CheckInvariants();
-    Announce(TDataEvent::StateChange);
+    if (changed) Announce(TDataEvent::StateChange);
 }
 
 void TDataSet::CheckActive() const {
@@ -162,8 +165,16 @@ void TDataSet::Fail(const QString& message) const {
     throw EDatabaseError(Name().isEmpty() ? message : Name() + QStringLiteral(": ") + message);
 }
 
+// The post's own events (AfterPost saves) may close the dataset or start another edit; the
+// operation that asked for the post cannot go on then: it would move a cursor under an edit
+// buffer, or build a row in a closed dataset.
 void TDataSet::PostIfEditing() {
-    if (Editing()) Post();
+    if (!Editing()) return;
+    Post();
+    CheckActive();
+    if (Editing())
+        Fail(QStringLiteral(
+            "Não é possível continuar: o registro voltou a ser editado enquanto era gravado."));
 }
 
 // Debug builds check after every transition what each state promises (see the header).
@@ -211,10 +222,10 @@ bool TDataSet::IsEmpty() const {
 }
 
 void TDataSet::MoveTo(int index) {
-    const bool moved = index != cur_;
+    if (index == cur_) return;
     cur_ = index;
     CheckInvariants();
-    if (moved) Announce(TDataEvent::DataSetChange);
+    Announce(TDataEvent::DataSetChange);
     Fire(AfterScroll, this);
 }
 

@@ -56,10 +56,17 @@ class TDataSource;
 //
 // EVENTS AND FAILURES
 //
-//   BeforePost runs before anything is stored; an exception there leaves the state as it was.
+//   BeforePost runs before anything is stored; an exception there leaves the state as it was,
+//   and a handler that leaves another state (Cancel, Close) abandons the post: nothing is stored
+//   and AfterPost does not run.
 //   AfterPost and AfterDelete run once the change is stored and announced and the dataset is in
 //   browse state; an exception from them passes through Post or Delete to the caller, the
-//   change staying stored. A Post made by a cursor move that throws stops the move.
+//   change staying stored. A Post made by a cursor move or an Insert that throws stops the move;
+//   so does one whose events leave the dataset closed ("... está fechado.") or editing again
+//   (EDatabaseError): the cursor never moves under an edit buffer.
+//   Delete removes the row before it announces anything, the edit it drops included.
+//   AfterScroll runs after Open, after Delete, and after a move that put the cursor on another
+//   row; a move that finds the cursor where it goes runs nothing.
 //
 // ANNOUNCEMENTS
 //

@@ -292,9 +292,29 @@ bool TNetConnection::WaitForSocket(int milliseconds) {
     return !timedOut;
 }
 
-// One call: at most one connect made here and at most one repeat, all within the call's limit.
+// A call made from the local loop of another call's wait (a timer, a posted event) is refused:
+// it would read that call's answer as its own, or make the connection again under it.
 QJsonValue TNetConnection::Call(const QString& method, const QJsonArray& params,
                                 TCallEffect effect) {
+    if (!runningCall_.isEmpty())
+        throw ERemoteError(QStringLiteral("Não é possível chamar %1 no servidor de aplicação "
+                                          "enquanto a chamada %2 espera a resposta dele na "
+                                          "mesma conexão.")
+                               .arg(method, runningCall_));
+    runningCall_ = method;
+    try {
+        const QJsonValue result = RunCall(method, params, effect);
+        runningCall_.clear();
+        return result;
+    } catch (...) {
+        runningCall_.clear();
+        throw;
+    }
+}
+
+// One call: at most one connect made here and at most one repeat, all within the call's limit.
+QJsonValue TNetConnection::RunCall(const QString& method, const QJsonArray& params,
+                                   TCallEffect effect) {
     const QDeadlineTimer deadline(Settings().callTimeoutMs);
     if (!Settings().reconnect) {
         if (!Connected()) {

@@ -1,6 +1,7 @@
 // The socket connection to the application server. Connecting opens the remote data module named
 // by ServerName; AppServer() then calls its methods by name. Calls are synchronous: the caller
-// waits, while a local event loop keeps the view painting and takes no user input.
+// waits, while a local event loop keeps the view painting and takes no user input; a call made on
+// the same connection from that loop (a timer) is refused with an error, never sent.
 //
 // Host may name several servers ("a:8731,b:8731", see ServerList.h); a connect tries them in
 // turn from a random one. Unless reconnecting is off, a call that finds its connection lost or
@@ -82,6 +83,7 @@ public:
 private:
     friend class TAppServer;
     QJsonValue Call(const QString& method, const QJsonArray& params, TCallEffect effect);
+    QJsonValue RunCall(const QString& method, const QJsonArray& params, TCallEffect effect);
     // Sends the request and waits for its answer; raises ELostAnswer when the connection goes
     // before the answer is in, ERemoteError for any other failure.
     QJsonValue Exchange(const QString& method, const QJsonArray& params,
@@ -122,5 +124,7 @@ private:
     bool idempotent_ = false;
     QString connectError_;
     qint64 nextId_ = 1;
+    // The method of the call waiting for its answer; empty between calls.
+    QString runningCall_;
     std::unique_ptr<kov::wire::FrameSplitter> frames_;
 };

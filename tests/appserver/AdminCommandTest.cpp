@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 #include <atomic>
 #include <numeric>
 #include <thread>
@@ -226,6 +227,50 @@ TEST_F(CopyToPostgresTest, CountsThatDoNotAgreeWriteNothing) {
     EXPECT_TRUE(run.err.contains("Tabela FERIOPER:") && run.err.contains("nada foi gravado"))
         << run.err.toStdString();
     EXPECT_EQ(m_target->rows(), copied);
+}
+
+// The copied history rows and keys carry their SEQ values: a server on the copy then writes new
+// ones past them, with and without a key, and on more than one connection.
+TEST_F(CopyToPostgresTest, AServerOnTheCopyKeepsSavingHistoryAndKeys) {
+    RpcClient source(port());
+    for (int day = 1; day <= 3; ++day) {
+        const QJsonObject saved =
+            source.call(qualified("SetFeriOper"),
+                        {changeLog({insertChange(kOperator1, ole(2031, 3, day), "Copiado")}),
+                         QStringLiteral("chave-%1").arg(day)});
+        ASSERT_EQ(saved.value("status"), QJsonObject({{"ok", true}}));
+    }
+    const ServerRun run = runAdmin({"--database", database().uri(), "--copy-to", m_target->uri()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const int history = m_target->value("SELECT COUNT(*) FROM HISTFERIOPER").toInt();
+    ASSERT_GE(history, 3);
+    ASSERT_EQ(m_target->value("SELECT COUNT(*) FROM IDEMPOTENCY_KEYS").toInt(), 3);
+
+    TServerProcess onCopy({"--database", m_target->uri(), "--threads", "2"});
+    ASSERT_TRUE(onCopy.Listening()) << onCopy.Log().toStdString();
+    for (int day = 1; day <= 4; ++day) {
+        RpcClient client(onCopy.Port());
+        QJsonArray params{changeLog({insertChange(kOperator2, ole(2031, 4, day), "Depois")})};
+        if (day % 2 == 0) params.append(QStringLiteral("nova-chave-%1").arg(day));
+        const QJsonObject saved = client.call(qualified("SetFeriOper"), params);
+        EXPECT_EQ(saved.value("status"), QJsonObject({{"ok", true}}))
+            << "day " << day << ": " << QJsonDocument(saved).toJson().toStdString();
+    }
+    EXPECT_EQ(m_target->value("SELECT COUNT(*) FROM HISTFERIOPER").toInt(), history + 4);
+    EXPECT_EQ(m_target->value("SELECT COUNT(*) FROM IDEMPOTENCY_KEYS").toInt(), 5);
+}
+
+TEST_F(CopyToPostgresTest, ADatabaseThatDoesNotExistIsNamed) {
+    QUrl target(qEnvironmentVariable("KOV_TEST_PG_URI"));
+    target.setPath(QStringLiteral("/kov13000_nao_existe"));
+    const ServerRun run =
+        runAdmin({"--database", database().uri(), "--copy-to", target.toString()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.err.contains("O banco de dados kov13000_nao_existe não existe no servidor "
+                         "PostgreSQL"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Tente novamente")) << run.err.toStdString();
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
+#include <memory>
+#include <vector>
 
+#include "OwnCluster.h"
 #include "ServerTest.h"
 #include "TestRequests.h"
 
@@ -28,47 +30,11 @@ bool ok(const QJsonObject& result) {
 // time to reach the state a test waits for.
 bool becomesTrue(const QString& uri, const QString& query) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        QProcess psql;
-        psql.start("psql", {uri, "-tAc", query});
-        if (psql.waitForFinished(5000) && psql.readAllStandardOutput().trimmed() == "t")
-            return true;
+        if (OwnCluster::query(uri, query).value_or(QByteArray()).trimmed() == "t") return true;
         QThread::msleep(50);
     }
     return false;
 }
-
-// A PostgreSQL cluster of the test's own, so that restarting it disturbs no other test.
-class OwnCluster {
-public:
-    OwnCluster() {
-        // The cluster runs as another user when the test runs as root: it must reach its folder.
-        QFile::setPermissions(m_folder.path(), QFile::permissions(m_folder.path()) |
-                                                   QFile::ExeOther | QFile::ReadOther);
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert("KOV_PG_DIR", m_folder.filePath("pg"));
-        m_uri = QString::fromUtf8(run("start").value_or(QByteArray())).trimmed();
-    }
-    ~OwnCluster() { run("stop"); }
-    const QString& uri() const { return m_uri; }
-    // The script's output; null when it failed.
-    std::optional<QByteArray> run(const QString& verb) {
-        QProcess script;
-        script.setProcessEnvironment(m_environment);
-        script.start(QStringLiteral(KOV_PG_CLUSTER_SCRIPT), {verb});
-        script.waitForFinished(60000);
-        if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
-            ADD_FAILURE() << "pg-cluster.sh " << verb.toStdString() << ": "
-                          << script.readAllStandardError().toStdString();
-            return std::nullopt;
-        }
-        return script.readAllStandardOutput();
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QProcessEnvironment m_environment;
-    QString m_uri;
-};
 
 QJsonObject fetch(RpcClient& client) {
     return client.call(qualified("GetFeriOper"), {kOperator1});
@@ -127,14 +93,12 @@ TEST_F(PostgresFaultTest, RestartedOrDownDatabaseIsTakenBackAndDownAnswersUnavai
 TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWritesNothing) {
     TServerProcess server({"--database", cluster().uri(), "--create-schema"});
     ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
-    // Another session holds the table, so that the save waits inside the database.
-    QProcess locker;
-    locker.start("psql", {cluster().uri(), "-c",
-                          "BEGIN; LOCK TABLE ferioper IN EXCLUSIVE MODE; SELECT pg_sleep(60);"});
-    ASSERT_TRUE(locker.waitForStarted());
-    ASSERT_TRUE(becomesTrue(cluster().uri(),
-                            "SELECT EXISTS (SELECT 1 FROM pg_locks WHERE granted AND "
-                            "relation = 'ferioper'::regclass AND mode = 'ExclusiveLock')"));
+    // A prepared transaction holds the table, so that the save waits inside the database until
+    // the restart ends its session. (A session's lock would end with that session, and the save
+    // could take it and commit while the database goes down.) The lock outlives the restart.
+    ASSERT_TRUE(OwnCluster::query(cluster().uri(),
+                                  "BEGIN; LOCK TABLE ferioper IN EXCLUSIVE MODE; "
+                                  "PREPARE TRANSACTION 'kov_lock'"));
     RpcClient client(server.Port());
     client.send(requestLine(1, qualified("SetFeriOper"),
                             {changeLog({insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
@@ -149,10 +113,50 @@ TEST_F(PostgresFaultTest, ASaveInFlightWhenTheDatabaseRestartsFailsClearlyAndWri
     EXPECT_TRUE(statusMessage(result).startsWith(
         "Banco de dados indisponível: a conexão com o banco de dados caiu durante a chamada"))
         << text(result);
-    locker.waitForFinished(10000);
+    ASSERT_TRUE(OwnCluster::query(cluster().uri(), "ROLLBACK PREPARED 'kov_lock'"));
     const QJsonObject rows = fetch(client);
     EXPECT_TRUE(ok(rows)) << text(rows);
     EXPECT_TRUE(rows.value("packet").toObject().value("rows").toArray().isEmpty()) << text(rows);
+}
+
+// Each I/O thread holds an idle database connection when PostgreSQL restarts. A save without a
+// key cannot be repeated (it may have been applied), so the server must find each closed
+// connection before the save is sent, not when it has failed.
+TEST_F(PostgresFaultTest, SavesWithoutKeysJustAfterARestartAllSucceed) {
+    constexpr int kClients = 64;
+    TServerProcess server({"--database", cluster().uri(), "--create-schema", "--threads", "16"});
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
+    std::vector<std::unique_ptr<RpcClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RpcClient>(server.Port()));
+        ASSERT_TRUE(ok(fetch(*clients.back())));
+    }
+    ASSERT_TRUE(cluster().run("restart").has_value());
+    const auto code = [](int client) {
+        return QStringLiteral("%1").arg(1001 + client, 12, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < kClients; ++i) {
+        clients[i]->send(requestLine(
+            i + 1, qualified("SetFeriOper"),
+            {changeLog({insertChange(code(i), ole(2026, 1, 5), "Depois do reinício")})}));
+    }
+    int saved = 0;
+    QString firstFailure;
+    for (int i = 0; i < kClients; ++i) {
+        const QJsonObject result =
+            clients[i]->readReply().value_or(QJsonValue()).toObject().value("result").toObject();
+        if (ok(result))
+            ++saved;
+        else if (firstFailure.isEmpty())
+            firstFailure = QString::fromStdString(text(result));
+    }
+    EXPECT_EQ(saved, kClients) << firstFailure.toStdString();
+    const std::optional<QByteArray> removed = OwnCluster::query(
+        cluster().uri(),
+        "WITH h AS (DELETE FROM histferioper WHERE dtferioper = DATE '2026-01-05'), f AS (DELETE "
+        "FROM ferioper WHERE dtferioper = DATE '2026-01-05' RETURNING 1) SELECT COUNT(*) FROM f");
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->trimmed().toInt(), saved);
 }
 
 TEST(PostgresPasswordTest, APasswordInTheUriIsAcceptedWithAWarningThatHidesIt) {

@@ -42,6 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
                             Backend::Postgres, "postgresql://127.0.0.1/kov"},
                     UriCase{"PostgresWithoutDatabase", "postgresql://127.0.0.1:5432/", false,
                             Backend::Postgres, ""},
+                    UriCase{"PostgresHosts",
+                            "postgresql://kov:x@db1:5432,db2:5433/kov13000?target_session_attrs="
+                            "read-write",
+                            true, Backend::Postgres, "postgresql://kov@db1:5432,db2:5433/kov13000"},
+                    UriCase{"PostgresIpv6Hosts", "postgresql://[::1]:5432,[fe80::1]/kov", true,
+                            Backend::Postgres, "postgresql://[::1]:5432,[fe80::1]/kov"},
+                    UriCase{"PostgresUnknownKeyword", "postgresql://db/kov?bogus=1", false,
+                            Backend::Postgres, ""},
                     UriCase{"OtherScheme", "mysql://127.0.0.1/kov", false, Backend::Sqlite, ""}),
     [](const testing::TestParamInfo<UriCase>& info) { return std::string(info.param.name); });
 
@@ -59,6 +67,26 @@ TEST(DatabaseUriKeywordsTest, PostgresPartsAndQueryBecomeLibpqKeywords) {
                                               {"password", "s@gredo"},
                                               {"options", "-c search_path=x"},
                                               {"connect_timeout", "10"}}));
+}
+
+TEST(DatabaseUriKeywordsTest, HostsAndTheirPortsGoToLibpqAsLists) {
+    const std::optional<DatabaseUri> uri = DatabaseUri::parse(
+        "postgresql://kov@db1:5432,[::1]:5433,db3/kov13000?target_session_attrs=read-write",
+        nullptr);
+    ASSERT_TRUE(uri);
+    EXPECT_EQ(uri->libpqKeywords(), Keywords({{"dbname", "kov13000"},
+                                              {"host", "db1,::1,db3"},
+                                              {"port", "5432,5433,"},
+                                              {"user", "kov"},
+                                              {"target_session_attrs", "read-write"},
+                                              {"connect_timeout", "10"}}));
+}
+
+TEST(DatabaseUriKeywordsTest, AKeywordLibpqDoesNotKnowIsRefusedWithLibpqsReason) {
+    QString error;
+    EXPECT_FALSE(DatabaseUri::parse("postgresql://db/kov?target_sesion_attrs=read-write", &error));
+    EXPECT_TRUE(error.startsWith("URI PostgreSQL inválida")) << error.toStdString();
+    EXPECT_TRUE(error.contains("target_sesion_attrs")) << error.toStdString();
 }
 
 TEST(DatabaseUriKeywordsTest, AGivenConnectTimeoutIsKept) {

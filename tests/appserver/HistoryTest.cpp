@@ -224,6 +224,45 @@ TEST_P(HistoryTest, OpenRefusesAnOperatorCodeThatIsNotOne) {
     EXPECT_EQ(refused.value("error").toObject().value("code").toInt(), -32602) << text(refused);
 }
 
+// A refused Open changes nothing of the session: neither the operator that later changes name
+// nor, below, the token it carried.
+TEST_P(HistoryTest, ARefusedOpenLeavesTheSessionsOperatorAsItWas) {
+    struct Case {
+        const char* name;
+        QString openedBefore;  // the operator of a successful Open before; null for no Open
+        QString named;         // who the history names afterwards
+    };
+    const Case cases[] = {{"after an Open naming operator 3", kOperator3, kOperator3},
+                          {"on a connection that opened nothing", QString(), QString()}};
+    const double days[] = {ole(2020, 3, 1), ole(2020, 3, 2)};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        RpcClient client(port());
+        if (!cases[i].openedBefore.isNull()) {
+            ASSERT_EQ(client.call("Open", {kModule, "", cases[i].openedBefore}).value("module"),
+                      kModule);
+        }
+        const QJsonObject refused = client.call("Open", {"Bogus", "", kOperator5});
+        EXPECT_EQ(refused.value("error").toObject().value("code").toInt(), -32001) << text(refused);
+        ASSERT_TRUE(ok(client.call(qualified("SetFeriOper"),
+                                   {changeLog({insertChange(kOperator1, days[i], "Dia")})})));
+    }
+    EXPECT_EQ(history(*session("", ""), kOperator1, {2020, 3, 1}, {2020, 3, 31}),
+              QStringList({"000000000001|2020-03-01|inclusão||Dia|000000000003",
+                           "000000000001|2020-03-02|inclusão||Dia|"}));
+}
+
+TEST_P(TokenHistoryTest, ARefusedOpenDoesNotLetItsTokenIn) {
+    RpcClient client(port());
+    const QJsonObject refused = client.call("Open", {"Bogus", kTiedToken, ""});
+    EXPECT_EQ(refused.value("error").toObject().value("code").toInt(), -32001) << text(refused);
+    const QJsonObject denied = client.call(
+        qualified("SetFeriOper"), {changeLog({insertChange(kOperator1, ole(2020, 3, 1), "")})});
+    EXPECT_EQ(denied.value("error").toObject().value("code").toInt(), -32003) << text(denied);
+    EXPECT_TRUE(client.waitClosed());
+    EXPECT_TRUE(database().rows().isEmpty());
+}
+
 std::string nameOf(const testing::TestParamInfo<TestBackend>& info) {
     return backendName(info.param);
 }

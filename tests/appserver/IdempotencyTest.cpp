@@ -138,6 +138,36 @@ TEST_P(BadIdempotencyKeyTest, IsAnInvalidParamsErrorAndWritesNothing) {
     EXPECT_TRUE(database().rows().isEmpty());
 }
 
+// Keys are compared as sent; a control character would not survive every database (PostgreSQL's
+// text ends at a NUL), so two keys could become one there: both databases refuse them alike.
+TEST_P(IdempotencyTest, AKeyWithAControlCharacterIsAnInvalidParamsErrorAndWritesNothing) {
+    RpcClient client(port());
+    const QString keys[] = {QStringLiteral("pref") + QChar(0) + "one",
+                            QStringLiteral("pref") + QChar(0) + "two",
+                            "tab\there",
+                            "line\nend",
+                            QStringLiteral("del") + QChar(0x7f),
+                            QStringLiteral("c1") + QChar(0x85)};
+    for (const QString& key : keys) {
+        const QJsonObject answer =
+            keyedSave(client, {insertChange(kOperator1, ole(2025, 12, 25), "Natal")}, key);
+        EXPECT_EQ(answer.value("error").toObject().value("code"), -32602) << text(answer);
+        EXPECT_EQ(answer.value("error").toObject().value("message"),
+                  "Parâmetro 2 (chave de idempotência) de SetFeriOper: esperado um texto sem "
+                  "caracteres de controle.")
+            << text(answer);
+        const QJsonObject range =
+            client.call(qualified("SetDtFeriOper"),
+                        {kOperator1, dateRef(ole(2025, 1, 1)), dateRef(ole(2025, 12, 31)), key});
+        EXPECT_EQ(range.value("error").toObject().value("code"), -32602) << text(range);
+    }
+    EXPECT_TRUE(database().rows().isEmpty());
+    EXPECT_EQ(database().value("SELECT COUNT(*) FROM IDEMPOTENCY_KEYS").toInt(), 0);
+    // Printable text beyond ASCII is a key like any other.
+    EXPECT_TRUE(ok(keyedSave(client, {insertChange(kOperator1, ole(2025, 12, 25), "Natal")},
+                             QStringLiteral("chave-ç-€-😀"))));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, BadIdempotencyKeyTest,
     testing::Values(BadKeyCase{"Empty", QString()}, BadKeyCase{"TooLong", QString(65, u'k')},

@@ -46,6 +46,37 @@ TEST(CalendarFileTest, ICalendarIsRfc5545AllDayEvents) {
     EXPECT_TRUE(text.endsWith("END:VCALENDAR\r\n"));
 }
 
+// Texts a spreadsheet would run as formulas get an apostrophe; a text that starts with apostrophes
+// and then a formula gets one more, so that the reader gives every text back exactly.
+TEST(CalendarFileTest, CsvGuardsFormulasAndReadsThemBack) {
+    const TDayOffList days{
+        {QDate(2021, 1, 1), QStringLiteral("=HYPERLINK(\"http://x\";\"clique\")")},
+        {QDate(2021, 1, 2), QStringLiteral("+55 11")},
+        {QDate(2021, 1, 3), QStringLiteral("-Recesso, meio dia")},
+        {QDate(2021, 1, 4), QStringLiteral("@SUM(A1)")},
+        {QDate(2021, 1, 5), QStringLiteral("\tTabulado")},
+        {QDate(2021, 1, 6), QStringLiteral("'=já marcado")},
+        {QDate(2021, 1, 7), QStringLiteral("''+1")},
+        {QDate(2021, 1, 8), QStringLiteral("'Citação'")},
+        {QDate(2021, 1, 9), QStringLiteral("Natal = festa")},
+    };
+    const QByteArray csv = CsvFormat::Write(days);
+    EXPECT_EQ(QString::fromUtf8(csv),
+              QStringLiteral("data,descricao\r\n"
+                             "2021-01-01,\"'=HYPERLINK(\"\"http://x\"\";\"\"clique\"\")\"\r\n"
+                             "2021-01-02,'+55 11\r\n"
+                             "2021-01-03,\"'-Recesso, meio dia\"\r\n"
+                             "2021-01-04,'@SUM(A1)\r\n"
+                             "2021-01-05,'\tTabulado\r\n"
+                             "2021-01-06,''=já marcado\r\n"
+                             "2021-01-07,'''+1\r\n"
+                             "2021-01-08,'Citação'\r\n"
+                             "2021-01-09,Natal = festa\r\n"));
+    const TFileReading reading = CsvFormat::Read(csv);
+    EXPECT_FALSE(reading.Refused()) << Joined(reading).toStdString();
+    EXPECT_EQ(reading.Days(), days);
+}
+
 TEST(CalendarFileTest, CsvIsRfc4180) {
     EXPECT_EQ(CsvFormat::Write({kAwkwardDays.at(1), kAwkwardDays.at(3)}),
               QByteArray("data,descricao\r\n2020-06-24,\"São João, festa; \"\"junina\"\"\"\r\n"
@@ -68,8 +99,44 @@ const ReadCase kReads[] = {
     {"csv_with_semicolons_as_portuguese_spreadsheets_write", TDayFileFormat::Csv,
      "Data;Descricao\r\n25/12/2021;Natal, em família\r\n2021-11-02;\"Finados; feriado\"\r\n",
      "25/12/2021 Natal, em família\n02/11/2021 Finados; feriado"},
-    {"csv_without_header_and_a_line_break_inside_quotes", TDayFileFormat::Csv,
-     "2021-01-01,\"Ano\nNovo\"\r\n2021-01-02,\r\n", "01/01/2021 Ano\nNovo\n02/01/2021 "},
+    {"csv_without_header_and_line_breaks_inside_quotes_put_on_one_line", TDayFileFormat::Csv,
+     "2021-01-01,\"Ano\nNovo\"\r\n2021-01-02,\r\n2021-01-03,\"Dia \r\n\r\n de folga\r\n\"\r\n",
+     "01/01/2021 Ano Novo\n02/01/2021 \n03/01/2021 Dia de folga"},
+    {"csv_of_a_spreadsheet_in_windows_1252", TDayFileFormat::Csv,
+     "Data;Descri\xE7\xE3o;;\r\n25/12/2021;Natal em fam\xEDlia;;\r\n1/5/2022;\x93"
+     "Dia\x94 \x96 \x80;;\r\n",
+     "25/12/2021 Natal em família\n01/05/2022 “Dia” – €\n"
+     "[codificação do arquivo: Windows-1252 (não é UTF-8)]"},
+    {"csv_mixing_utf8_and_another_encoding", TDayFileFormat::Csv,
+     "2021-01-01,São João\r\n2021-01-02,Ca\xE7\x61\r\n",
+     "linha 2: o texto não está em UTF-8, e outras linhas estão: salve o arquivo todo em UTF-8."},
+    {"csv_with_bytes_windows_1252_leaves_undefined", TDayFileFormat::Csv,
+     "2021-01-01,a\r\n2021-01-02,Ca\xE7\x61\r\n2021-01-03,\x81\r\n",
+     "linha 3: o texto não está em UTF-8 nem em Windows-1252."},
+    {"csv_header_in_any_case_with_or_without_accents", TDayFileFormat::Csv,
+     "DATA;DESCRIÇÃO\r\n2021-11-02;Finados\r\n", "02/11/2021 Finados"},
+    {"csv_header_naming_only_the_date", TDayFileFormat::Csv, "Data\n2021-11-02\n", "02/11/2021 "},
+    {"csv_empty_columns_and_records_of_separators_only", TDayFileFormat::Csv,
+     "\r\nData;Descrição;;\r\n;;\r\n25/12/2021;Natal;;\r\n ; ;\r\n\r\n26/12/2021;;\r\n;;;\r\n",
+     "25/12/2021 Natal\n26/12/2021 "},
+    {"csv_dates_as_spreadsheets_write_them", TDayFileFormat::Csv,
+     "1/5/2025;a\r\n7/09/2025;b\r\n02/11/25;c\r\n15/11/95;d\r\n31/12/89;e\r\n01/01/90;f\r\n",
+     "01/05/2025 a\n07/09/2025 b\n02/11/2025 c\n15/11/1995 d\n31/12/2089 e\n01/01/1990 f"},
+    {"csv_dates_that_are_no_day", TDayFileFormat::Csv,
+     "31/2/2025;a\r\n1/5/225;b\r\n5/13/2025;c\r\n1/5/2025;d;e\r\n",
+     "linha 1: data inválida: \"31/2/2025\" (use AAAA-MM-DD ou DD/MM/AAAA).\n"
+     "linha 2: data inválida: \"1/5/225\" (use AAAA-MM-DD ou DD/MM/AAAA).\n"
+     "linha 3: data inválida: \"5/13/2025\" (use AAAA-MM-DD ou DD/MM/AAAA).\n"
+     "linha 4: 3 campos; esperados data e descrição."},
+    {"csv_first_row_that_names_other_columns", TDayFileFormat::Csv,
+     "Dia;Feriado\r\n2021-11-02;Finados\r\nData;Descrição\r\n",
+     "linha 1: data inválida: \"Dia\" (use AAAA-MM-DD ou DD/MM/AAAA); um cabeçalho nomeia as "
+     "colunas data e descricao.\n"
+     "linha 3: data inválida: \"Data\" (use AAAA-MM-DD ou DD/MM/AAAA)."},
+    {"csv_formula_guard_removed_from_quoted_and_plain_fields", TDayFileFormat::Csv,
+     "data,descricao\r\n2021-01-01,\"'=HYPERLINK(\"\"x\"\")\"\r\n2021-01-02,''-1\r\n"
+     "2021-01-03,'Ana'\r\n2021-01-04,=1+1\r\n",
+     "01/01/2021 =HYPERLINK(\"x\")\n02/01/2021 '-1\n03/01/2021 'Ana'\n04/01/2021 =1+1"},
     {"csv_description_of_41_characters", TDayFileFormat::Csv,
      "data,descricao\r\n2021-01-01,ok\r\n2021-01-02,ççççççççççççççççççççççççççççççççççççççççç\r\n",
      "linha 3: a descrição tem 41 caracteres; o máximo é 40."},
@@ -83,14 +150,48 @@ const ReadCase kReads[] = {
      "linha 2: 3 campos; esperados data e descrição."},
     {"csv_day_twice", TDayFileFormat::Csv, "2021-01-01,a\r\n2021-01-01,b\r\n",
      "linha 2: o dia 01/01/2021 já aparece na linha 1."},
-    {"csv_not_utf8", TDayFileFormat::Csv, "2021-01-01,a\r\n2021-01-02,Ca\xE7\x61\r\n",
-     "linha 2: o texto não está em UTF-8."},
+
     {"ical_event_over_three_days_and_folded_summary", TDayFileFormat::ICalendar,
      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:1\r\n"
      "DTSTART;VALUE=DATE:20211227\r\nDTEND;VALUE=DATE:20211230\r\nSUMMARY:Férias \r\n"
      " coletivas\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
      "END:VEVENT\r\nEND:VCALENDAR\r\n",
      "27/12/2021 Férias coletivas\n28/12/2021 Férias coletivas\n29/12/2021 Férias coletivas"},
+    {"ical_folded_inside_utf8_characters", TDayFileFormat::ICalendar,
+     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211227\r\nSUMMARY:F\xC3\r\n"
+     " \xA9rias de fim de ano \xE2\x82\r\n\t\xAC\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "27/12/2021 Férias de fim de ano €"},
+    {"ical_not_utf8_after_unfolding", TDayFileFormat::ICalendar,
+     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211227\r\nSUMMARY:F\xC3\r\n"
+     " rias\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "linha 4: o texto não está em UTF-8."},
+    {"ical_duration_in_days_and_weeks", TDayFileFormat::ICalendar,
+     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211230\r\nDURATION:P2D\r\n"
+     "SUMMARY:Recesso\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20220103\r\n"
+     "DURATION:P1W\r\nSUMMARY:Férias\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "30/12/2021 Recesso\n31/12/2021 Recesso\n03/01/2022 Férias\n04/01/2022 Férias\n"
+     "05/01/2022 Férias\n06/01/2022 Férias\n07/01/2022 Férias\n08/01/2022 Férias\n"
+     "09/01/2022 Férias"},
+    {"ical_durations_that_are_not_whole_days", TDayFileFormat::ICalendar,
+     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211230\r\nDURATION:PT36H\r\n"
+     "END:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211230\r\nDURATION:-P1D\r\n"
+     "END:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211230\r\nDURATION:P2D\r\n"
+     "DTEND;VALUE=DATE:20220101\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "linha 4: DURATION com horas: só eventos de dia inteiro (em dias ou semanas) são aceitos.\n"
+     "linha 8: DURATION deve ser de 1 a 366 dias.\n"
+     "linha 12: DTEND e DURATION no mesmo evento: use um dos dois."},
+    {"ical_cancelled_events_skipped_and_counted_tentative_ones_read", TDayFileFormat::ICalendar,
+     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211224\r\nSTATUS:CANCELLED\r\n"
+     "SUMMARY:Véspera\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSTATUS:TENTATIVE\r\n"
+     "DTSTART;VALUE=DATE:20211231\r\nSUMMARY:Talvez\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+     "DTSTART:20211227T080000\r\nRRULE:FREQ=WEEKLY\r\nstatus:cancelled\r\nEND:VEVENT\r\n"
+     "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211225\r\nSTATUS:CONFIRMED\r\nSUMMARY:Natal\r\n"
+     "END:VEVENT\r\nEND:VCALENDAR\r\n",
+     "31/12/2021 Talvez\n25/12/2021 Natal\n[eventos cancelados ignorados: 2]"},
+    {"ical_line_breaks_in_a_summary_become_spaces", TDayFileFormat::ICalendar,
+     "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20211227\r\n"
+     "SUMMARY:Recesso\\nde fim\\N\\nde ano\\n\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "27/12/2021 Recesso de fim de ano"},
     {"ical_line_libical_cannot_parse", TDayFileFormat::ICalendar,
      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:1\r\n"
      "DTSTART;VALUE=DATE:2021x227\r\nSUMMARY:a\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
@@ -120,17 +221,19 @@ const ReadCase kReads[] = {
     {"ical_empty", TDayFileFormat::ICalendar, "", "linha 1: o arquivo está vazio."},
 };
 
+// The days, then the summary's notes in brackets; or the refusal.
 QString Shown(const TFileReading& reading) {
     if (reading.Refused()) return Joined(reading);
     QStringList lines;
     for (const TDayOff& day : reading.Days())
         lines << day.day.toString("dd/MM/yyyy ") + day.description;
+    for (const QString& note : reading.Notes()) lines << '[' + note + ']';
     return lines.join('\n');
 }
 
 TEST(CalendarFileTest, ReadingTable) {
     for (const ReadCase& c : kReads)
-        EXPECT_EQ(Shown(DayFile::Read(c.format, QByteArray(c.text))), QString::fromUtf8(c.expected))
+        EXPECT_EQ(Shown(DayFile::Read(c.format, QByteArray(c.text))).toStdString(), c.expected)
             << c.name;
 }
 

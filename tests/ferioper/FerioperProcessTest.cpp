@@ -159,6 +159,8 @@ TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
     const TDayOffList days{{QDate(2020, 1, 1), QStringLiteral("Confraternização Universal")},
                            {QDate(2020, 6, 24), QStringLiteral("São João, \"festa\"; junina")},
                            {QDate(2020, 12, 24), QStringLiteral("Véspera de Natal: ção ção ção ã")},
+                           {QDate(2020, 7, 1), QStringLiteral("=HYPERLINK(\"http://x\")")},
+                           {QDate(2020, 7, 2), QStringLiteral("'-1 dia")},
                            {QDate(2021, 3, 1), QStringLiteral("Outro ano")}};
     for (const TDayOff& day : days) server.AddDay(kAna, day.day, day.description);
     for (const char* extension : {"ics", "csv"}) {
@@ -166,7 +168,7 @@ TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
         const QString path = server.TempPath(QStringLiteral("ana.%1").arg(extension));
         const TProcessRun exported = Tool({"exportar", "1", "--ano", "2020", "--arquivo", path});
         ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-        EXPECT_TRUE(exported.out.contains("3 dia(s) do operador " + kAna));
+        EXPECT_TRUE(exported.out.contains("5 dia(s) do operador " + kAna));
         const TProcessRun imported = Tool({"importar", path, "--para", kCarla});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
         QStringList expected = Stored(kAna);
@@ -175,11 +177,90 @@ TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
     }
 }
 
+// Python's icalendar (a Debian package), a parser of its own, reads what the tool exported.
+TEST_F(FerioperProcessTest, AnIndependentParserReadsTheICalendarExport) {
+    const QString folded = QStringLiteral("Férias: ção ção ção ção ção ção ção ção ção");
+    server.AddDay(kAna, QDate(2020, 6, 24), QStringLiteral("São João, \"festa\"; junina"));
+    server.AddDay(kAna, QDate(2020, 12, 31), folded);
+    const QString path = server.TempPath(QStringLiteral("ana.ics"));
+    ASSERT_EQ(Tool({"exportar", kAna, "--arquivo", path}).exitCode, 0);
+    const TProcessRun parsed = RunProcessToEnd(
+        QStringLiteral("/usr/bin/python3"),
+        {"-c",
+         "import sys\n"
+         "from icalendar import Calendar\n"
+         "cal = Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+         "for e in cal.walk('VEVENT'):\n"
+         "    print(e.decoded('dtstart'), e.decoded('dtend'), e['uid'], e['summary'])\n",
+         path});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err.toStdString();
+    EXPECT_EQ(parsed.out, "2020-06-24 2020-06-25 " + kAna +
+                              "-20200624@kov13000 São João, \"festa\"; junina\n"
+                              "2020-12-31 2021-01-01 " +
+                              kAna + "-20201231@kov13000 " + folded + "\n");
+}
+
 TEST_F(FerioperProcessTest, ExportToStandardOutput) {
     server.AddDay(kAna, QDate(2020, 6, 24), QStringLiteral("São João"));
     const TProcessRun run = Tool({"exportar", kAna, "--formato", "csv"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("data,descricao\r\n2020-06-24,São João\r\n"));
+}
+
+TEST_F(FerioperProcessTest, AppliedHolidaysFollowEachYearsLaw) {
+    const TProcessRun run2000 = Tool({"aplicar", "--feriados", "2000", "--para", kAna});
+    ASSERT_EQ(run2000.exitCode, 0) << run2000.err.toStdString();
+    EXPECT_EQ(Stored(kAna), (QStringList{
+                                "2000-01-01 Confraternização Universal",
+                                "2000-04-21 Tiradentes; Paixão de Cristo",
+                                "2000-05-01 Dia do Trabalho",
+                                "2000-09-07 Independência do Brasil",
+                                "2000-10-12 Nossa Senhora Aparecida",
+                                "2000-11-02 Finados",
+                                "2000-11-15 Proclamação da República",
+                                "2000-12-25 Natal",
+                            }));
+    EXPECT_FALSE(run2000.out.contains("mantido (")) << run2000.out.toStdString();
+    EXPECT_TRUE(run2000.out.endsWith(
+        "Resumo: operadores afetados: 1; dias incluídos: 8; dias mantidos: 0.\n"))
+        << run2000.out.toStdString();
+
+    const TProcessRun run1994 = Tool({"aplicar", "--feriados", "1994", "--para", kBruno});
+    ASSERT_EQ(run1994.exitCode, 0) << run1994.err.toStdString();
+    EXPECT_TRUE(Stored(kBruno).contains("1994-10-03 Eleições gerais"))
+        << Stored(kBruno).join(", ").toStdString();
+    EXPECT_EQ(Stored(kBruno).size(), 10);
+}
+
+// What the reading noted ends the summary: cancelled events skipped, a file read as Windows-1252.
+TEST_F(FerioperProcessTest, ImportSummarySaysWhatTheReadingNoted) {
+    const QString ics = WriteFile(
+        "dias.ics",
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+        "DTSTART;VALUE=DATE:20201224\r\nSTATUS:CANCELLED\r\nSUMMARY:Véspera\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:2\r\nDTSTART;VALUE=DATE:20201230\r\nDURATION:P2D\r\n"
+        "STATUS:TENTATIVE\r\nSUMMARY:Recesso\\nde fim de ano\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const TProcessRun fromIcs = Tool({"importar", ics, "--para", kAna});
+    ASSERT_EQ(fromIcs.exitCode, 0) << fromIcs.err.toStdString();
+    EXPECT_EQ(Stored(kAna), (QStringList{"2020-12-30 Recesso de fim de ano",
+                                         "2020-12-31 Recesso de fim de ano"}));
+    EXPECT_TRUE(
+        fromIcs.out.endsWith("Resumo: operadores afetados: 1; dias incluídos: 2; dias "
+                             "mantidos: 0; eventos cancelados ignorados: 1.\n"))
+        << fromIcs.out.toStdString();
+
+    const QString csv = WriteFile("dias.csv",
+                                  "Data;Descri\xE7\xE3o;;\r\n1/5/2020;Dia do Trabalho;;\r\n;;\r\n"
+                                  "7/9/20;Independ\xEAncia;;\r\n");
+    const TProcessRun fromCsv = Tool({"importar", csv, "--para", kBruno});
+    ASSERT_EQ(fromCsv.exitCode, 0) << fromCsv.err.toStdString();
+    EXPECT_EQ(Stored(kBruno),
+              (QStringList{"2020-05-01 Dia do Trabalho", "2020-09-07 Independência"}));
+    EXPECT_TRUE(
+        fromCsv.out.endsWith("Resumo: operadores afetados: 1; dias incluídos: 2; dias "
+                             "mantidos: 0; codificação do arquivo: Windows-1252 (não é "
+                             "UTF-8).\n"))
+        << fromCsv.out.toStdString();
 }
 
 struct RefusedFile {
@@ -248,6 +329,52 @@ TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
     EXPECT_EQ(server.Query("SELECT COUNT(*) FROM FERIOPER").value(0).value(0).toInt(), 9);
 }
 
+// The server ends right after committing the second operator's days, before it answers: the
+// tool cannot know whether they were stored. It names who is done, who is in doubt and who was
+// not begun, says a rerun is safe, and a rerun writes each day once.
+TEST_F(FerioperProcessTest, AnApplyCutShortNamesWhoIsDoneInDoubtAndNotBegun) {
+    if (!TTestServer::Help().contains("--test-exit-after-commit"))
+        GTEST_SKIP() << "this kov_appserver has no --test-exit-after-commit";
+    server.AddOperator(QStringLiteral("000000000004"), QStringLiteral("Davi"));
+    server.Restart({"--test-exit-after-commit", "2"});
+    const TProcessRun cut = Tool({"aplicar", "--feriados", "2020", "--todos"});
+    EXPECT_EQ(cut.exitCode, 1) << cut.err.toStdString();
+    const QString report = cut.err;
+    EXPECT_TRUE(report.contains("A execução foi interrompida: ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Operadores concluídos: " + kAna + ".")) << report.toStdString();
+    EXPECT_TRUE(report.contains(
+        "Operador em dúvida (a gravação pode ter sido feita ou não): " + kBruno + "."))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("Operadores não iniciados: " + kCarla + ", 000000000004."))
+        << report.toStdString();
+    EXPECT_TRUE(
+        report.contains("Executar o mesmo comando de novo é seguro: os dias já "
+                        "cadastrados são mantidos, e cada dia é gravado uma vez só."))
+        << report.toStdString();
+    EXPECT_TRUE(cut.out.contains("Resumo: operadores afetados: 1;")) << cut.out.toStdString();
+    EXPECT_TRUE(server.WaitForExit());
+    EXPECT_EQ(Stored(kBruno), kHolidays2020) << "the commit the server made before it ended";
+
+    server.Restart();
+    const TProcessRun rerun = Tool({"aplicar", "--feriados", "2020", "--todos"});
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+    for (const QString& code : {kAna, kBruno, kCarla, QStringLiteral("000000000004")})
+        EXPECT_EQ(Stored(code), kHolidays2020) << code.toStdString();
+}
+
+TEST_F(FerioperProcessTest, AllOperatorsWhenNoneIsActiveIsAnError) {
+    server.Exec("UPDATE OPERADOR SET IDOPERATIVO = 'I'");
+    for (const QStringList& args : {QStringList{"aplicar", "--feriados", "2020", "--todos"},
+                                    QStringList{"copiar", kAna, "2020", "--todos"}}) {
+        const TProcessRun run = Tool(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("Nenhum operador ativo no banco de dados geral"))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("Resumo")) << run.out.toStdString();
+    }
+    EXPECT_EQ(AllStored(), QStringList());
+}
+
 struct RefusedLine {
     const char* name;
     QStringList args;
@@ -275,6 +402,10 @@ TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
          1,
          "O operador 000000000077 não está cadastrado"},
         {"server_not_there", {"--porta", "1", "exportar", "1"}, 1, "Não foi possível conectar"},
+        {"export_of_unknown_operator",
+         {"exportar", "77"},
+         1,
+         "O operador 000000000077 não está cadastrado"},
         {"history_without_code", {"historico"}, 2, "informe o código do operador"},
         {"purge_with_range",
          {"historico", "1", "--expurgar-antes", "01/01/2020", "--de", "01/01/2019"},

@@ -13,9 +13,12 @@ constexpr int kStartTimeoutMs = 20000;
 
 }  // namespace
 
-TServerProcess::TServerProcess(const QStringList& arguments, quint16 port) {
-    process_.setProgram(QStringLiteral(KOV_APPSERVER_BIN));
-    process_.setArguments(arguments + QStringList{"--port", QString::number(port)});
+TServerProcess::TServerProcess(const QStringList& arguments, quint16 port,
+                               const QStringList& wrapper) {
+    QStringList command = wrapper;
+    command << QStringLiteral(KOV_APPSERVER_BIN) << arguments << "--port" << QString::number(port);
+    process_.setProgram(command.takeFirst());
+    process_.setArguments(command);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(logFolder_.filePath(QStringLiteral("server.log")));
     process_.start();

@@ -12,7 +12,10 @@ class TServerProcess {
 public:
     // Starts the server with `arguments` plus --port `port` (0: a free one) and waits for its
     // "listening on" line. Listening() stays false when it ended or named no port in time.
-    explicit TServerProcess(const QStringList& arguments, quint16 port = 0);
+    // With a `wrapper` (a program and its arguments, such as a small disk's), the server's command
+    // line is appended to it and run through it.
+    explicit TServerProcess(const QStringList& arguments, quint16 port = 0,
+                            const QStringList& wrapper = {});
     // Kills a server still running.
     ~TServerProcess();
     TServerProcess(const TServerProcess&) = delete;

@@ -52,6 +52,13 @@ private:
     int m_row;
 };
 
+// Class 57P: operator intervention ending sessions (shutdown, crash of another backend,
+// failover); class 08: connection exceptions.
+bool sessionEnds(const char* state) {
+    const QByteArray code(state ? state : "");
+    return code.startsWith("57P") || code.startsWith("08");
+}
+
 // "... WHERE A = ? AND B = ?" becomes "... WHERE A = $1 AND B = $2". The statements are the
 // server's own and hold no '?' inside literals.
 QByteArray numberedParameters(const char* sql, int* count) {
@@ -104,10 +111,8 @@ std::optional<SqlError> PostgresConnection::connect() {
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(m_conn) == CONNECTION_OK) {
-        // Notices ("relation already exists, skipping") would reach stderr as they are, and
-        // their text can quote values.
-        PQsetNoticeProcessor(
-            m_conn, [](void*, const char*) {}, nullptr);
+        m_farewell = false;
+        PQsetNoticeReceiver(m_conn, &PostgresConnection::noticed, this);
         return std::nullopt;
     }
     QString text = QString::fromUtf8(PQerrorMessage(m_conn)).section(u'\n', 0, 0).trimmed();
@@ -115,14 +120,28 @@ std::optional<SqlError> PostgresConnection::connect() {
     return SqlError{SqlError::Kind::Lost, "connect", text};
 }
 
-// The server ends an idle connection (restart, administrator) by sending an error and closing:
-// the socket turns readable while no query runs, and reading it shows the connection gone.
+// Notices ("relation already exists, skipping") would reach stderr as they are, and their text
+// can quote values: none is shown. One that says the session ends marks the connection lost.
+void PostgresConnection::noticed(void* self, const pg_result* notice) {
+    const char* state = PQresultErrorField(notice, PG_DIAG_SQLSTATE);
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    const QByteArray level(severity ? severity : "");
+    if (sessionEnds(state) || level == "FATAL" || level == "PANIC")
+        static_cast<PostgresConnection*>(self)->m_farewell = true;
+}
+
+// A server that ends an idle session (restart, failover, administrator) first says why
+// (FATAL 57P01, or a warning with that code on an immediate shutdown) and then closes; both can
+// arrive in one read, which leaves libpq's status good until a later read meets the end. So
+// what arrived is parsed here (PQisBusy: the farewell goes to noticed()), before a call sends
+// anything on a connection that is already gone.
 bool PostgresConnection::isLost() {
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) return true;
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK || m_farewell) return true;
     pollfd socket{PQsocket(m_conn), POLLIN, 0};
     if (::poll(&socket, 1, 0) <= 0) return false;
     if (!PQconsumeInput(m_conn)) return true;
-    return PQstatus(m_conn) != CONNECTION_OK;
+    PQisBusy(m_conn);
+    return m_farewell || PQstatus(m_conn) != CONNECTION_OK;
 }
 
 QByteArray PostgresConnection::prepared(const char* sql, int parameterCount,
@@ -264,12 +283,10 @@ std::optional<SqlError> PostgresConnection::resultError(pg_result* result) const
     }
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const QByteArray code(state ? state : "");
     // A server shutting down or restarting sends its error before it closes the socket, so the
-    // connection may still look good here: the code says it is going (class 57P: operator
-    // intervention ending sessions; class 08: connection exceptions).
-    const bool going = code.startsWith("57P") || code.startsWith("08");
-    return SqlError{going ? SqlError::Kind::Lost : SqlError::Kind::Failed, code,
+    // connection may still look good here: the code says it is going.
+    return SqlError{sessionEnds(state) ? SqlError::Kind::Lost : SqlError::Kind::Failed,
+                    QByteArray(state ? state : ""),
                     QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn))};
 }
 

@@ -35,6 +35,7 @@ public:
     bool inAutocommit() override;
 
 private:
+    static void noticed(void* self, const pg_result* notice);
     void close();
     // The name the statement is prepared under on this connection; empty on failure.
     QByteArray prepared(const char* sql, int parameterCount, std::optional<SqlError>* error);
@@ -58,6 +59,7 @@ private:
     pg_conn* m_conn = nullptr;
     std::unordered_map<const char*, QByteArray> m_statements;
     std::vector<Pending> m_pending;
+    bool m_farewell = false;  // the server said it ends this session
 };
 
 }  // namespace kov::appserver

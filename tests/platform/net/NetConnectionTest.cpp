@@ -136,6 +136,37 @@ TEST_F(NetConnectionTest, AJsonRpcErrorIsRaisedInTheCall) {
     EXPECT_TRUE(connection.Connected());
 }
 
+// The wait for an answer runs a local event loop; a timer there that calls on the same connection
+// would read the waiting call's answer as its own and drop it. It is refused instead, and the
+// waiting call gets its own answer.
+TEST_F(NetConnectionTest, ACallMadeWhileAnotherWaitsIsRefusedAndTakesNothingOfItsAnswer) {
+    server->AddDay("000000000001", QDate(2021, 1, 1), "Um");
+    server->AddDay("000000000002", QDate(2021, 1, 2), "Dois");
+    session.Connection().callTimeoutMs = 5000;
+    connection.SetConnected(true);
+    ASSERT_TRUE(connection.Connected());
+    server->Pause();
+    QString nested = QStringLiteral("(not run)");
+    QTimer::singleShot(100, [&] {
+        server->Resume();
+        nested = CallFailure("GetFeriOper", {TRemoteArg::Text("000000000002")});
+    });
+    QJsonObject own;
+    try {
+        own = Days("000000000001");
+    } catch (const ERemoteError& e) {
+        ADD_FAILURE() << "the waiting call failed: " << e.Message().toStdString();
+    }
+    const QJsonArray rows = own["packet"].toObject()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).toArray().at(0), "000000000001");
+    EXPECT_EQ(nested,
+              "Não é possível chamar GetFeriOper no servidor de aplicação enquanto a chamada "
+              "GetFeriOper espera a resposta dele na mesma conexão.");
+    EXPECT_EQ(Days("000000000002")["packet"].toObject()["rows"].toArray().size(), 1)
+        << "the connection serves the next call";
+}
+
 TEST_F(NetConnectionTest, AJsonRpcErrorCarriesItsCode) {
     connection.SetConnected(true);
     const auto codeOf = [this](const QString& method) {
