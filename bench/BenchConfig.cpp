@@ -1,6 +1,7 @@
 #include "BenchConfig.h"
 
-#include <cstring>
+#include <cstdlib>
+#include <string_view>
 
 namespace kov::bench {
 
@@ -23,17 +24,24 @@ BenchConfig BenchConfig::quick() {
 }
 
 BenchConfig BenchConfig::fromArguments(int& argc, char** argv) {
+    constexpr std::string_view kClients = "--concurrency-clients=";
     bool quickRun = false;
+    std::vector<int> clients;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
+        const std::string_view argument(argv[i]);
+        if (argument == "--quick")
             quickRun = true;
+        else if (argument.starts_with(kClients))
+            clients.push_back(std::atoi(argv[i] + kClients.size()));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     argv[argc] = nullptr;
-    return quickRun ? quick() : full();
+    BenchConfig config = quickRun ? quick() : full();
+    if (!clients.empty()) config.concurrencyClients = clients;
+    return config;
 }
 
 }  // namespace kov::bench

@@ -33,7 +33,9 @@ struct BenchConfig {
 
     static BenchConfig full() { return {}; }
     static BenchConfig quick();
-    // Takes the options of kov_bench (--quick) out of argv, leaving Google Benchmark's own.
+    // Takes the options of kov_bench out of argv, leaving Google Benchmark's own: --quick, and
+    // --concurrency-clients=N (once per count) for the concurrency table's counts instead of
+    // its own.
     static BenchConfig fromArguments(int& argc, char** argv);
 };
 

@@ -69,6 +69,10 @@ ConcurrencyBench::ConcurrencyBench(const BenchStore& store, int serverPort, QStr
       m_config(config),
       m_nextWriter(firstWriter) {}
 
+// Every side is counted within the same window: the calls that ended within the cell's seconds,
+// divided by those seconds. A call still running when the window closes counts for no side,
+// however long it runs on (a plain SQLite writer waiting in the busy handler can wait seconds),
+// so that neither side's rate is stretched by the slowest of its threads.
 ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker& makeCall) const {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
@@ -86,7 +90,9 @@ ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker&
                 std::vector<double>& mine = latencies[size_t(i)];
                 for (Clock::time_point start = Clock::now(); start < end; start = Clock::now()) {
                     call();
-                    mine.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+                    const Clock::time_point done = Clock::now();
+                    if (done > end) break;
+                    mine.push_back(std::chrono::duration<double>(done - start).count());
                 }
             } catch (const std::exception& e) {
                 errors[size_t(i)] = e.what();
@@ -95,18 +101,16 @@ ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker&
         });
     }
     while (ready.load() < clients) std::this_thread::yield();
-    const Clock::time_point start = Clock::now();
-    end = start + std::chrono::duration_cast<Clock::duration>(duration);
+    end = Clock::now() + std::chrono::duration_cast<Clock::duration>(duration);
     go = true;
     for (std::thread& thread : threads) thread.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     for (const std::string& error : errors)
         if (!error.empty()) throw std::runtime_error(error);
     std::vector<double> all;
     for (const std::vector<double>& mine : latencies)
         all.insert(all.end(), mine.begin(), mine.end());
     if (all.empty()) throw std::runtime_error("no call completed");
-    return {double(all.size()) / elapsed, percentile99(all)};
+    return {double(all.size()) / duration.count(), percentile99(all)};
 }
 
 ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {
@@ -181,7 +185,8 @@ void ConcurrencyBench::runCell(std::ostream& out, const char* kind, int clients,
 
 void ConcurrencyBench::run(std::ostream& out) {
     out << "\nconcurrency: calls/s of N clients of the server against N threads on the plain "
-           "database; ratio = server / plain, median of "
+           "database, both counting the calls that ended within the same window; ratio = "
+           "server / plain, median of "
         << m_config.concurrencyRepetitions << " repetitions of " << m_config.concurrencySeconds
         << " s (range in brackets); 99th percentile in ms\n";
     char header[256];

@@ -64,12 +64,13 @@ FeedAnswer CalendarFeed::answer(Database& database, const QString& code, QByteAr
 
     QList<icalendar::Day> days;
     FeriOperStore store(database);
-    const std::optional<StoreFailure> failure =
-        store.daysOfOperator(code, [&](const StoredDay& row) {
+    const std::optional<StoreFailure> failure = store.daysOfOperator(code, [&](DayCursor& rows) {
+        for (StoredDay row; rows.next(row);) {
             const std::string_view text = row.description.value_or(std::string_view());
             days.append({wire::OleDate::toWholeDay(row.oleDay).value_or(QDate()),
                          QString::fromUtf8(text.data(), qsizetype(text.size()))});
-        });
+        }
+    });
     if (failure) return failed(*failure);
     answer.kind = FeedAnswer::Kind::Calendar;
     answer.body = icalendar::writeDays(code, days, stamp,

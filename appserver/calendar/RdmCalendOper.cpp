@@ -30,35 +30,35 @@ const PacketField kDescriptionField = wire::FeriOperFields::description();
 constexpr int kFirstRef = 1;
 constexpr int kLastRef = 2;
 
-// The columns of a packet and how one row fills them, in field order; `code` is the operator's
+// The columns of a packet and how its rows fill them, in field order; `code` is the operator's
 // code as a JSON string, the same for every row of a reading.
 struct PacketShape {
     QList<PacketField> fields;
-    void (*write)(PacketWriter& writer, const QByteArray& code, const StoredDay& row);
+    void (*write)(PacketWriter& writer, const QByteArray& code, DayCursor& rows);
 };
 
 // A NULL description travels as empty text.
-void writeFullRow(PacketWriter& writer, const QByteArray& code, const StoredDay& row) {
-    writer.beginRow();
-    writer.json(code);
-    writer.integer(row.oleDay);
-    writer.utf8(row.description.value_or(std::string_view()));
-    writer.endRow();
+void writeFullRows(PacketWriter& writer, const QByteArray& code, DayCursor& rows) {
+    StoredDay row;
+    while (rows.next(row)) writer.dayRow(code, row.oleDay, row.description.value_or(""));
 }
 
-void writeDayRow(PacketWriter& writer, const QByteArray&, const StoredDay& row) {
-    writer.beginRow();
-    writer.integer(row.oleDay);
-    writer.endRow();
+void writeDayRows(PacketWriter& writer, const QByteArray&, DayCursor& rows) {
+    StoredDay row;
+    while (rows.next(row)) {
+        writer.beginRow();
+        writer.integer(row.oleDay);
+        writer.endRow();
+    }
 }
 
 const PacketShape& fullShape() {
-    static const PacketShape shape{{kCodeField, kDayField, kDescriptionField}, writeFullRow};
+    static const PacketShape shape{{kCodeField, kDayField, kDescriptionField}, writeFullRows};
     return shape;
 }
 
 const PacketShape& dayShape() {
-    static const PacketShape shape{{kDayField}, writeDayRow};
+    static const PacketShape shape{{kDayField}, writeDayRows};
     return shape;
 }
 
@@ -67,10 +67,10 @@ QByteArray jsonString(const QString& text) {
     return array.mid(1, array.size() - 2);
 }
 
-// A reading of the store that hands its rows to the visitor.
-using Reading = std::function<std::optional<StoreFailure>(const FeriOperStore::DayVisitor&)>;
+// A reading of the store that hands its rows to the reader.
+using Reading = std::function<std::optional<StoreFailure>(const FeriOperStore::DayReader&)>;
 
-std::optional<StoreFailure> noRows(const FeriOperStore::DayVisitor&) {
+std::optional<StoreFailure> noRows(const FeriOperStore::DayReader&) {
     return std::nullopt;
 }
 
@@ -81,7 +81,7 @@ CallOutcome packetResult(const PacketShape& shape, const QString& code, const Re
     PacketWriter writer(shape.fields);
     const QByteArray codeText = jsonString(code);
     const std::optional<StoreFailure> failed =
-        read([&](const StoredDay& row) { shape.write(writer, codeText, row); });
+        read([&](DayCursor& rows) { shape.write(writer, codeText, rows); });
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
     for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
     if (failed) return status.toJson();
@@ -149,8 +149,8 @@ CallOutcome RdmCalendOper::getFeriOper(const QJsonArray& params) {
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(fullShape(), code, [&](const FeriOperStore::DayVisitor& visit) {
-        return m_store.daysOfOperator(code, visit);
+    return packetResult(fullShape(), code, [&](const FeriOperStore::DayReader& read) {
+        return m_store.daysOfOperator(code, read);
     });
 }
 
@@ -165,8 +165,8 @@ CallOutcome RdmCalendOper::getPesqOper(const QJsonArray& params) {
     if (std::optional<QString> reason = InputRules::checkOperatorCode(code)) {
         return CallResult::failure(*reason).toJson();
     }
-    return packetResult(dayShape(), code, [&](const FeriOperStore::DayVisitor& visit) {
-        return m_store.dayOfOperator(code, *day, visit);
+    return packetResult(dayShape(), code, [&](const FeriOperStore::DayReader& read) {
+        return m_store.dayOfOperator(code, *day, read);
     });
 }
 
@@ -179,8 +179,8 @@ CallOutcome RdmCalendOper::getDtFeriOper(const QJsonArray& params) {
     if (range.code.isEmpty()) return packetResult(fullShape(), range.code, noRows, refsOf(range));
     return packetResult(
         fullShape(), range.code,
-        [&](const FeriOperStore::DayVisitor& visit) {
-            return m_store.daysInRange(range.code, range.first, range.last, visit);
+        [&](const FeriOperStore::DayReader& read) {
+            return m_store.daysInRange(range.code, range.first, range.last, read);
         },
         refsOf(range));
 }

@@ -16,7 +16,8 @@ namespace kov::appserver {
 
 namespace {
 
-// Memory is given back once this long has passed without another large buffer released.
+// Memory is given back once this long has passed without another large buffer released or
+// another connection closed.
 constexpr int kTrimDelayMilliseconds = 1000;
 
 }  // namespace
@@ -83,6 +84,10 @@ void IoThread::adoptRpc(QTcpSocket* socket, int id, Admission admission) {
     connect(connection, &ClientConnection::closed, this, [this, admission] { release(admission); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,
             qOverload<>(&QTimer::start));
+    // A closed connection's socket, buffers and parser are freed in small blocks all over the
+    // heaps, which the allocator keeps unless asked: after a burst of connections the server
+    // would stay at its peak.
+    connect(connection, &ClientConnection::closed, m_trimTimer, qOverload<>(&QTimer::start));
     if (admission == Admission::Refuse) {
         connection->refuse(m_sessions->tooManyConnectionsLine(m_settings.limits.maxConnections));
     } else {

@@ -25,7 +25,7 @@ bool plainAscii(unsigned char byte) {
 // True when none of the eight bytes of `word` needs more than a copy (see plainAscii): no
 // control, no byte over 0x7E, no quote, no backslash. The usual description is plain ASCII, and
 // eight bytes at a time halve the cost of writing it.
-bool plainAsciiWord(quint64 word) {
+[[gnu::always_inline]] inline bool plainAsciiWord(quint64 word) {
     constexpr quint64 kOnes = 0x0101010101010101ULL;
     constexpr quint64 kHighs = 0x8080808080808080ULL;
     const auto hasZeroByte = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
@@ -121,6 +121,26 @@ void PacketWriter::text(const QString& value) {
 // Written in room made once for the worst case: one check per value instead of one per byte.
 void PacketWriter::utf8(std::string_view bytes) {
     char* out = separate(room(qsizetype(bytes.size()) * kMostBytesPerByte + 3), m_firstValue);
+    m_cursor = writeString(out, bytes);
+}
+
+void PacketWriter::dayRow(const QByteArray& codeJson, int oleDay, std::string_view description) {
+    constexpr qsizetype kMostDigits = 11;  // an int with its sign
+    char* out = separate(
+        room(codeJson.size() + kMostDigits + qsizetype(description.size()) * kMostBytesPerByte + 8),
+        m_firstRow);
+    *out++ = '[';
+    std::memcpy(out, codeJson.constData(), size_t(codeJson.size()));
+    out += codeJson.size();
+    *out++ = ',';
+    out = std::to_chars(out, out + kMostDigits, oleDay).ptr;
+    *out++ = ',';
+    out = writeString(out, description);
+    *out++ = ']';
+    m_cursor = out;
+}
+
+char* PacketWriter::writeString(char* out, std::string_view bytes) {
     *out++ = '"';
     size_t i = 0;
     while (i < bytes.size()) {
@@ -174,7 +194,7 @@ void PacketWriter::utf8(std::string_view bytes) {
         }
     }
     *out++ = '"';
-    m_cursor = out;
+    return out;
 }
 
 void PacketWriter::json(const QByteArray& value) {

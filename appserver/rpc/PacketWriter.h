@@ -33,6 +33,10 @@ public:
     // A number in its shortest exact form (a whole day number has no fraction).
     void number(double value);
     void endRow();
+    // A whole row of a day packet, [code, day, "description"], with one check for room: the
+    // code already written as JSON (the same on every row), the description's UTF-8 bytes as
+    // utf8() writes them.
+    void dayRow(const QByteArray& codeJson, int oleDay, std::string_view description);
 
     // The packet's text. The writer is spent afterwards.
     QByteArray finish();
@@ -52,6 +56,9 @@ private:
         first = false;
         return out;
     }
+    // The bytes as a JSON string (see utf8) at `out`, which has room for the worst case; gives
+    // the end of what it wrote.
+    static char* writeString(char* out, std::string_view bytes);
     // The text written so far, sized to it: the writer is spent.
     QByteArray takeText();
 

@@ -106,9 +106,36 @@ std::optional<StoreFailure> Database::run(const SqlStatement& statement,
     return failed;
 }
 
+std::optional<StoreFailure> Database::read(const SqlStatement& statement,
+                                           std::span<const SqlValue> values,
+                                           const CursorReader& read) {
+    const char* sql = textOf(statement);
+    const auto once = [&]() -> std::optional<StoreFailure> {
+        if (std::optional<SqlError> failed = m_connection->read(sql, values, read))
+            return failure(*failed);
+        return std::nullopt;
+    };
+    if (m_inTransaction) return once();
+    if (std::optional<StoreFailure> failed = connected()) return failed;
+    std::optional<StoreFailure> failed = once();
+    if (failed && !m_connected && !connected()) failed = once();
+    return failed;
+}
+
 std::optional<StoreFailure> Database::runOnce(const char* sql, std::span<const SqlValue> values,
                                               const RowVisitor& visit, qint64* changes) {
     const std::optional<SqlError> failed = m_connection->run(sql, values, visit, changes);
+    if (!failed) return std::nullopt;
+    return failure(*failed);
+}
+
+std::optional<StoreFailure> Database::hold(const SqlStatement& statement,
+                                           std::initializer_list<SqlValue> values,
+                                           Explain explain) {
+    const int tag = int(m_explanations.size());
+    m_explanations.push_back(std::move(explain));
+    const std::optional<SqlError> failed = m_connection->hold(
+        textOf(statement), std::span<const SqlValue>(values.begin(), values.size()), tag);
     if (!failed) return std::nullopt;
     return failure(*failed);
 }
@@ -145,6 +172,7 @@ std::optional<StoreFailure> Database::begin() {
     if (std::optional<SqlError> failed = m_connection->begin(textOf(kBegin)))
         return failure(*failed);
     m_inTransaction = true;
+    m_explanations.clear();
     return std::nullopt;
 }
 
@@ -152,13 +180,17 @@ std::optional<StoreFailure> Database::begin() {
 std::optional<StoreFailure> Database::commit() {
     std::optional<StoreFailure> failed =
         m_backend == Backend::Sqlite ? run(kCommit, {}) : execute(kCommit);
-    if (!failed) m_inTransaction = false;
+    if (!failed) {
+        m_inTransaction = false;
+        m_explanations.clear();
+    }
     return failed;
 }
 
 void Database::rollback() {
     if (!m_connection->inAutocommit()) m_connection->execute(textOf(kRollback));
     m_inTransaction = false;
+    m_explanations.clear();
 }
 
 // The connection is checked by the first statement (or BEGIN) of the work, on the Database that
@@ -185,6 +217,11 @@ std::optional<StoreFailure> Database::writeTransaction(const WriteWork& work) {
 
 StoreFailure Database::failure(const SqlError& error) {
     metrics::server().databaseErrors.with({errorKindName(error.kind)}).add();
+    if (error.kind == SqlError::Kind::Failed && error.tag >= 0 &&
+        error.tag < int(m_explanations.size()) && m_explanations[size_t(error.tag)]) {
+        if (std::optional<StoreFailure> explained = m_explanations[size_t(error.tag)](error))
+            return *explained;
+    }
     if (error.kind == SqlError::Kind::Lost) {
         qCWarning(lcAppServer).noquote() << m_label << "lost its database connection";
     } else {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "storage/DatabaseUri.h"
 #include "storage/DayNumber.h"
@@ -55,6 +56,17 @@ public:
     }
     std::optional<StoreFailure> run(const SqlStatement& statement, std::span<const SqlValue> values,
                                     const RowVisitor& visit = nullptr, qint64* changes = nullptr);
+    // A reading whose rows go to `read` as one cursor (see SqlConnection::read); repeated once
+    // on a new connection, as run() repeats a reading, when the connection was found lost.
+    std::optional<StoreFailure> read(const SqlStatement& statement,
+                                     std::span<const SqlValue> values, const CursorReader& read);
+    // Inside a transaction: a write whose result is not read. PostgreSQL sends it with the
+    // transaction's next reading or its COMMIT, in one pipeline, so that many of them cost one
+    // round trip; its failure then comes back from that call. `explain` turns a failure of this
+    // statement into the caller's own failure (none: the database's text stands).
+    using Explain = std::function<std::optional<StoreFailure>(const SqlError&)>;
+    std::optional<StoreFailure> hold(const SqlStatement& statement,
+                                     std::initializer_list<SqlValue> values, Explain explain);
     // Statements without values, not kept prepared (table definitions, locks); `sql` is text in
     // this backend's dialect.
     std::optional<StoreFailure> execute(const SqlStatement& statement);
@@ -103,6 +115,8 @@ private:
     // so no statement of a transaction can run outside it.
     bool m_inTransaction = false;
     std::shared_ptr<SqliteWriteGroup> m_writeGroup;  // SQLite only
+    // The explanations of the open transaction's held statements, by tag.
+    std::vector<Explain> m_explanations;
 };
 
 }  // namespace kov::appserver

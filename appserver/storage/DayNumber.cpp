@@ -43,19 +43,11 @@ void writeDigits(char* out, int value, int count) {
     }
 }
 
-// Rows come ordered by day, so a reading meets each month many times in a row: the thread's
-// last valid month ('YYYY-MM'), its length and the number of its first day spare the
-// arithmetic.
-struct KnownMonth {
-    char text[7] = {};
-    int length = 0;
-    int firstDay = 0;
-};
-thread_local KnownMonth t_lastMonth;
-
 }  // namespace
 
-std::optional<int> DayNumber::fromIsoText(std::string_view text) {
+// The thread's last month ('YYYY-MM-'), its length and the number of its first day become this
+// text's month, when it names a real day.
+std::optional<int> DayNumber::fromIsoTextOfNewMonth(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     const int day = digits(text.data() + 8, 2);
     if (day < 1) return std::nullopt;

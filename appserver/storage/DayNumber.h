@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDate>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -22,8 +23,20 @@ struct DayText {
 
 class DayNumber {
 public:
-    // Null unless the text is exactly four, two and two digits naming a real day.
-    static std::optional<int> fromIsoText(std::string_view text);
+    // Null unless the text is exactly four, two and two digits naming a real day. Rows come
+    // ordered by day, so a reading meets each month many times in a row: a day of the thread's
+    // last month ('YYYY-MM-') is read inline, from its two digits.
+    static std::optional<int> fromIsoText(std::string_view text) {
+        const KnownMonth& known = t_lastMonth;
+        if (text.size() == 10 && std::memcmp(known.text, text.data(), sizeof known.text) == 0) {
+            const unsigned tens = unsigned(text[8] - '0');
+            const unsigned units = unsigned(text[9] - '0');
+            const int day = int(tens * 10 + units);
+            if (tens <= 9 && units <= 9 && day >= 1 && day <= known.length)
+                return known.firstDay + day - 1;
+        }
+        return fromIsoTextOfNewMonth(text);
+    }
     // Years 0 to 9999 (the wire allows 100 to 9999).
     static DayText isoText(QDate day);
     static QDate toDate(int oleDay) { return QDate(1899, 12, 30).addDays(oleDay); }
@@ -32,6 +45,16 @@ public:
         if (form == DayColumn::IsoText) return fromIsoText(row.text(column));
         return int(row.integer(column));
     }
+
+private:
+    // Zero at first, as every thread-local is: no text matches it.
+    struct KnownMonth {
+        char text[8];
+        int length;
+        int firstDay;
+    };
+    static std::optional<int> fromIsoTextOfNewMonth(std::string_view text);
+    static inline thread_local KnownMonth t_lastMonth;
 };
 
 }  // namespace kov::appserver

@@ -30,6 +30,17 @@ const SqlStatement kRemoveRange{sqlite::kRemoveRange, postgres::kRemoveRange};
 const SqlStatement kInsertDayWithHistory{nullptr, postgres::kInsertDayWithHistory};
 const SqlStatement kInsertKeyedDayWithHistory{nullptr, postgres::kInsertKeyedDayWithHistory};
 
+// PostgreSQL, a log of many changes: each change is one statement that fails when it cannot be
+// applied, held with its history rows until the COMMIT, so that the whole log goes to the server
+// in one pipeline and its first failure aborts the rest; the failure's code tells an unapplied
+// change from any other refusal (PostgresStatements.h).
+const SqlStatement kInsertDayOrFail{nullptr, postgres::kInsertDayOrFail};
+const SqlStatement kModifyDayOrFail{nullptr, postgres::kModifyDayOrFail};
+const SqlStatement kDeleteDayOrFail{nullptr, postgres::kDeleteDayOrFail};
+const SqlStatement kDayFreeOrFail{nullptr, postgres::kDayFreeOrFail};
+constexpr std::string_view kDuplicateKey = "23505";
+constexpr std::string_view kNoRowMatched = "22012";
+
 // A row's values as bound: the texts in UTF-8, the day as 'YYYY-MM-DD'.
 struct BoundRow {
     explicit BoundRow(const DayRow& row)
@@ -209,6 +220,77 @@ std::optional<StoreFailure> recordAll(Database& database, const QList<HistoryEnt
     return std::nullopt;
 }
 
+// The failure of a held statement whose code is `code`, as `failure` tells it.
+template <typename Failure>
+Database::Explain whenCode(std::string_view code, const Failure& failure) {
+    return [code, failure](const SqlError& error) -> std::optional<StoreFailure> {
+        if (std::string_view(error.nativeCode.constData(), size_t(error.nativeCode.size())) != code)
+            return std::nullopt;
+        return failure();
+    };
+}
+
+std::optional<StoreFailure> holdInsert(Database& database, const DayRow& row, qsizetype number,
+                                       const HistoryStamp& stamp) {
+    const BoundRow bound(row);
+    const BoundInclusion history(stamp);
+    return database.hold(
+        kInsertDayOrFail,
+        {SqlValue::text(bound.code), SqlValue::text(bound.day.view()), bound.descriptionValue(),
+         history.kindValue(), history.timeValue(), history.authorValue()},
+        whenCode(kDuplicateKey, [row, number] { return alreadyThere(row, number); }));
+}
+
+// A modify or delete that must match the stored row; a modify that moves the row first checks
+// that its new day is free, as the one-by-one path does.
+std::optional<StoreFailure> holdMatched(Database& database, const DayChange& change,
+                                        qsizetype number) {
+    const BoundRow old(change.oldRow);
+    const Database::Explain stale = whenCode(
+        kNoRowMatched, [row = change.oldRow, number] { return changedByOthers(row, number); });
+    if (change.kind == wire::ChangeLog::Kind::Delete) {
+        return database.hold(
+            kDeleteDayOrFail,
+            {SqlValue::text(old.code), SqlValue::text(old.day.view()), old.descriptionValue()},
+            stale);
+    }
+    const BoundRow next(change.newRow);
+    const auto taken = [row = change.newRow, number] { return alreadyThere(row, number); };
+    if (!change.newRow.sameKey(change.oldRow)) {
+        if (std::optional<StoreFailure> failed = database.hold(
+                kDayFreeOrFail, {SqlValue::text(next.code), SqlValue::text(next.day.view())},
+                whenCode(kNoRowMatched, taken)))
+            return failed;
+    }
+    return database.hold(
+        kModifyDayOrFail,
+        {SqlValue::text(next.code), SqlValue::text(next.day.view()), next.descriptionValue(),
+         SqlValue::text(old.code), SqlValue::text(old.day.view()), old.descriptionValue()},
+        [stale, duplicate = whenCode(kDuplicateKey, taken)](const SqlError& error) {
+            if (std::optional<StoreFailure> explained = stale(error)) return explained;
+            return duplicate(error);
+        });
+}
+
+// Every change and its history rows held for the COMMIT, in the log's order.
+std::optional<StoreFailure> holdAll(Database& database, const QList<DayChange>& changes,
+                                    const HistoryStamp& stamp) {
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const DayChange& change = changes.at(i);
+        if (change.kind == wire::ChangeLog::Kind::Insert) {
+            if (std::optional<StoreFailure> failed =
+                    holdInsert(database, change.newRow, i + 1, stamp))
+                return failed;
+            continue;
+        }
+        if (std::optional<StoreFailure> failed = holdMatched(database, change, i + 1))
+            return failed;
+        if (std::optional<StoreFailure> failed = recordAll(database, historyOf(change), stamp))
+            return failed;
+    }
+    return std::nullopt;
+}
+
 // A row the range removal returned (its day and description) as its history entry; null when the
 // stored day is not one.
 std::optional<HistoryEntry> removedDay(const SqlRow& row, const QString& code, DayColumn days) {
@@ -228,42 +310,38 @@ StoreFailure badStoredDay() {
 }  // namespace
 
 std::optional<StoreFailure> FeriOperStore::daysOfOperator(const QString& code,
-                                                          const DayVisitor& visit) {
-    return select(kDaysOfOperator, code, {}, visit);
+                                                          const DayReader& read) {
+    return select(kDaysOfOperator, code, {}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::dayOfOperator(const QString& code, QDate day,
-                                                         const DayVisitor& visit) {
-    return select(kDayOfOperator, code, {day}, visit);
+                                                         const DayReader& read) {
+    return select(kDayOfOperator, code, {day}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::daysInRange(const QString& code, QDate first, QDate last,
-                                                       const DayVisitor& visit) {
-    return select(kDaysInRange, code, {first, last}, visit);
+                                                       const DayReader& read) {
+    return select(kDaysInRange, code, {first, last}, read);
 }
 
 std::optional<StoreFailure> FeriOperStore::select(const SqlStatement& statement,
                                                   const QString& code,
                                                   std::initializer_list<QDate> days,
-                                                  const DayVisitor& visit) {
+                                                  const DayReader& read) {
     const QByteArray codeText = code.toUtf8();
     DayText dayTexts[2];
     qsizetype count = 0;
     for (QDate day : days) dayTexts[count++] = DayNumber::isoText(day);
     const DayColumn dayColumn = m_database.dayColumn();
     bool badDay = false;
-    const RowVisitor readRow = [&](const SqlRow& row) {
-        const std::optional<int> day = DayNumber::fromColumn(row, 0, dayColumn);
-        if (!day) {
-            badDay = true;
-            return;
-        }
-        visit(StoredDay{*day, row.nullableText(1)});
-    };
     const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
                                SqlValue::text(dayTexts[1].view())};
-    const std::optional<StoreFailure> failed =
-        m_database.run(statement, std::span<const SqlValue>(values, size_t(count) + 1), readRow);
+    const std::optional<StoreFailure> failed = m_database.read(
+        statement, std::span<const SqlValue>(values, size_t(count) + 1), [&](SqlCursor& rows) {
+            DayCursor cursor(rows, dayColumn);
+            read(cursor);
+            badDay = cursor.sawBadDay();
+        });
     if (!failed && badDay) return badStoredDay();
     return failed;
 }
@@ -319,6 +397,7 @@ std::optional<StoreFailure> FeriOperStore::apply(const QList<DayChange>& changes
         return outcome;
     return write(
         [&](Database& database) -> std::optional<StoreFailure> {
+            if (database.backend() == Backend::Postgres) return holdAll(database, changes, stamp);
             for (qsizetype i = 0; i < changes.size(); ++i) {
                 if (std::optional<StoreFailure> failed = applyOne(database, changes.at(i), i + 1))
                     return failed;

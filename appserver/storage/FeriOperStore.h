@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "storage/DayChange.h"
+#include "storage/DayCursor.h"
 #include "storage/DayRow.h"
 #include "storage/HistoryEntry.h"
 #include "storage/IdempotencyKey.h"
@@ -20,24 +21,25 @@ namespace kov::appserver {
 class Database;
 struct SqlStatement;
 
-// A reading hands its rows to a visitor as they are read, in DTFERIOPER order, so that a caller
-// that encodes them keeps no list of its own. Ranges include both ends. Arguments are taken as
-// already validated (twelve-digit codes, whole days, short descriptions).
+// A reading hands its rows to the caller's reader as one cursor, in DTFERIOPER order, so that a
+// caller that encodes them keeps no list of its own and is called once, not once a row. Ranges
+// include both ends. Arguments are taken as already validated (twelve-digit codes, whole days,
+// short descriptions).
 //
 // A write may carry an idempotency key: when the same call was already committed under it,
 // nothing runs and `replayed` receives the result recorded then. Every write records one
 // history row per changed day, under `stamp`, in its own transaction (HistoryStore).
 class FeriOperStore {
 public:
-    using DayVisitor = std::function<void(const StoredDay&)>;
+    using DayReader = std::function<void(DayCursor&)>;
 
     explicit FeriOperStore(Database& database) : m_database(database) {}
 
-    std::optional<StoreFailure> daysOfOperator(const QString& code, const DayVisitor& visit);
+    std::optional<StoreFailure> daysOfOperator(const QString& code, const DayReader& read);
     std::optional<StoreFailure> dayOfOperator(const QString& code, QDate day,
-                                              const DayVisitor& visit);
+                                              const DayReader& read);
     std::optional<StoreFailure> daysInRange(const QString& code, QDate first, QDate last,
-                                            const DayVisitor& visit);
+                                            const DayReader& read);
     // Committed when it returns; a range without rows is no failure.
     std::optional<StoreFailure> removeRange(const QString& code, QDate first, QDate last,
                                             const HistoryStamp& stamp,
@@ -61,7 +63,7 @@ private:
     bool appliedKeyedNewDay(const DayRow& row, const HistoryStamp& stamp, const IdempotencyKey& key,
                             QByteArray* replayed, std::optional<StoreFailure>* outcome);
     std::optional<StoreFailure> select(const SqlStatement& statement, const QString& code,
-                                       std::initializer_list<QDate> days, const DayVisitor& visit);
+                                       std::initializer_list<QDate> days, const DayReader& read);
 
     Database& m_database;
 };

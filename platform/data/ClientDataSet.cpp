@@ -87,55 +87,45 @@ QJsonArray TClientDataSet::JsonValues(const QVariantList& values) const {
 }
 
 void TClientDataSet::MergeChangeLog() {
-    // The save-on-post merges after every post or delete, with one change logged: the snapshot
-    // takes that change in place instead of copying every row (an operator with years of days
-    // has thousands).
-    if (log_.size() != 1 || !MergeInPlace(log_.front())) base_ = Rows();
     log_.clear();
-}
-
-// With one change logged, base_ is the rows now but for that one row. False (nothing touched)
-// when the row cannot be found where that says it is.
-bool TClientDataSet::MergeInPlace(const TChange& change) {
-    const auto isChanged = [&change](const TRow& row) { return row.id == change.rowId; };
-    const auto now = std::find_if(Rows().begin(), Rows().end(), isChanged);
-    const auto before = std::find_if(base_.begin(), base_.end(), isChanged);
-    const qsizetype grown = qsizetype(Rows().size()) - qsizetype(base_.size());
-    switch (change.kind) {
-        case TChangeKind::Insert:
-            if (grown != 1 || now == Rows().end() || before != base_.end()) return false;
-            base_.insert(base_.begin() + (now - Rows().begin()), *now);
-            return true;
-        case TChangeKind::Modify:
-            if (grown != 0 || now == Rows().end() || before == base_.end()) return false;
-            before->values = now->values;
-            return true;
-        case TChangeKind::Delete:
-            if (grown != -1 || now != Rows().end() || before == base_.end()) return false;
-            base_.erase(before);
-            return true;
-    }
-    return false;
+    undo_.clear();
 }
 
 void TClientDataSet::CancelUpdates() {
     const bool hadChanges = !log_.empty();
+    std::vector<TUndo> undo = std::move(undo_);
+    undo_.clear();
     log_.clear();
     if (!Active()) return;
     Cancel();
-    if (hadChanges) ReplaceRows(base_);
+    if (!hadChanges) return;
+    std::vector<TRow> rows = Rows();
+    for (auto change = undo.rbegin(); change != undo.rend(); ++change) {
+        switch (change->what) {
+            case TUndo::TWhat::Inserted:
+                rows.erase(rows.begin() + change->index);
+                break;
+            case TUndo::TWhat::Modified:
+                rows[size_t(change->index)].values = change->before.values;
+                break;
+            case TUndo::TWhat::Deleted:
+                rows.insert(rows.begin() + change->index, change->before);
+                break;
+        }
+    }
+    ReplaceRows(std::move(rows));
 }
 
 void TClientDataSet::OpenCursor() {
     Rows() = std::move(pending_);
     pending_.clear();
-    base_ = Rows();
     log_.clear();
+    undo_.clear();
 }
 
 void TClientDataSet::CloseCursor() {
-    base_.clear();
     log_.clear();
+    undo_.clear();
 }
 
 TClientDataSet::TChange* TClientDataSet::FindChange(quint64 rowId) {
@@ -145,6 +135,9 @@ TClientDataSet::TChange* TClientDataSet::FindChange(quint64 rowId) {
 }
 
 void TClientDataSet::RowPosted(const TRow& row, const QVariantList* old) {
+    const int index = static_cast<int>(&row - Rows().data());
+    undo_.push_back(old ? TUndo{TUndo::TWhat::Modified, index, TRow{*old, row.id}}
+                        : TUndo{TUndo::TWhat::Inserted, index, {}});
     if (!old) {
         log_.push_back({TChangeKind::Insert, row.id, {}, row.values});
         return;
@@ -156,7 +149,8 @@ void TClientDataSet::RowPosted(const TRow& row, const QVariantList* old) {
     log_.push_back({TChangeKind::Modify, row.id, *old, row.values});
 }
 
-void TClientDataSet::RowDeleted(const TRow& row) {
+void TClientDataSet::RowDeleted(const TRow& row, int index) {
+    undo_.push_back({TUndo::TWhat::Deleted, index, row});
     TChange* earlier = FindChange(row.id);
     if (!earlier) {
         log_.push_back({TChangeKind::Delete, row.id, row.values, {}});

@@ -18,7 +18,8 @@
 //   Delete                             -> delete entry with the values as of the last merge
 //   editing a row inserted since the last merge updates its insert entry; deleting it drops the
 //   entry; deleting a modified row turns its entry into a delete.
-// The rows as of the last load or merge are kept, so CancelUpdates can restore them exactly.
+// Each change of a row since the last load or merge keeps what it replaced, so that CancelUpdates
+// can restore the rows exactly, and a merge (after every save) costs nothing per stored row.
 class TClientDataSet : public TDataSet {
     KOV_CLASS(TClientDataSet)
 public:
@@ -46,7 +47,7 @@ protected:
     void OpenCursor() override;
     void CloseCursor() override;
     void RowPosted(const TRow& row, const QVariantList* old) override;
-    void RowDeleted(const TRow& row) override;
+    void RowDeleted(const TRow& row, int index) override;
 
 private:
     using TChangeKind = kov::wire::ChangeLog::Kind;
@@ -57,14 +58,22 @@ private:
         QVariantList newValues;
     };
 
+    // Undoing it gives the rows as they were before the change: the row inserted at index goes,
+    // the row at index gets its values back, the row deleted from index returns there.
+    struct TUndo {
+        enum class TWhat { Inserted, Modified, Deleted };
+        TWhat what;
+        int index;
+        TRow before;  // Modified: the values before; Deleted: the row
+    };
+
     std::vector<TRow> RowsFromPacket(const QJsonObject& packet);
     TChange* FindChange(quint64 rowId);
-    bool MergeInPlace(const TChange& change);
     QJsonArray JsonValues(const QVariantList& values) const;
 
     // Rows waiting for the next Open (a loaded packet); empty after Open.
     std::vector<TRow> pending_;
-    // The rows as of the last load or merge.
-    std::vector<TRow> base_;
     std::vector<TChange> log_;
+    // Every change of the rows since the last load or merge, oldest first.
+    std::vector<TUndo> undo_;
 };

@@ -21,16 +21,22 @@ bool TDBCalendar::IsMarked(int day) const {
 }
 
 void TDBCalendar::RebuildMarks() {
-    marks_.reset();
     const TField* field = link_.Field();
     const TDataSet* dataSet = link_.DataSet();
-    if (field && dataSet->Active() && !dataSet->ControlsDisabled()) {
-        for (const QVariant& value : dataSet->ColumnValues(*field)) {
-            if (!value.isValid()) continue;
-            int year = 0, month = 0, day = 0;
-            DecodeDate(field->DateTimeOf(value), year, month, day);
-            if (year == Year() && month == Month()) marks_.set(size_t(day));
+    const std::pair<int, int> shown{Year(), Month()};
+    std::bitset<32> marks;
+    if (field && dataSet->Active()) {
+        // A suspended display is not marked anew: it keeps its marks, unless they were those
+        // of another month.
+        if (dataSet->ControlsDisabled() && shown == markedMonth_) return;
+        if (!dataSet->ControlsDisabled()) {
+            const qint64 first = static_cast<qint64>(EncodeDate(Year(), Month(), 1));
+            for (qint64 day : dataSet->DaysBetween(*field, first, first + DaysInMonth() - 1))
+                marks.set(size_t(day - first + 1));
         }
     }
+    markedMonth_ = shown;
+    if (marks == marks_) return;
+    marks_ = marks;
     MarksChanged();
 }

@@ -46,6 +46,7 @@ void TDataSet::Open() {
         rows_.clear();
         throw;
     }
+    dayIndexes_.clear();
     cur_ = rows_.empty() ? -1 : 0;
     eof_ = bof_ = rows_.empty();
     SetState(TDataSetState::dsBrowse);
@@ -58,6 +59,7 @@ void TDataSet::Close() {
     buffer_.clear();
     modified_ = false;
     rows_.clear();
+    dayIndexes_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
     CloseCursor();
@@ -97,12 +99,16 @@ void TDataSet::Post() {
     if (state_ == TDataSetState::dsInsert) {
         rows_.insert(rows_.begin() + insertAt_, NewRow(buffer_));
         cur_ = insertAt_;
+        IndexDays(nullptr, &rows_[cur_].values);
         RowPosted(rows_[cur_], nullptr);
     } else {
         TRow& row = rows_[cur_];
         const QVariantList old = row.values;
         row.values = buffer_;
-        if (old != row.values) RowPosted(row, &old);
+        if (old != row.values) {
+            IndexDays(&old, &row.values);
+            RowPosted(row, &old);
+        }
     }
     buffer_.clear();
     modified_ = false;
@@ -133,10 +139,12 @@ void TDataSet::Delete() {
     buffer_.clear();
     modified_ = false;
     const TRow removed = rows_[cur_];
+    const int removedAt = cur_;
     rows_.erase(rows_.begin() + cur_);
     cur_ = std::min(cur_, RecordCount() - 1);
     eof_ = bof_ = rows_.empty();
-    RowDeleted(removed);
+    IndexDays(&removed.values, nullptr);
+    RowDeleted(removed, removedAt);
     SetState(TDataSetState::dsBrowse);
     CheckInvariants();
     Announce(TDataEvent::DataSetChange);
@@ -317,6 +325,7 @@ void TDataSet::ReplaceRows(std::vector<TRow> rows) {
     Q_ASSERT_X(state_ == TDataSetState::dsBrowse, "TDataSet::ReplaceRows", "only in browse state");
     const quint64 currentId = cur_ >= 0 ? rows_[cur_].id : 0;
     rows_ = std::move(rows);
+    dayIndexes_.clear();
     auto same = std::find_if(rows_.begin(), rows_.end(),
                              [currentId](const TRow& r) { return r.id == currentId; });
     if (same != rows_.end())
@@ -341,6 +350,46 @@ QVariantList TDataSet::ColumnValues(const TField& field) const {
     return values;
 }
 
+std::vector<qint64> TDataSet::DaysBetween(const TField& field, qint64 first, qint64 last) const {
+    std::vector<qint64> days;
+    if (!Active() || field.DataSet() != this || field.Index() < 0) return days;
+    const TDayIndex& index = DayIndexOf(field);
+    // The row being edited shows its new day in place of its stored one; a row being inserted
+    // shows its day besides the stored ones.
+    std::optional<qint64> hidden, shown;
+    if (state_ == TDataSetState::dsEdit) hidden = index.DayOf(rows_[cur_].values);
+    if (Editing()) shown = index.DayOf(buffer_);
+    index.ForEachBetween(first, last, [&](qint64 day, int rows) {
+        if (rows > 1 || day != hidden) days.push_back(day);
+    });
+    if (shown && *shown >= first && *shown <= last) {
+        const auto place = std::lower_bound(days.begin(), days.end(), *shown);
+        if (place == days.end() || *place != *shown) days.insert(place, *shown);
+    }
+    return days;
+}
+
+const TDayIndex& TDataSet::DayIndexOf(const TField& field) const {
+    for (const TDayIndex& index : dayIndexes_)
+        if (index.Field() == &field) return index;
+    TDayIndex index(field, field.Index());
+    for (const TRow& row : rows_) index.Add(index.DayOf(row.values));
+    dayIndexes_.push_back(std::move(index));
+    return dayIndexes_.back();
+}
+
+void TDataSet::IndexDays(const QVariantList* removed, const QVariantList* added) {
+    try {
+        for (TDayIndex& index : dayIndexes_) {
+            if (removed) index.Remove(index.DayOf(*removed));
+            if (added) index.Add(index.DayOf(*added));
+        }
+    } catch (const EConvertError&) {
+        // A value that is no date: the index goes, and the next question raises the failure.
+        dayIndexes_.clear();
+    }
+}
+
 // ---- fields
 
 TField* TDataSet::FindField(const QString& name) const {
@@ -357,10 +406,12 @@ TField& TDataSet::FieldByName(const QString& name) const {
 
 void TDataSet::AttachField(TField& field) {
     fields_.push_back(&field);
+    dayIndexes_.clear();
 }
 
 void TDataSet::DetachField(TField& field) {
     fields_.erase(std::remove(fields_.begin(), fields_.end(), &field), fields_.end());
+    dayIndexes_.clear();
 }
 
 QVariant TDataSet::FieldValue(int index) const {

@@ -9,6 +9,7 @@
 
 #include "core/Component.h"
 #include "data/DataTypes.h"
+#include "data/DayIndex.h"
 
 class TField;
 class TDataSource;
@@ -134,6 +135,11 @@ public:
     // its new values, a row being inserted at its place. Empty when closed. For data-aware
     // controls that show all rows at once; the cursor does not move.
     QVariantList ColumnValues(const TField& field) const;
+    // The whole days (day numbers) from first to last that the field holds in some row as the
+    // dataset shows them now (as ColumnValues does), ascending, each once; empty when closed.
+    // An index of the field's days, built at the first question and kept by every post and
+    // delete, answers it: its cost grows with the days asked for, not with the rows.
+    std::vector<qint64> DaysBetween(const TField& field, qint64 first, qint64 last) const;
 
     TDataSetNotifyEvent BeforePost;
     TDataSetNotifyEvent AfterPost;
@@ -159,7 +165,8 @@ protected:
     // A Post stored a row: old is null for an insert, else the values before the edit (only
     // called when a value changed).
     virtual void RowPosted(const TRow& row, const QVariantList* old) { (void)row, (void)old; }
-    virtual void RowDeleted(const TRow& row) { (void)row; }
+    // A Delete removed the row, which was at that place among the rows.
+    virtual void RowDeleted(const TRow& row, int index) { (void)row, (void)index; }
 
     std::vector<TRow>& Rows() { return rows_; }
     const std::vector<TRow>& Rows() const { return rows_; }
@@ -193,6 +200,9 @@ private:
                     const QVariantList& values) const;
     QVariantList NullValues() const;
     void CheckInvariants() const;
+    const TDayIndex& DayIndexOf(const TField& field) const;
+    // Keeps the day indexes in step with one stored row: `removed` left the rows, `added` came.
+    void IndexDays(const QVariantList* removed, const QVariantList* added);
 
     TDataSetState state_ = TDataSetState::dsInactive;
     std::vector<TRow> rows_;
@@ -207,4 +217,6 @@ private:
     TDataSetState stateBeforeSuspension_ = TDataSetState::dsInactive;
     std::vector<TField*> fields_;
     std::vector<TDataSource*> sources_;
+    // Dropped whenever the rows are replaced or the fields change; rebuilt when next asked.
+    mutable std::vector<TDayIndex> dayIndexes_;
 };

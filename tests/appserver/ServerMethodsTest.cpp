@@ -183,6 +183,89 @@ TEST_P(ServerMethodsTest, RowRefusedByTheDatabaseFailsTheWholeLog) {
     EXPECT_EQ(database().rows(), before);
 }
 
+// A log of many days whose change number `failing` cannot be applied: the whole log fails with
+// the text that names that change and its day, and nothing of it is written. On PostgreSQL the
+// whole log goes to the database in one pipeline; the texts are the same.
+struct TLongLogCase {
+    const char* name;
+    QJsonObject failing;  // put in the log at kFailingAt, after new days and before more
+    QString message;
+};
+void PrintTo(const TLongLogCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+constexpr int kLongLogDays = 40;
+constexpr int kFailingAt = 27;
+
+class LongLogTest : public ServerTest,
+                    public testing::WithParamInterface<std::tuple<TestBackend, TLongLogCase>> {
+protected:
+    void SetUp() override {
+        startServer(std::get<0>(GetParam()));
+        if (IsSkipped()) return;
+        save({insertChange(kOperator1, ole(2025, 12, 24), "Véspera"),
+              insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
+    }
+    const TLongLogCase& Case() const { return std::get<1>(GetParam()); }
+};
+
+const QString kVespera = QStringLiteral("o dia 24/12/2025 do operador 000000000001");
+const QString kNatal = QStringLiteral("o dia 25/12/2025 do operador 000000000001");
+const TLongLogCase kLongLogCases[] = {
+    {"InsertOfAStoredDay", insertChange(kOperator1, ole(2025, 12, 25), "Outro"),
+     "Alteração 27: " + kNatal + " já está cadastrado."},
+    {"StaleModify",
+     modifyChange(dayValues(kOperator1, ole(2025, 12, 25), "Natal antigo"),
+                  dayValues(kOperator1, ole(2025, 12, 25), "Novo")),
+     "Alteração 27: " + kNatal + " foi alterado ou excluído por outro usuário."},
+    {"DeleteOfAMissingDay", deleteChange(kOperator1, ole(2025, 12, 23), "Natal"),
+     "Alteração 27: o dia 23/12/2025 do operador 000000000001 foi alterado ou excluído por outro "
+     "usuário."},
+    {"MoveOntoAStoredDay",
+     modifyChange(dayValues(kOperator1, ole(2025, 12, 24), "Véspera"),
+                  dayValues(kOperator1, ole(2025, 12, 25), "Véspera")),
+     "Alteração 27: " + kNatal + " já está cadastrado."},
+    {"MoveOfAStaleRow",
+     modifyChange(dayValues(kOperator1, ole(2025, 12, 24), "Outra"),
+                  dayValues(kOperator1, ole(2025, 12, 23), "Outra")),
+     "Alteração 27: " + kVespera + " foi alterado ou excluído por outro usuário."},
+    {"RefusedByTheDatabase", insertChange(kOperator1, ole(2025, 12, 26), "Recusar"),
+     "Erro no banco de dados: Dia recusado pelo gatilho de teste"},
+};
+
+TEST_P(LongLogTest, FailsWholeNamingTheChangeThatFailed) {
+    database().installRejectTrigger("Recusar");
+    const QStringList before = database().rows();
+    QJsonArray changes;
+    for (int n = 1; n <= kLongLogDays; ++n) {
+        if (n == kFailingAt)
+            changes.append(Case().failing);
+        else
+            changes.append(insertChange(kOperator1, ole(2026, 1, 1) + n, "Dia"));
+    }
+    RpcClient client(port());
+    const QJsonObject result = client.call(qualified("SetFeriOper"), {changeLog(changes)});
+    EXPECT_EQ(result.value("status"), QJsonObject({{"ok", false}, {"message", Case().message}}))
+        << text(result);
+    EXPECT_EQ(database().rows(), before);
+    EXPECT_EQ(database().value("SELECT COUNT(*) FROM HISTFERIOPER").toInt(), 2);
+    // The connection serves the next log as usual.
+    changes.removeAt(kFailingAt - 1);
+    const QJsonObject next = client.call(qualified("SetFeriOper"), {changeLog(changes)});
+    EXPECT_EQ(next.value("status"), kOk) << text(next);
+    EXPECT_EQ(database().rows().size(), before.size() + kLongLogDays - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongLogTest,
+                         testing::Combine(testing::Values(TestBackend::Sqlite,
+                                                          TestBackend::Postgres),
+                                          testing::ValuesIn(kLongLogCases)),
+                         [](const auto& info) {
+                             return backendName(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
 TEST_P(ServerMethodsTest, ConcurrentSavesEachSucceedOrFailAlone) {
     save({insertChange(kOperator1, ole(2025, 12, 25), "Natal")});
     constexpr int kClients = 32;

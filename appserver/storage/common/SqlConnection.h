@@ -13,6 +13,14 @@ namespace kov::appserver {
 
 using RowVisitor = std::function<void(const SqlRow&)>;
 
+// A reading's rows, taken one at a time by its reader: next() moves to the next row and is
+// false at the end (or at a failure, which the reading then returns).
+class SqlCursor : public SqlRow {
+public:
+    virtual bool next() = 0;
+};
+using CursorReader = std::function<void(SqlCursor&)>;
+
 class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
@@ -26,6 +34,20 @@ public:
     // parameters; each row goes to `visit`, and `changes` receives the count of rows written.
     virtual std::optional<SqlError> run(const char* sql, std::span<const SqlValue> values,
                                         const RowVisitor& visit, qint64* changes) = 0;
+    // A write inside a transaction whose result nobody reads. A connection to a server may hold
+    // it and send it with the next statement whose result is read (at the latest the COMMIT),
+    // in one pipeline; its failure then comes back from that statement. Either way a failure of
+    // it carries `tag`.
+    virtual std::optional<SqlError> hold(const char* sql, std::span<const SqlValue> values,
+                                         int tag) {
+        std::optional<SqlError> failed = run(sql, values, nullptr, nullptr);
+        if (failed) failed->tag = tag;
+        return failed;
+    }
+    // Runs a reading as run() does, handing its rows to `read` as one cursor: the reader loops
+    // over them, with no call back per row.
+    virtual std::optional<SqlError> read(const char* sql, std::span<const SqlValue> values,
+                                         const CursorReader& read) = 0;
     // Opens a transaction with `sql` (BEGIN, BEGIN IMMEDIATE). A connection to a server may
     // hold it back and send it with the transaction's first statement, in one round trip.
     virtual std::optional<SqlError> begin(const char* sql) {

@@ -15,6 +15,7 @@ struct SqlError {
     Kind kind = Kind::Failed;
     QByteArray nativeCode;  // SQLite's extended result code, or PostgreSQL's SQLSTATE
     QString text;           // the database's primary message, without DETAIL or CONTEXT
+    int tag = -1;           // the tag of the held statement that failed (hold), else -1
 };
 
 }  // namespace kov::appserver

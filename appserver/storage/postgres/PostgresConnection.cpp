@@ -59,6 +59,30 @@ bool sessionEnds(const char* state) {
     return code.startsWith("57P") || code.startsWith("08");
 }
 
+// The rows of a whole result, which libpq has received before the first is read.
+class PostgresCursor : public SqlCursor {
+public:
+    explicit PostgresCursor(const PGresult* result)
+        : m_row(result, -1), m_result(result), m_rows(PQntuples(result)) {}
+    bool next() override {
+        if (m_index + 1 >= m_rows) return false;
+        m_row = PostgresRow(m_result, ++m_index);
+        return true;
+    }
+    bool isNull(int column) const override { return m_row.isNull(column); }
+    std::string_view text(int column) const override { return m_row.text(column); }
+    std::optional<std::string_view> nullableText(int column) const override {
+        return m_row.nullableText(column);
+    }
+    qint64 integer(int column) const override { return m_row.integer(column); }
+
+private:
+    PostgresRow m_row;
+    const PGresult* m_result;
+    int m_rows;
+    int m_index = -1;
+};
+
 // "... WHERE A = ? AND B = ?" becomes "... WHERE A = $1 AND B = $2". The statements are the
 // server's own and hold no '?' inside literals.
 QByteArray numberedParameters(const char* sql, int* count) {
@@ -158,12 +182,11 @@ QByteArray PostgresConnection::prepared(const char* sql, int parameterCount,
     return name;
 }
 
-std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const SqlValue> values,
-                                                const RowVisitor& visit, qint64* changes) {
-    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
-    std::optional<SqlError> error;
-    Pending statement{nullptr, prepared(sql, int(values.size()), &error), {}};
-    if (error) return error;
+PostgresConnection::Pending PostgresConnection::bound(const char* sql,
+                                                      std::span<const SqlValue> values,
+                                                      std::optional<SqlError>* error) {
+    Pending statement{nullptr, prepared(sql, int(values.size()), error), {}};
+    if (*error) return statement;
     statement.values.reserve(values.size());
     for (const SqlValue& value : values) {
         switch (value.kind()) {
@@ -183,6 +206,31 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
             }
         }
     }
+    return statement;
+}
+
+std::optional<SqlError> PostgresConnection::hold(const char* sql, std::span<const SqlValue> values,
+                                                 int tag) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    if (!inTransaction()) {
+        std::optional<SqlError> failed = run(sql, values, nullptr, nullptr);
+        if (failed) failed->tag = tag;
+        return failed;
+    }
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
+    statement.tag = tag;
+    m_pending.push_back(std::move(statement));
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const SqlValue> values,
+                                                const RowVisitor& visit, qint64* changes) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
     const bool resultRead = visit || changes;
     const bool holding = inTransaction();
     m_pending.push_back(std::move(statement));
@@ -198,6 +246,20 @@ std::optional<SqlError> PostgresConnection::run(const char* sql, std::span<const
         *changes = 0;
         std::from_chars(tuples, tuples + qstrlen(tuples), *changes);
     }
+    return std::nullopt;
+}
+
+std::optional<SqlError> PostgresConnection::read(const char* sql, std::span<const SqlValue> values,
+                                                 const CursorReader& read) {
+    if (!m_conn) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+    std::optional<SqlError> error;
+    Pending statement = bound(sql, values, &error);
+    if (error) return error;
+    m_pending.push_back(std::move(statement));
+    OwnedResult result(nullptr, PQclear);
+    if ((error = sendPending(&result))) return error;
+    PostgresCursor rows(result.get());
+    read(rows);
     return std::nullopt;
 }
 
@@ -224,7 +286,9 @@ std::optional<SqlError> PostgresConnection::sendPending(OwnedResult* last) {
         last->reset(PQexecPrepared(m_conn, only.name.constData(), int(texts.size()), texts.data(),
                                    nullptr, nullptr, 1));
     }
-    return resultError(last->get());
+    std::optional<SqlError> failed = resultError(last->get());
+    if (failed) failed->tag = only.tag;
+    return failed;
 }
 
 // After a failure the server skips the rest of the pipeline (each skipped statement comes back
@@ -241,7 +305,10 @@ std::optional<SqlError> PostgresConnection::sendPipeline(const std::vector<Pendi
         last->reset(PQgetResult(m_conn));
         while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
         const ExecStatusType status = last->get() ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
-        if (!failed && status != PGRES_PIPELINE_ABORTED) failed = resultError(last->get());
+        if (!failed && status != PGRES_PIPELINE_ABORTED) {
+            failed = resultError(last->get());
+            if (failed) failed->tag = queue[i].tag;
+        }
     }
     while (PGresult* sync = PQgetResult(m_conn)) {
         const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;

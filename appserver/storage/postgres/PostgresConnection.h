@@ -30,6 +30,10 @@ public:
     bool isLost() override;
     std::optional<SqlError> run(const char* sql, std::span<const SqlValue> values,
                                 const RowVisitor& visit, qint64* changes) override;
+    std::optional<SqlError> hold(const char* sql, std::span<const SqlValue> values,
+                                 int tag) override;
+    std::optional<SqlError> read(const char* sql, std::span<const SqlValue> values,
+                                 const CursorReader& read) override;
     std::optional<SqlError> begin(const char* sql) override;
     std::optional<SqlError> execute(const char* sql) override;
     bool inAutocommit() override;
@@ -47,7 +51,11 @@ private:
         const char* sql = nullptr;  // a statement without values, or
         QByteArray name;            // a prepared one and its values (null: SQL NULL)
         std::vector<std::optional<std::string>> values;
+        int tag = -1;  // given to its failure
     };
+    // The prepared statement with its values, ready to send; `error` tells a failure.
+    Pending bound(const char* sql, std::span<const SqlValue> values,
+                  std::optional<SqlError>* error);
     using OwnedResult = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     bool inTransaction() const;
     // Sends what is pending, the last statement included; its result, or the first failure.

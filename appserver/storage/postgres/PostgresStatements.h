@@ -59,6 +59,35 @@ inline constexpr char kInsertKeyedDayWithHistory[] =
     "CAST(? AS varchar(10)), NULL, DSFERIOPER, CAST(? AS bigint), CAST(? AS varchar(12)) FROM "
     "CHANGED) SELECT COUNT(*) FROM CHANGED";
 
+// A log of many changes goes to the server in one pipeline with its COMMIT (FeriOperStore), so
+// each of its changes is one statement that fails when it cannot be applied: an existing day
+// makes the insert fail as a duplicate key (SQLSTATE 23505); a modify or delete that matched no
+// row divides by its count of rows, zero (22012).
+// A new day and its history row: CDOPERADOR, DTFERIOPER, DSFERIOPER, then the history's
+// TPALTERACAO, DTALTERACAO, CDOPERSESSAO.
+inline constexpr char kInsertDayOrFail[] =
+    "WITH CHANGED AS (INSERT INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES (?, CAST(? "
+    "AS date), CAST(? AS varchar(40))) RETURNING CDOPERADOR, DTFERIOPER, DSFERIOPER) INSERT INTO "
+    "HISTFERIOPER (CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, "
+    "CDOPERSESSAO) SELECT CDOPERADOR, DTFERIOPER, CAST(? AS varchar(10)), NULL, DSFERIOPER, "
+    "CAST(? AS bigint), CAST(? AS varchar(12)) FROM CHANGED";
+// The new CDOPERADOR, DTFERIOPER, DSFERIOPER, then the old three, all of which must match (a
+// stored NULL description matches an empty one).
+inline constexpr char kModifyDayOrFail[] =
+    "WITH CHANGED AS (UPDATE FERIOPER SET CDOPERADOR = ?, DTFERIOPER = CAST(? AS date), "
+    "DSFERIOPER = CAST(? AS varchar(40)) WHERE CDOPERADOR = ? AND DTFERIOPER = CAST(? AS date) "
+    "AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS varchar(40)), '') RETURNING 1) SELECT 1 / "
+    "COUNT(*) FROM CHANGED";
+// CDOPERADOR, DTFERIOPER, DSFERIOPER, which must match.
+inline constexpr char kDeleteDayOrFail[] =
+    "WITH CHANGED AS (DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = CAST(? AS date) "
+    "AND COALESCE(DSFERIOPER, '') = COALESCE(CAST(? AS varchar(40)), '') RETURNING 1) SELECT 1 / "
+    "COUNT(*) FROM CHANGED";
+// CDOPERADOR, DTFERIOPER: fails (22012) when the operator has that day.
+inline constexpr char kDayFreeOrFail[] =
+    "SELECT 1 / (1 - COUNT(*)) FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = CAST(? AS "
+    "date)";
+
 // HISTFERIOPER. CDOPERADOR, first and last day, CDOPERADOR again: the changes of the operator's
 // days in the range and the purges of its history or of everyone's, in the order they were
 // written. Two branches, so that each finds its rows through the index on (CDOPERADOR,

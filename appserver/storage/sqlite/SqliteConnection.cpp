@@ -8,9 +8,15 @@ namespace kov::appserver {
 
 namespace {
 
-class SqliteRow : public SqlRow {
+class SqliteRow : public SqlCursor {
 public:
     explicit SqliteRow(sqlite3_stmt* statement) : m_statement(statement) {}
+    bool next() override {
+        m_code = sqlite3_step(m_statement);
+        return m_code == SQLITE_ROW;
+    }
+    // The last step's result code.
+    int code() const { return m_code; }
     bool isNull(int column) const override {
         return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
     }
@@ -29,6 +35,7 @@ public:
 
 private:
     sqlite3_stmt* m_statement;
+    int m_code = SQLITE_OK;
 };
 
 }  // namespace
@@ -94,29 +101,56 @@ bool SqliteConnection::bind(sqlite3_stmt* statement, std::span<const SqlValue> v
     return true;
 }
 
-std::optional<SqlError> SqliteConnection::run(const char* sql, std::span<const SqlValue> values,
-                                              const RowVisitor& visit, qint64* changes) {
-    if (!m_db) return SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
-    std::optional<SqlError> error;
-    sqlite3_stmt* statement = prepared(sql, &error);
-    if (!statement) return error;
-    if (!bind(statement, values)) {
-        error = lastError(sqlite3_errcode(m_db));
-    } else {
-        const SqliteRow row(statement);
-        int code;
-        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-            if (visit) visit(row);
-        }
-        if (code != SQLITE_DONE)
-            error = lastError(code);
-        else if (changes)
-            *changes = sqlite3_changes64(m_db);
+sqlite3_stmt* SqliteConnection::started(const char* sql, std::span<const SqlValue> values,
+                                        std::optional<SqlError>* error) {
+    if (!m_db) {
+        *error = SqlError{SqlError::Kind::Lost, "closed", QStringLiteral("sem conexão")};
+        return nullptr;
     }
+    sqlite3_stmt* statement = prepared(sql, error);
+    if (!statement) return nullptr;
+    if (bind(statement, values)) return statement;
+    *error = lastError(sqlite3_errcode(m_db));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return nullptr;
+}
+
+std::optional<SqlError> SqliteConnection::finished(sqlite3_stmt* statement, int code,
+                                                   qint64* changes) {
+    std::optional<SqlError> error;
+    if (code != SQLITE_DONE)
+        error = lastError(code);
+    else if (changes)
+        *changes = sqlite3_changes64(m_db);
     // Reset at once: a statement left stepping would keep its read snapshot open.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return error;
+}
+
+std::optional<SqlError> SqliteConnection::run(const char* sql, std::span<const SqlValue> values,
+                                              const RowVisitor& visit, qint64* changes) {
+    std::optional<SqlError> error;
+    sqlite3_stmt* statement = started(sql, values, &error);
+    if (!statement) return error;
+    SqliteRow row(statement);
+    while (row.next()) {
+        if (visit) visit(row);
+    }
+    return finished(statement, row.code(), changes);
+}
+
+std::optional<SqlError> SqliteConnection::read(const char* sql, std::span<const SqlValue> values,
+                                               const CursorReader& read) {
+    std::optional<SqlError> error;
+    sqlite3_stmt* statement = started(sql, values, &error);
+    if (!statement) return error;
+    SqliteRow rows(statement);
+    read(rows);
+    // A reader that stopped early leaves the statement on a row; it is done all the same.
+    const int code = rows.code() == SQLITE_ROW ? SQLITE_DONE : rows.code();
+    return finished(statement, code == SQLITE_OK ? SQLITE_DONE : code, nullptr);
 }
 
 std::optional<SqlError> SqliteConnection::execute(const char* sql) {

@@ -20,6 +20,8 @@ public:
     bool isLost() override { return m_db == nullptr; }
     std::optional<SqlError> run(const char* sql, std::span<const SqlValue> values,
                                 const RowVisitor& visit, qint64* changes) override;
+    std::optional<SqlError> read(const char* sql, std::span<const SqlValue> values,
+                                 const CursorReader& read) override;
     std::optional<SqlError> execute(const char* sql) override;
     bool inAutocommit() override;
 
@@ -27,6 +29,11 @@ private:
     void close();
     sqlite3_stmt* prepared(const char* sql, std::optional<SqlError>* error);
     bool bind(sqlite3_stmt* statement, std::span<const SqlValue> values);
+    // The statement prepared and bound, ready to step; null with `error` on a failure.
+    sqlite3_stmt* started(const char* sql, std::span<const SqlValue> values,
+                          std::optional<SqlError>* error);
+    // Resets the statement after its last step (`code`), giving its failure, if any.
+    std::optional<SqlError> finished(sqlite3_stmt* statement, int code, qint64* changes);
     SqlError lastError(int code) const;
 
     QByteArray m_path;

@@ -131,6 +131,71 @@ const TMarkCase kMarkCases[] = {
      },
      {17}},
     {"ReloadedWithoutRows", [](DataAware&, TFeriOper& f, TDBCalendar&) { f.Load({}); }, {}},
+    {"SuspendedShownMonthChangeMarksNothing",
+     [](DataAware&, TFeriOper& f, TDBCalendar& c) {
+         f.cds.DisableControls();
+         c.SetDateElement(1, 2025);
+         c.SetMonth(12);
+     },
+     {}},
+    {"ResumedAfterAMonthChange",
+     [](DataAware&, TFeriOper& f, TDBCalendar& c) {
+         f.cds.DisableControls();
+         c.SetDateElement(1, 2025);
+         c.SetMonth(12);
+         f.cds.EnableControls();
+     },
+     {25}},
+    {"PostedRow",
+     [](DataAware&, TFeriOper& f, TDBCalendar&) {
+         f.cds.Insert();
+         f.date.SetAsDateTime(EncodeDate(2026, 1, 9));
+         f.cds.Post();
+     },
+     {1, 9, 20}},
+    {"PostedEditMovesTheMark",
+     [](DataAware&, TFeriOper& f, TDBCalendar&) {
+         f.cds.Locate("DSFERIOPER", QVariant("Vinte"));
+         f.cds.Edit();
+         f.date.SetAsDateTime(EncodeDate(2026, 1, 21));
+         f.cds.Post();
+     },
+     {1, 21}},
+    {"DeletedRow",
+     [](DataAware&, TFeriOper& f, TDBCalendar&) {
+         f.cds.Locate("DSFERIOPER", QVariant("Vinte"));
+         f.cds.Delete();
+     },
+     {1}},
+    {"OneOfTwoRowsOfADayMovedAway",
+     [](DataAware&, TFeriOper& f, TDBCalendar&) {
+         f.cds.Insert();
+         f.date.SetAsDateTime(EncodeDate(2026, 1, 20) + 0.5);
+         f.cds.Post();
+         f.cds.Locate("DSFERIOPER", QVariant("Vinte"));
+         f.cds.Edit();
+         f.date.SetAsDateTime(EncodeDate(2026, 1, 22));
+     },
+     {1, 20, 22}},
+    {"OneOfTwoRowsOfADayDeleted",
+     [](DataAware&, TFeriOper& f, TDBCalendar&) {
+         f.cds.Insert();
+         f.date.SetAsDateTime(EncodeDate(2026, 1, 20));
+         f.cds.Post();
+         f.cds.Locate("DSFERIOPER", QVariant("Vinte"));
+         f.cds.Delete();
+     },
+     {1, 20}},
+    {"ChangesUndone",
+     [](DataAware&, TFeriOper& f, TDBCalendar&) {
+         f.cds.Insert();
+         f.date.SetAsDateTime(EncodeDate(2026, 1, 9));
+         f.cds.Post();
+         f.cds.Locate("DSFERIOPER", QVariant("Vinte"));
+         f.cds.Delete();
+         f.cds.CancelUpdates();
+     },
+     {1, 20}},
 };
 
 class CalendarMarks : public DataAware, public ::testing::WithParamInterface<TMarkCase> {};
@@ -187,17 +252,29 @@ private:
     int count_ = 0;
 };
 
-TEST_F(DataAware, TheCalendarRepaintsOnEveryAnnouncementAndOnResume) {
+// Asked only when the marks change: a scroll or a state change that marks no other day repaints
+// nothing, a suspended display nothing at all, and its resume once.
+TEST_F(DataAware, TheCalendarRepaintsWhenItsMarksChangeAndNeverWhileSuspended) {
     Bind();
     TRepaintCounter repaints(calendar);
     f.cds.Next();
+    f.cds.Edit();
+    f.cds.Cancel();
+    EXPECT_EQ(repaints.Count(), 0);
+    f.cds.Insert();
+    f.date.SetAsDateTime(EncodeDate(2026, 1, 9));
     EXPECT_EQ(repaints.Count(), 1);
+    f.cds.Cancel();
+    EXPECT_EQ(repaints.Count(), 2);
     f.cds.DisableControls();
     f.Load({Carnival()});
     f.cds.Edit();
-    EXPECT_EQ(repaints.Count(), 1);
+    calendar.SetDay(5);
+    EXPECT_EQ(repaints.Count(), 2);
+    EXPECT_EQ(Marked(), (Days{1, 20}));
     f.cds.EnableControls();
-    EXPECT_EQ(repaints.Count(), 3);  // the state change, then the refresh
+    EXPECT_EQ(repaints.Count(), 3);
+    EXPECT_EQ(Marked(), Days{});
 }
 
 TEST_F(DataAware, TheCalendarDateDoesNotFollowTheCurrentRow) {
