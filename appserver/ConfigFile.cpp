@@ -27,14 +27,19 @@ std::optional<QString> checkValue(const QStringList& arguments) {
 
 }  // namespace
 
-void ConfigFile::describe(QCommandLineParser& parser) {
-    parser.addOption(
+QList<QCommandLineOption> ConfigFile::options() {
+    return {
         {kConfigOption,
          QStringLiteral("Arquivo de configuração (padrão: "
                         "~/.config/kov13000/kov_appserver.conf, senão "
                         "/etc/kov13000/kov_appserver.conf). Linhas \"chave = valor\" "
                         "com os nomes longos das opções; a linha de comando prevalece."),
-         QStringLiteral("ARQUIVO")});
+         QStringLiteral("ARQUIVO")},
+    };
+}
+
+void ConfigFile::describe(QCommandLineParser& parser) {
+    parser.addOptions(options());
 }
 
 std::optional<QStringList> ConfigFile::effectiveArguments(const QCommandLineParser& parsed,

@@ -3,6 +3,8 @@
 // ServerOptions; the command line wins over the file.
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,6 +15,8 @@ namespace kov::appserver {
 
 class ConfigFile {
 public:
+    // --config, in the server's one option table.
+    static QList<QCommandLineOption> options();
     static void describe(QCommandLineParser& parser);
     // The arguments to parse: the file's settings (when there is a file) before the command
     // line's. Null, with a Portuguese reason naming the file and line, when the file named by

@@ -14,10 +14,11 @@ namespace {
 struct NumberOption {
     const char* name;
     const char* valueName;
-    QString help;  // "%1" stands for the default
+    QString help;  // "%1" stands for the default, or for a note of the machine's own (perMachine)
     qint64 minimum;
     qint64 maximum;
     qint64& (*field)(ServerOptions&);
+    bool perMachine = false;
 };
 
 const std::vector<NumberOption>& numberOptions() {
@@ -28,11 +29,9 @@ const std::vector<NumberOption>& numberOptions() {
          0, 65535, [](ServerOptions& o) -> qint64& { return o.port; }},
         {"threads", "N",
          QStringLiteral("Threads de E/S, cada uma com sua conexão ao banco de dados (padrão: com "
-                        "SQLite, o número de processadores, no mínimo 2, aqui %1; com PostgreSQL, "
-                        "4 vezes esse número, no máximo 64, aqui %2).")
-             .arg(QStringLiteral("%1"),
-                  QString::number(ServerOptions::defaultThreadCount(Backend::Postgres))),
-         1, 256, [](ServerOptions& o) -> qint64& { return o.threads; }},
+                        "SQLite, o número de processadores, no mínimo 2; com PostgreSQL, 4 vezes "
+                        "esse número, no máximo 64%1)."),
+         1, 256, [](ServerOptions& o) -> qint64& { return o.threads; }, true},
         {"max-connections", "N",
          QStringLiteral("Número máximo de conexões simultâneas (padrão: %1); a seguinte recebe o "
                         "erro -32005 e é encerrada."),
@@ -126,11 +125,28 @@ qint64 threadsWithoutOption(const QString& database) {
     return ServerOptions::defaultThreadCount(uri ? uri->backend() : Backend::Sqlite);
 }
 
+// The defaults of this machine for the one option whose default is the machine's (--threads), for
+// --help; the man page states the rule alone.
+QString machineNote(const ServerOptions& defaults, ServerOptions::Defaults shown) {
+    if (shown == ServerOptions::Defaults::InGeneral) return QString();
+    return QStringLiteral("; nesta máquina, %1 e %2")
+        .arg(defaults.threads)
+        .arg(ServerOptions::defaultThreadCount(Backend::Postgres));
+}
+
+QString databaseDefault(ServerOptions::Defaults shown) {
+    return shown == ServerOptions::Defaults::OfThisMachine
+               ? DatabaseUri::defaultText()
+               : QStringLiteral(
+                     "sqlite:$XDG_DATA_HOME/kov13000/kov13000.sqlite, sem "
+                     "XDG_DATA_HOME sqlite:~/.local/share/kov13000/kov13000.sqlite");
+}
+
 }  // namespace
 
-void ServerOptions::describe(QCommandLineParser& parser) {
+QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
     ServerOptions defaults;
-    parser.addOptions({
+    QList<QCommandLineOption> options{
         {"listen",
          QStringLiteral("Endereço em que o servidor escuta (padrão: 127.0.0.1). Fora do loopback, "
                         "use --token-file: sem ele, qualquer um que alcance o endereço lê e altera "
@@ -145,7 +161,7 @@ void ServerOptions::describe(QCommandLineParser& parser) {
              "senha do PostgreSQL fica melhor num arquivo de senhas "
              "(~/.pgpass, ou o indicado em PGPASSFILE) ou em PGPASSWORD: escrita na URI, ela "
              "aparece na lista de processos.")
-             .arg(DatabaseUri::defaultText()),
+             .arg(databaseDefault(shown)),
          "URI", DatabaseUri::defaultText()},
         {"token-file",
          QStringLiteral(
@@ -169,13 +185,22 @@ void ServerOptions::describe(QCommandLineParser& parser) {
          QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},
         {"demo-data",
          QStringLiteral(
-             "Carrega operadores e dias não úteis de demonstração (implica --create-schema).")},
-    });
+             "Carrega operadores e dias não úteis de demonstração (implica --create-schema), só "
+             "num banco em que todo operador e todo dia são os da demonstração (um banco vazio, "
+             "ou já preenchido por ela); num banco com dados próprios o servidor recusa e não "
+             "inicia.")},
+    };
     for (const NumberOption& option : numberOptions()) {
         const QString value = QString::number(option.field(defaults));
-        parser.addOption({QString::fromLatin1(option.name), option.help.arg(value),
-                          QString::fromLatin1(option.valueName), value});
+        const QString stated = option.perMachine ? machineNote(defaults, shown) : value;
+        options.append({QString::fromLatin1(option.name), option.help.arg(stated),
+                        QString::fromLatin1(option.valueName), value});
     }
+    return options;
+}
+
+void ServerOptions::describe(QCommandLineParser& parser) {
+    parser.addOptions(options());
 }
 
 std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParser& parser) {

@@ -1,7 +1,9 @@
 // The command-line options of kov_appserver.
 #pragma once
 
+#include <QCommandLineOption>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <variant>
@@ -39,7 +41,13 @@ struct ServerOptions {
     // connections than processors commit more saves per second. Each thread holds one of
     // PostgreSQL's max_connections (100 by default).
     static qint64 defaultThreadCount(Backend backend);
-    // Declares the options (with their Portuguese help texts) on `parser`.
+    // How the help texts state a default that depends on the machine or the user (--threads,
+    // --database): with this machine's values (--help), or in general words (the man page).
+    enum class Defaults { OfThisMachine, InGeneral };
+    // The options, with their Portuguese help texts: the one table of --help, of the man page, of
+    // the parser and of the settings file's keys.
+    static QList<QCommandLineOption> options(Defaults defaults = Defaults::OfThisMachine);
+    // Declares the options on `parser`.
     static void describe(QCommandLineParser& parser);
     // The options of a parsed command line; a Portuguese reason for a value that does not fit.
     static std::variant<ServerOptions, QString> read(const QCommandLineParser& parser);

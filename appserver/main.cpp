@@ -8,6 +8,7 @@
 
 #include "ConfigFile.h"
 #include "HttpRoutes.h"
+#include "ServerCommandLine.h"
 #include "ServerOptions.h"
 #include "ServerThreadSource.h"
 #include "SignalWatcher.h"
@@ -119,16 +120,6 @@ QString feedBaseUrl(const ServerOptions& options, quint16 boundPort, bool encryp
         .arg(boundPort);
 }
 
-void describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Servidor de aplicação do calendário de dias não úteis por operador (KOV13000): "
-        "serve o módulo \"KOV13000.rdmCalendOper\" em JSON-RPC 2.0 sobre TCP."));
-    ServerOptions::describe(parser);
-    TlsSettings::describe(parser);
-    ConfigFile::describe(parser);
-    AdminCommand::describe(parser);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -145,7 +136,7 @@ int main(int argc, char* argv[]) {
     QCommandLineParser commandLine;
     const QCommandLineOption help = commandLine.addHelpOption();
     const QCommandLineOption version = commandLine.addVersionOption();
-    describe(commandLine);
+    ServerCommandLine::describe(commandLine);
     if (!commandLine.parse(QCoreApplication::arguments()))
         return fail(commandLine.errorText(), kExitUsage);
     if (commandLine.isSet(help)) commandLine.showHelp(0);
@@ -156,7 +147,7 @@ int main(int argc, char* argv[]) {
         ConfigFile::effectiveArguments(commandLine, QCoreApplication::arguments(), &reason);
     if (!arguments) return fail(reason, kExitUsage);
     QCommandLineParser parser;
-    describe(parser);
+    ServerCommandLine::describe(parser);
     if (!parser.parse(*arguments)) return fail(parser.errorText(), kExitUsage);
     const std::variant<AdminCommand, QString> command = AdminCommand::read(parser);
     if (const QString* failed = std::get_if<QString>(&command)) return fail(*failed, kExitUsage);

@@ -13,13 +13,16 @@ install(FILES packaging/desktop/kov_host.desktop
 install(FILES packaging/desktop/kov_host.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT desktop)
 # The help: a short guide, and the package's help topics (which the view shows from the package's
-# own resources) as files any browser opens.
-install(FILES docs/help/ajuda.html DESTINATION ${CMAKE_INSTALL_DATADIR}/kov13000/ajuda
-        COMPONENT desktop)
+# own resources) as files any browser opens. No program reads them, so they are documentation.
+set(kov_help_dir ${CMAKE_INSTALL_DATADIR}/doc/kov13000/ajuda)
+install(FILES docs/help/ajuda.html DESTINATION ${kov_help_dir} COMPONENT desktop)
 if(EXISTS ${PROJECT_SOURCE_DIR}/package/help)
-  install(DIRECTORY package/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kov13000/ajuda
+  install(DIRECTORY package/help/ DESTINATION ${kov_help_dir}
           COMPONENT desktop FILES_MATCHING PATTERN "*.html")
 endif()
+# Registered with doc-base, so that documentation browsers list the help.
+install(FILES packaging/debian/desktop/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+        RENAME kov13000-ajuda COMPONENT desktop)
 
 install(TARGETS kov_appserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 if(TARGET kov_ferioper)
@@ -33,6 +36,7 @@ function(kov_install_for_prefix component kind source)
     set(kov_source \"${PROJECT_SOURCE_DIR}/${source}\")
     set(kov_kind ${kind})
     set(kov_bindir \"${CMAKE_INSTALL_BINDIR}\")
+    set(kov_build_dir \"${CMAKE_BINARY_DIR}\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/InstallForPrefix.cmake\")" COMPONENT ${component})
 endfunction()
 foreach(unit kov_appserver.service kov_appserver-backup.service kov_appserver-backup.timer)
@@ -41,21 +45,25 @@ endforeach()
 kov_install_for_prefix(server etc packaging/etc/kov_appserver.conf)
 kov_install_for_prefix(desktop etc packaging/etc/kov_host.conf)
 
-# Man pages, compressed as Debian wants them.
+# Man pages, built from each program's own option table (tools/manpage) and the page's template
+# (docs/man/NAME.1.in) into the build folder, and compressed as Debian wants them.
 set(kov_man_pages)
-set(kov_pages kov_appserver.1:server kov_host.1:desktop)
-if(TARGET kov_ferioper)
-  list(APPEND kov_pages kov_ferioper.1:server)
-endif()
-foreach(page ${kov_pages})
+foreach(page kov_appserver:server kov_host:desktop kov_ferioper:server)
   string(REPLACE ":" ";" page_and_component ${page})
   list(GET page_and_component 0 name)
   list(GET page_and_component 1 component)
-  set(compressed ${CMAKE_BINARY_DIR}/man/${name}.gz)
-  add_custom_command(OUTPUT ${compressed}
+  set(template ${PROJECT_SOURCE_DIR}/docs/man/${name}.1.in)
+  set(generated ${CMAKE_BINARY_DIR}/man/${name}.1)
+  set(compressed ${generated}.gz)
+  # A sanitizer build's generators run with the tests' ASAN_OPTIONS: no leak report at exit.
+  add_custom_command(OUTPUT ${generated}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/docs/man/${name} > ${compressed}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${name} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:${name}_page> ${template} ${generated}
+    DEPENDS ${name}_page ${template} VERBATIM)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND gzip -9n -c ${generated} > ${compressed}
+    DEPENDS ${generated} VERBATIM)
   list(APPEND kov_man_pages ${compressed})
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
 endforeach()

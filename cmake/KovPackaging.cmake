@@ -39,6 +39,8 @@ string(JOIN "\n" CPACK_COMPONENT_DESKTOP_DESCRIPTION
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME kov13000-servidor)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+# pg_dump, for the backups of a PostgreSQL database (kov_appserver --backup).
+set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "postgresql-client")
 string(JOIN "\n" CPACK_COMPONENT_SERVER_DESCRIPTION
   "servidor de aplicação do calendário de dias não úteis (KOV13000)"
   "O servidor kov_appserver atende o módulo KOV13000.rdmCalendOper em JSON-RPC"
@@ -67,6 +69,10 @@ foreach(component_and_package desktop:kov13000 server:kov13000-servidor)
   add_custom_target(kov_changelog_${component} ALL DEPENDS ${changelog})
   install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  # What lintian reports that does not apply to these packages, each line with its reason.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/${component}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${package}
+          COMPONENT ${component})
 endforeach()
 
 include(CPack)

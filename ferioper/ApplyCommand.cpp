@@ -32,17 +32,7 @@ TDayOffList RangeDays(const TCommandArguments& args) {
 
 }  // namespace
 
-int Apply(const QStringList& arguments, TToolContext& context) {
-    const TCommandArguments args(
-        QStringLiteral("aplicar"),
-        Targets::WithWriteOptions({
-            {"feriados", "ANO", "Os feriados nacionais do ano."},
-            HolidayOptions::kOptional,
-            {"de", "DATA", "Primeiro dia do intervalo (DD/MM/AAAA)."},
-            {"ate", "DATA", "Último dia do intervalo."},
-            {"descricao", "TEXTO", "Descrição de cada dia do intervalo (até 40 caracteres)."},
-        }),
-        0, 0, arguments);
+int Apply(const TCommandArguments& args, TToolContext& context) {
     const bool holidays = args.IsSet("feriados");
     if (holidays == (args.IsSet("de") || args.IsSet("ate") || args.IsSet("descricao")))
         throw EUsage(

@@ -3,14 +3,17 @@
 #include "DateText.h"
 #include "NationalHolidays.h"
 
+QCommandLineOption ToOption(const TOptionSpec& option) {
+    return QCommandLineOption(QString::fromLatin1(option.name),
+                              QString::fromUtf8(option.description),
+                              QString::fromLatin1(option.value));
+}
+
 TCommandArguments::TCommandArguments(const QString& command,
                                      const std::vector<TOptionSpec>& options, int minPositional,
                                      int maxPositional, const QStringList& arguments)
     : command_(command) {
-    for (const TOptionSpec& option : options)
-        parser_.addOption(QCommandLineOption(QString::fromLatin1(option.name),
-                                             QString::fromUtf8(option.description),
-                                             QString::fromLatin1(option.value)));
+    for (const TOptionSpec& option : options) parser_.addOption(ToOption(option));
     if (!parser_.parse(QStringList{command} + arguments)) {
         const QStringList unknown = parser_.unknownOptionNames();
         if (unknown.isEmpty())

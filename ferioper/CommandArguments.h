@@ -20,6 +20,8 @@ struct TOptionSpec {
     const char* description;
 };
 
+QCommandLineOption ToOption(const TOptionSpec& option);
+
 class TCommandArguments {
 public:
     // Raises EUsage for an unknown option, a missing value, or too few or too many positional

@@ -9,9 +9,7 @@
 
 namespace Commands {
 
-int Copy(const QStringList& arguments, TToolContext& context) {
-    const TCommandArguments args(QStringLiteral("copiar"), Targets::WithWriteOptions({}), 2, 2,
-                                 arguments);
+int Copy(const TCommandArguments& args, TToolContext& context) {
     const QString source = OperatorCode::Stored(QStringLiteral("copiar"), args.Positional().at(0));
     const int year = args.Year(args.Positional().at(1), 100);
     const TDayOffList days = DaysOfYear(context.Calendar().Days(source), year);

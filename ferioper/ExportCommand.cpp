@@ -27,13 +27,7 @@ void WriteOut(const QString& path, const QByteArray& bytes, TConsole& console) {
 
 }  // namespace
 
-int Export(const QStringList& arguments, TToolContext& context) {
-    const TCommandArguments args(
-        QStringLiteral("exportar"),
-        {{"ano", "ANO", "Só os dias desse ano."},
-         {"formato", "FORMATO", "ical (iCalendar, o padrão) ou csv."},
-         {"arquivo", "ARQUIVO", "Arquivo de saída (sem ele, a saída padrão)."}},
-        1, 1, arguments);
+int Export(const TCommandArguments& args, TToolContext& context) {
     const QString code =
         OperatorCode::Stored(QStringLiteral("exportar"), args.Positional().first());
     // The server answers an unknown code with no days, which would export an empty calendar.

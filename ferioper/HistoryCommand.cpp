@@ -34,14 +34,7 @@ int Purge(const TCommandArguments& args, TToolContext& context) {
 
 }  // namespace
 
-int History(const QStringList& arguments, TToolContext& context) {
-    const TCommandArguments args(
-        QStringLiteral("historico"),
-        {{"de", "DATA", "Primeiro dia (sem ele, desde o começo)."},
-         {"ate", "DATA", "Último dia (sem ele, até o fim)."},
-         {"expurgar-antes", "DATA",
-          "Expurga o histórico gravado antes desse dia (do operador, ou de todos sem CODIGO)."}},
-        0, 1, arguments);
+int History(const TCommandArguments& args, TToolContext& context) {
     if (args.IsSet("expurgar-antes")) return Purge(args, context);
     if (args.Positional().isEmpty())
         throw EUsage(QStringLiteral("historico: informe o código do operador."));

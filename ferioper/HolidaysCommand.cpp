@@ -7,9 +7,7 @@
 
 namespace Commands {
 
-int Holidays(const QStringList& arguments, TToolContext& context) {
-    const TCommandArguments args(QStringLiteral("feriados"), {HolidayOptions::kOptional}, 1, 1,
-                                 arguments);
+int Holidays(const TCommandArguments& args, TToolContext& context) {
     for (const TDayOff& day : HolidayOptions::Days(args, args.Positional().first()))
         context.Console().out << DateText::Show(day.day) << ' ' << day.description << '\n';
     return 0;

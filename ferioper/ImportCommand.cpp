@@ -12,12 +12,7 @@
 
 namespace Commands {
 
-int Import(const QStringList& arguments, TToolContext& context) {
-    const TCommandArguments args(
-        QStringLiteral("importar"),
-        Targets::WithWriteOptions(
-            {{"formato", "FORMATO", "ical ou csv (sem ele, pela extensão)."}}),
-        1, 1, arguments);
+int Import(const TCommandArguments& args, TToolContext& context) {
     const QString path = args.Positional().first();
     const TDayFileFormat format = DayFile::FormatOf(args.Value("formato"), path, std::nullopt);
     QFile file(path);

@@ -74,8 +74,7 @@ int List(const QString& code, TToolContext& context) {
 
 }  // namespace
 
-int Subscription(const QStringList& arguments, TToolContext& context) {
-    const TCommandArguments args(QStringLiteral("assinatura"), {}, 2, 3, arguments);
+int Subscription(const TCommandArguments& args, TToolContext& context) {
     const QString action = args.Positional().at(0);
     const QString code = OperatorCode::Stored(args.Command(), args.Positional().at(1));
     const QString id = args.Positional().value(2);

@@ -27,8 +27,11 @@ QStringList Operators(const TCommandArguments& arguments, TToolContext& context,
     operators.removeAll(except);
     if (operators.isEmpty())
         throw Exception(
+            // Most likely the wrong database (the service's own, say, whose OPERADOR is empty).
             all ? QStringLiteral("Nenhum operador ativo no banco de dados geral "
-                                 "(%1)%2: nada foi gravado.")
+                                 "(%1)%2: nada foi gravado. Indique o banco geral com --banco "
+                                 "ou na chave banco de kov_host.conf (~/.config/kov13000/ ou "
+                                 "/etc/kov13000/).")
                       .arg(dtmDBGeral::DisplayName(),
                            except.isEmpty() ? QString() : QStringLiteral(" além de %1").arg(except))
                 : QStringLiteral("Nenhum operador de destino além de %1: nada foi "

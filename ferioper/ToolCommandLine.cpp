@@ -1,6 +1,7 @@
 #include "ToolCommandLine.h"
 
 #include "Commands.h"
+#include "HostSettingsFile.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ bool TToolCommandLine::Parse(const QStringList& all, QString& error) {
         help = true;
         return true;
     }
-    if (!session.Parse(all.mid(0, at), error)) return false;
+    // The session's settings come from the host's settings file as for the host itself, so that
+    // on any machine the tool finds the server and the general database the host would.
+    const std::optional<QStringList> sessionArguments =
+        THostSettingsFile::EffectiveArguments(all.mid(0, at), error);
+    if (!sessionArguments || !session.Parse(*sessionArguments, error)) return false;
     if (session.help) {
         help = true;
         return true;
@@ -33,6 +38,22 @@ bool TToolCommandLine::Parse(const QStringList& all, QString& error) {
     return true;
 }
 
+QList<QCommandLineOption> TToolCommandLine::SessionOptions() {
+    // What only concerns the host's window, and the commands of its own command line, stay out.
+    const QStringList hostOnly{QStringLiteral("headless"), QStringLiteral("open"),
+                               QStringLiteral("help"), QStringLiteral("version")};
+    QList<QCommandLineOption> options;
+    for (const QCommandLineOption& option : THostOptions::Options())
+        if (!hostOnly.contains(option.names().last())) options.append(option);
+    return options;
+}
+
+QList<QCommandLineOption> TToolCommandLine::OptionsOf(const TCommand& command) {
+    QList<QCommandLineOption> options;
+    for (const TOptionSpec& option : command.options) options.append(ToOption(option));
+    return options;
+}
+
 QString TToolCommandLine::HelpText() {
     QString text = QStringLiteral(
         "Uso: kov_ferioper [opções da sessão] COMANDO [argumentos]\n"
@@ -41,8 +62,13 @@ QString TToolCommandLine::HelpText() {
         "kov_host; as opções da sessão são as dele (--servidor, --porta, --token-file, --banco)\n"
         "e vêm antes do comando.\n\n"
         "Comandos:\n");
-    for (const TCommand& command : Commands::All())
-        text += QStringLiteral("  %1\n").arg(QString::fromUtf8(command.usage));
+    for (const TCommand& command : Commands::All()) {
+        text += QStringLiteral("\n  %1\n    %2\n")
+                    .arg(QString::fromUtf8(command.usage), QString::fromUtf8(command.summary));
+        for (const QString& line :
+             THostOptions::OptionsHelp(OptionsOf(command)).split(u'\n', Qt::SkipEmptyParts))
+            text += QStringLiteral("  %1\n").arg(line);
+    }
     text += QStringLiteral(
         "\nCODIGOS: códigos separados por vírgula (--para pode se repetir). DATA: DD/MM/AAAA ou\n"
         "AAAA-MM-DD. Um dia que o operador já tem é mantido e informado, nunca substituído.\n"
@@ -50,14 +76,5 @@ QString TToolCommandLine::HelpText() {
         "Saída: 0 sem falhas, 1 quando algo não foi gravado ou foi recusado, 2 para uma linha de\n"
         "comando inválida.\n\n"
         "Opções da sessão:\n");
-    // The host's own list, less what only concerns its window.
-    const QString hostHelp = THostOptions::HelpText();
-    for (const QString& option : hostHelp.mid(hostHelp.indexOf(QStringLiteral("Opções:\n")))
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                     .mid(1))
-        if (!option.contains(QStringLiteral("--headless")) &&
-            !option.contains(QStringLiteral("--open")) &&
-            !option.contains(QStringLiteral("--help")))
-            text += option + QLatin1Char('\n');
-    return text;
+    return text + THostOptions::OptionsHelp(SessionOptions()) + THostSettingsFile::HelpText();
 }

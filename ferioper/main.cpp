@@ -19,7 +19,7 @@ int Run(const TToolCommandLine& line) {
     TConsole console{out, err, ::isatty(STDERR_FILENO) == 1};
     try {
         TToolContext context(line.session, console);
-        return Commands::Find(line.command)->run(line.arguments, context);
+        return Commands::Find(line.command)->Run(line.arguments, context);
     } catch (const EUsage& e) {
         err << e.Message() << "\nUse --help para ver os comandos.\n";
         return kUsageExit;

@@ -59,23 +59,33 @@ QString THostOptions::HelpText() {
         "Uso: kov_host [opções]\n"
         "Sistema de Pessoal e Folha de Pagamento: carrega o módulo Pkg_KOV13000.\n\n"
         "Opções:\n");
-    for (const TOptionSpec& option : kOptions) {
+    return text + OptionsHelp(Options());
+}
+
+QString THostOptions::OptionsHelp(const QList<QCommandLineOption>& options) {
+    QString text;
+    for (const QCommandLineOption& option : options) {
         QStringList shown;
-        for (const QString& name : NamesOf(option))
+        for (const QString& name : option.names())
             shown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         QString left = shown.join(QStringLiteral(", "));
-        if (*option.value) left += QLatin1Char(' ') + QString::fromLatin1(option.value);
-        text +=
-            QStringLiteral("  %1 %2\n").arg(left, -26).arg(QString::fromUtf8(option.description));
+        if (!option.valueName().isEmpty()) left += QLatin1Char(' ') + option.valueName();
+        text += QStringLiteral("  %1 %2\n").arg(left, -26).arg(option.description());
     }
     return text;
 }
 
+QList<QCommandLineOption> THostOptions::Options() {
+    QList<QCommandLineOption> options;
+    for (const TOptionSpec& option : kOptions)
+        options.append(QCommandLineOption(NamesOf(option), QString::fromUtf8(option.description),
+                                          QString::fromLatin1(option.value)));
+    return options;
+}
+
 void THostOptions::Describe(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const TOptionSpec& option : kOptions)
-        parser.addOption(QCommandLineOption(NamesOf(option), QString::fromUtf8(option.description),
-                                            QString::fromLatin1(option.value)));
+    parser.addOptions(Options());
 }
 
 bool THostOptions::Parse(const QStringList& arguments, QString& error) {

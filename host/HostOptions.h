@@ -6,6 +6,8 @@
 // words would be English).
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,10 @@ struct THostOptions {
     // Needs no application object, so that the line decides which one to create.
     bool Parse(const QStringList& arguments, QString& error);
     static QString HelpText();
+    // The lines of a help that list the options, one each.
+    static QString OptionsHelp(const QList<QCommandLineOption>& options);
+    // The one table of the options: of Parse, --help, the man page and the settings file's keys.
+    static QList<QCommandLineOption> Options();
     // Adds the options of the table to `parser`, for Parse and for the settings file's keys.
     static void Describe(QCommandLineParser& parser);
     static QStringList ArgumentsOf(int argc, char** argv);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, checks the C++ formatting (scripts/check-format.sh), starts a throwaway
 # PostgreSQL cluster for the PostgreSQL suites, and runs every test (unit, integration, GUI
-# offscreen, acceptance scenarios) under ASan and UBSan; then runs each fuzzer of the wire's
+# offscreen, acceptance scenarios) under ASan and UBSan; then builds what the Debian packages hold
+# as a release (the package preset: dpkg-buildflags, no test hooks) and checks the packages
+# (lintian, the service booted under systemd in a container); then runs each fuzzer of the wire's
 # readers for a few seconds (docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +24,10 @@ trap cleanup EXIT
 
 export QT_QPA_PLATFORM=offscreen
 ctest --preset sanitize
+
+cmake --preset package >/dev/null
+cmake --build --preset package
+ctest --preset package
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

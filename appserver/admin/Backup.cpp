@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <cstdio>
 #include <memory>
 
+#include "admin/BackupFile.h"
 #include "base/Log.h"
 
 namespace kov::appserver {
@@ -125,17 +125,13 @@ std::optional<QString> Backup::write(const QString& databasePath, const QString&
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("A pasta %1 não existe: crie-a ou indique outra para a cópia.")
             .arg(folder);
-    const QString partial = file + QStringLiteral(".parcial");
+    const QString partial = BackupFile::partialOf(file);
     removePartial(partial);
-    std::optional<QString> failed = copyTo(databasePath, partial, file);
-    if (!failed && !QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner))
-        failed = QStringLiteral("Não foi possível restringir as permissões de %1.").arg(partial);
-    // rename(2) replaces FILE in one step; QFile::rename would refuse an existing FILE.
-    if (!failed && std::rename(QFile::encodeName(partial).constData(),
-                               QFile::encodeName(file).constData()) != 0)
-        failed = QStringLiteral("Não foi possível gravar %1.").arg(file);
-    if (failed) removePartial(partial);
-    return failed;
+    if (std::optional<QString> failed = copyTo(databasePath, partial, file)) {
+        removePartial(partial);
+        return failed;
+    }
+    return BackupFile::publish(partial, file);
 }
 
 }  // namespace kov::appserver

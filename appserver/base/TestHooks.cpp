@@ -10,7 +10,9 @@ namespace kov::appserver {
 namespace {
 
 std::atomic<long long> g_exitAfter{0};
+#ifdef KOV_TEST_HOOKS
 std::atomic<long long> g_commits{0};
+#endif
 std::atomic<bool> g_featuresHidden{false};
 
 }  // namespace

@@ -30,17 +30,21 @@ QSslKey keyOf(const QByteArray& pem) {
 
 }  // namespace
 
+QList<QCommandLineOption> TlsSettings::options() {
+    return {
+        {QString::fromLatin1(kCertOption),
+         QStringLiteral("Certificado do servidor em PEM (a cadeia intermediária pode vir depois "
+                        "dele); com --tls-key, a porta fala JSON-RPC dentro de TLS."),
+         QStringLiteral("ARQUIVO")},
+        {QString::fromLatin1(kKeyOption),
+         QStringLiteral("Chave privada do certificado, em PEM e sem senha (legível só pelo "
+                        "usuário do serviço)."),
+         QStringLiteral("ARQUIVO")},
+    };
+}
+
 void TlsSettings::describe(QCommandLineParser& parser) {
-    parser.addOption(QCommandLineOption(
-        QString::fromLatin1(kCertOption),
-        QStringLiteral("Certificado do servidor em PEM (a cadeia intermediária pode vir depois "
-                       "dele); com --tls-key, a porta fala JSON-RPC dentro de TLS."),
-        QStringLiteral("ARQUIVO")));
-    parser.addOption(QCommandLineOption(
-        QString::fromLatin1(kKeyOption),
-        QStringLiteral("Chave privada do certificado, em PEM e sem senha (legível só pelo "
-                       "usuário do serviço)."),
-        QStringLiteral("ARQUIVO")));
+    parser.addOptions(options());
 }
 
 std::variant<std::optional<TlsSettings>, QString> TlsSettings::read(

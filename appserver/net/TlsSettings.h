@@ -4,7 +4,9 @@
 // speaks plain JSON-RPC, and a server listening beyond loopback that way says so in its log.
 #pragma once
 
+#include <QCommandLineOption>
 #include <QHostAddress>
+#include <QList>
 #include <QSslConfiguration>
 #include <QString>
 #include <optional>
@@ -21,7 +23,9 @@ public:
     static constexpr char kCertOption[] = "tls-cert";
     static constexpr char kKeyOption[] = "tls-key";
 
-    // Declares --tls-cert and --tls-key (with their Portuguese help texts) on `parser`.
+    // --tls-cert and --tls-key (with their Portuguese help texts), in the server's one option
+    // table; describe() declares them on `parser`.
+    static QList<QCommandLineOption> options();
     static void describe(QCommandLineParser& parser);
     // Null when neither option is given; a Portuguese reason when only one is, or a file cannot be
     // read or holds no certificate or key.

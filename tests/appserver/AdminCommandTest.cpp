@@ -1,10 +1,14 @@
 // The administrator's commands against the real server's databases: --backup while 16 clients
 // save, the copy restored and checked; --copy-to into PostgreSQL; --check for monitoring.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QUrl>
 #include <atomic>
@@ -130,7 +134,7 @@ TEST_F(AdminCommandTest, BackupWhileSixteenClientsSaveHoldsEveryAcknowledgedRow)
     }
 }
 
-TEST_F(AdminCommandTest, BackupReplacesAnOlderCopyAndRefusesItselfAndPostgres) {
+TEST_F(AdminCommandTest, BackupReplacesAnOlderCopyAndRefusesItself) {
     const QString backup = m_folder.filePath("copia.sqlite");
     ASSERT_EQ(runAdmin({"--database", database().uri(), "--backup", backup}).exitCode, 0);
     save({insertChange(kOperator1, ole(2031, 5, 5), "Depois da primeira cópia")});
@@ -142,10 +146,48 @@ TEST_F(AdminCommandTest, BackupReplacesAnOlderCopyAndRefusesItselfAndPostgres) {
     EXPECT_EQ(ontoItself.exitCode, 1);
     EXPECT_TRUE(ontoItself.err.contains("diferente do banco de dados"))
         << ontoItself.err.toStdString();
-    const ServerRun postgres =
+    const ServerRun unreachable =
         runAdmin({"--database", "postgresql://kov@127.0.0.1:1/kov", "--backup", backup});
-    EXPECT_EQ(postgres.exitCode, 2);
-    EXPECT_TRUE(postgres.err.contains("pg_dump")) << postgres.err.toStdString();
+    EXPECT_EQ(unreachable.exitCode, 1);
+    EXPECT_TRUE(unreachable.err.contains("pg_dump")) << unreachable.err.toStdString();
+    EXPECT_EQ(scalar(backup, "SELECT count(*) FROM FERIOPER WHERE DTFERIOPER = '2031-05-05'"), "1")
+        << "a failed backup must leave the older copy";
+}
+
+// A folder keeps the newest --backup-keep copies, by the time in their names; files of other names
+// stay.
+TEST_F(AdminCommandTest, BackupIntoAFolderKeepsTheNewestCopies) {
+    const QDir folder(m_folder.filePath("copias"));
+    ASSERT_TRUE(folder.mkpath("."));
+    const QStringList older{"kov13000-20200101T000000Z.sqlite", "kov13000-20210101T000000Z.pgdump",
+                            "kov13000-20220101T000000Z.sqlite"};
+    for (const QString& name : older + QStringList{"leia-me.txt"})
+        QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+
+    const ServerRun run = runAdmin(
+        {"--database", database().uri(), "--backup", folder.path() + "/", "--backup-keep", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList copies = folder.entryList({"kov13000-*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(copies.size(), 2) << copies.join(' ').toStdString();
+    EXPECT_EQ(copies.first(), older.last());
+    EXPECT_TRUE(
+        QRegularExpression("^kov13000-\\d{8}T\\d{6}Z\\.sqlite$").match(copies.last()).hasMatch())
+        << copies.last().toStdString();
+    EXPECT_TRUE(folder.exists("leia-me.txt"));
+    EXPECT_TRUE(run.out.contains("Cópia antiga apagada") && run.out.contains(older.at(0)) &&
+                run.out.contains(older.at(1)))
+        << run.out.toStdString();
+    const QString copy = folder.filePath(copies.last());
+    EXPECT_EQ(scalar(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(scalar(copy, "SELECT count(*) FROM FERIOPER"),
+              QString::number(database().rows().size()));
+
+    for (const char* keep : {"0", "abc", "1001"}) {
+        const ServerRun refused = runAdmin(
+            {"--database", database().uri(), "--backup", folder.path(), "--backup-keep", keep});
+        EXPECT_EQ(refused.exitCode, 2) << keep;
+        EXPECT_TRUE(refused.err.contains("--backup-keep")) << refused.err.toStdString();
+    }
 }
 
 struct CheckCase {
@@ -227,6 +269,91 @@ TEST_F(CopyToPostgresTest, CountsThatDoNotAgreeWriteNothing) {
     EXPECT_TRUE(run.err.contains("Tabela FERIOPER:") && run.err.contains("nada foi gravado"))
         << run.err.toStdString();
     EXPECT_EQ(m_target->rows(), copied);
+}
+
+// Databases of their own in the cluster of KOV_TEST_PG_URI, since pg_dump takes a whole database
+// and the other suites share theirs.
+class PostgresBackupTest : public AdminCommandTest {
+protected:
+    void SetUp() override {
+        AdminCommandTest::SetUp();
+        m_base = qEnvironmentVariable("KOV_TEST_PG_URI");
+        if (m_base.isEmpty()) GTEST_SKIP() << "KOV_TEST_PG_URI is not set";
+        const QString prefix =
+            QStringLiteral("kov_backup_%1_").arg(QCoreApplication::applicationPid());
+        m_names = {prefix + "origem", prefix + "restaurado"};
+        for (const QString& name : m_names)
+            ASSERT_TRUE(onBase("DROP DATABASE IF EXISTS " + name) &&
+                        onBase("CREATE DATABASE " + name));
+    }
+    void TearDown() override {
+        for (const QString& name : m_names)
+            onBase("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        AdminCommandTest::TearDown();
+    }
+    QString uriOf(const QString& name) const {
+        QUrl url(m_base);
+        url.setPath("/" + name);
+        return url.toString();
+    }
+    bool onBase(const QString& sql) { return rowsOf(QUrl(m_base).path().mid(1), sql).has_value(); }
+    // The rows of the query, their columns joined by '|'; null when the query fails.
+    std::optional<QStringList> rowsOf(const QString& databaseName, const QString& sql) {
+        std::optional<QStringList> rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "backup-admin");
+            const QUrl url(m_base);
+            db.setHostName(url.host());
+            db.setPort(url.port());
+            db.setUserName(url.userName());
+            db.setDatabaseName(databaseName);
+            QSqlQuery query(db);
+            if (db.open() && query.exec(sql)) {
+                rows.emplace();
+                while (query.next()) {
+                    QStringList columns;
+                    for (int i = 0; i < query.record().count(); ++i)
+                        columns << (query.isNull(i) ? "NULL" : query.value(i).toString());
+                    rows->append(columns.join('|'));
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("backup-admin"));
+        return rows;
+    }
+    QString m_base;
+    QStringList m_names;
+};
+
+// The nightly backup of a PostgreSQL deployment: pg_dump's custom format, which pg_restore puts
+// back whole into an empty database.
+TEST_F(PostgresBackupTest, DumpIsCustomFormatAndRestoresEveryDay) {
+    save({insertChange(kOperator1, ole(2031, 3, 3), "Antes do pg_dump")});
+    const QString source = uriOf(m_names.at(0));
+    ASSERT_EQ(runAdmin({"--database", database().uri(), "--copy-to", source}).exitCode, 0);
+
+    const QString folder = m_folder.filePath("copias/");
+    const ServerRun run = runAdmin({"--database", source, "--backup", folder});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList dumps = QDir(folder).entryList({"kov13000-*.pgdump"}, QDir::Files);
+    ASSERT_EQ(dumps.size(), 1) << run.out.toStdString();
+    QFile dump(QDir(folder).filePath(dumps.first()));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.read(5), QByteArray("PGDMP"));
+    EXPECT_EQ(dump.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    const QString restored = uriOf(m_names.at(1));
+    QProcess restore;
+    restore.start("pg_restore", {"--no-owner", "--dbname=" + restored, dump.fileName()});
+    ASSERT_TRUE(restore.waitForFinished(60000));
+    ASSERT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
+    const ServerRun check = runAdmin({"--database", restored, "--check"});
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_EQ(
+        rowsOf(m_names.at(1),
+               "SELECT CDOPERADOR, CAST(DTFERIOPER AS text), DSFERIOPER FROM FERIOPER ORDER BY "
+               "CDOPERADOR, DTFERIOPER"),
+        std::optional<QStringList>(database().rows()));
 }
 
 // The copied history rows and keys carry their SEQ values: a server on the copy then writes new

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -96,6 +98,28 @@ TEST_F(FerioperProcessTest, ApplyToEveryActiveOperatorKeepsTheDaysTheyHave) {
         run.out.endsWith("Resumo: operadores afetados: 3; dias incluídos: 25; dias mantidos: 2.\n"))
         << run.out.toStdString();
     EXPECT_EQ(run.err, QString()) << "2020 is a year the screen shows";
+}
+
+// On the server machine the tool is run without --banco and --porta: like the host, it takes them
+// from kov_host.conf (here the user's, before /etc/kov13000/kov_host.conf).
+TEST_F(FerioperProcessTest, TheHostsSettingsFileNamesTheServerAndTheGeneralDatabase) {
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath("kov13000"));
+    QFile settings(config.filePath("kov13000/kov_host.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("porta = %1\nbanco = sqlite:%2\n")
+                       .arg(server.Port())
+                       .arg(server.DatabasePath())
+                       .toUtf8());
+    settings.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", config.path());
+
+    const TProcessRun run =
+        RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
+                        {"aplicar", "--feriados", "2020", "--todos"}, environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Stored(kCarla), kHolidays2020);
 }
 
 TEST_F(FerioperProcessTest, ARerunAfterAnInterruptedApplyWritesEachDayOnce) {
@@ -368,7 +392,8 @@ TEST_F(FerioperProcessTest, AllOperatorsWhenNoneIsActiveIsAnError) {
                                     QStringList{"copiar", kAna, "2020", "--todos"}}) {
         const TProcessRun run = Tool(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
-        EXPECT_TRUE(run.err.contains("Nenhum operador ativo no banco de dados geral"))
+        EXPECT_TRUE(run.err.contains("Nenhum operador ativo no banco de dados geral") &&
+                    run.err.contains("/etc/kov13000/"))
             << run.err.toStdString();
         EXPECT_FALSE(run.out.contains("Resumo")) << run.out.toStdString();
     }

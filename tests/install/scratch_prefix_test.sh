@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix, then runs the installed server and the installed host
+# Installs the build into a scratch prefix from an empty folder, which stays empty, then runs the installed server and the installed host
 # against it headless: the host must find the package and its resource module in
 # lib/<multiarch>/kov13000/, with nothing of the build tree beside it.
 # Usage: scratch_prefix_test.sh BUILD_DIR
@@ -15,7 +15,12 @@ trap cleanup EXIT
 fail() { echo "FALHA: $*" >&2; exit 1; }
 
 prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install"; }
+# Run from a folder of its own, which the install must leave as it was: it writes only the prefix
+# (and the build folder).
+mkdir "$work/cwd"
+(cd "$work/cwd" && cmake --install "$build" --prefix "$prefix") >"$work/install.log" ||
+  { cat "$work/install.log" >&2; fail "cmake --install"; }
+[ -z "$(ls -A "$work/cwd")" ] || fail "cmake --install escreveu onde rodou: $(ls -A "$work/cwd")"
 
 pkgdir="$prefix/lib/$KOV_MULTIARCH/kov13000"
 for file in bin/kov_host bin/kov_appserver \
@@ -25,7 +30,7 @@ for file in bin/kov_host bin/kov_appserver \
             "lib/$KOV_MULTIARCH/kov13000/libkov_qtview.so" \
             share/applications/kov_host.desktop share/icons/hicolor/scalable/apps/kov_host.svg \
             share/man/man1/kov_host.1.gz share/man/man1/kov_appserver.1.gz \
-            share/kov13000/ajuda/ajuda.html etc/kov13000/kov_appserver.conf etc/kov13000/kov_host.conf \
+            share/doc/kov13000/ajuda/ajuda.html etc/kov13000/kov_appserver.conf etc/kov13000/kov_host.conf \
             lib/systemd/system/kov_appserver.service lib/systemd/system/kov_appserver-backup.timer; do
   [ -e "$prefix/$file" ] || fail "$file não foi instalado"
 done
