@@ -49,24 +49,26 @@ Server::Server(TransportSettings settings, SessionSourceFactory sessions, int th
             QTimer::singleShot(kResumeAcceptingMs, this, &Server::resumeAccepting);
         });
     }
-    for (int i = 0; i < threadCount; ++i) {
-        Thread& slot = m_threads[std::size_t(i)];
-        slot.thread = new QThread(this);
-        slot.thread->setObjectName(QStringLiteral("io-%1").arg(i + 1));
-        slot.io = new IoThread(i, m_settings, m_sessions, m_failures);
-        slot.io->moveToThread(slot.thread);
-        connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
-        // Deleted on its own thread as that thread ends, with the session source it owns.
-        connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
-        connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
-        connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
-        connect(slot.io, &IoThread::stopped, this,
-                [this](int thread) { m_threads[std::size_t(thread)].thread->quit(); });
-        slot.thread->start();
-    }
+    for (int i = 0; i < threadCount; ++i) startThread(i, QStringLiteral("io-%1").arg(i + 1));
     m_summaryTimer.setInterval(kSummaryIntervalMs);
     connect(&m_summaryTimer, &QTimer::timeout, this, [this] { m_failures.logSummary(); });
     m_summaryTimer.start();
+}
+
+void Server::startThread(int i, const QString& name) {
+    Thread& slot = m_threads[std::size_t(i)];
+    slot.thread = new QThread(this);
+    slot.thread->setObjectName(name);
+    slot.io = new IoThread(i, m_settings, m_sessions, m_failures);
+    slot.io->moveToThread(slot.thread);
+    connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
+    // Deleted on its own thread as that thread ends, with the session source it owns.
+    connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
+    connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
+    connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
+    connect(slot.io, &IoThread::stopped, this,
+            [this](int thread) { m_threads[std::size_t(thread)].thread->quit(); });
+    slot.thread->start();
 }
 
 Server::~Server() {
@@ -80,8 +82,16 @@ bool Server::listen(const QHostAddress& address, quint16 port) {
     return listenOn(m_listener, address, port, "listening on");
 }
 
+// The HTTP port's thread is made with the port, the last of the threads, so that the JSON-RPC
+// threads keep their numbers.
 bool Server::listenHttp(const QHostAddress& address, quint16 port) {
-    return listenOn(m_httpListener, address, port, "http listening on");
+    if (!listenOn(m_httpListener, address, port, "http listening on")) return false;
+    if (m_httpThread < 0) {
+        m_httpThread = int(m_threads.size());
+        m_threads.emplace_back();
+        startThread(m_httpThread, QStringLiteral("http"));
+    }
+    return true;
 }
 
 bool Server::listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
@@ -155,12 +165,14 @@ void Server::refuse(qintptr descriptor, ConnectionPort port) {
 }
 
 Server::Thread& Server::leastLoaded() {
-    return *std::min_element(m_threads.begin(), m_threads.end(),
+    const auto rpcEnd = m_httpThread < 0 ? m_threads.end() : m_threads.begin() + m_httpThread;
+    return *std::min_element(m_threads.begin(), rpcEnd,
                              [](const Thread& a, const Thread& b) { return a.load < b.load; });
 }
 
 void Server::hand(qintptr descriptor, ConnectionPort port, Admission admission) {
-    Thread& slot = leastLoaded();
+    Thread& slot =
+        port == ConnectionPort::Http ? m_threads[std::size_t(m_httpThread)] : leastLoaded();
     ++slot.load;
     const int id = m_nextId++;
     IoThread* io = slot.io;

@@ -26,9 +26,11 @@ namespace kov::appserver {
 // request crosses from one thread to another. An idle connection costs a socket and a few
 // small objects: no thread and no database connection of its own.
 //
-// A second listener (listenHttp) takes HTTP connections, which the same I/O threads serve under
-// the same bounds, answered by the thread's source's HttpService; both ports' connections count
-// against one limits.maxConnections, since they spend the same descriptors and memory.
+// A second listener (listenHttp) takes HTTP connections, served under the same bounds by an I/O
+// thread of their own (made with the port, last of the threads, with a session source like the
+// others: its HttpService answers them), so that calendar programs' polls and health checks never
+// wait behind a JSON-RPC call, nor a call behind them; both ports' connections count against one
+// limits.maxConnections, since they spend the same descriptors and memory.
 //
 // Over limits.maxConnections, a connection gets one -32005 line (HTTP: a 503) and is closed; at
 // most
@@ -71,6 +73,8 @@ private:
 
     void accept(qintptr descriptor, ConnectionPort port);
     void refuse(qintptr descriptor, ConnectionPort port);
+    void startThread(int index, const QString& name);
+    // The least loaded of the JSON-RPC port's threads.
     Thread& leastLoaded();
     void hand(qintptr descriptor, ConnectionPort port, Admission admission);
     bool listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
@@ -91,6 +95,7 @@ private:
     int m_refusing = 0;
     int m_refusedUnlogged = 0;
     int m_nextId = 1;
+    int m_httpThread = -1;  // the HTTP port's thread, once it listens
     bool m_stopping = false;
 };
 

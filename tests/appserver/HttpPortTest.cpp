@@ -2,6 +2,7 @@
 // prometheus_client's own parser, and the JSON-RPC port's bounds on HTTP connections (one
 // connection limit for both ports, request and idle deadlines, header size, no bodies).
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
@@ -177,6 +178,26 @@ TEST_P(HttpPortTest, RequestsObeyTheDeadlinesAndSizeBoundsOfTheJsonRpcPort) {
     idle.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(idle.read().status, 200);
     EXPECT_TRUE(idle.waitClosed(5000)) << "idle past the message timeout";
+}
+
+// The HTTP port has an I/O thread of its own: with the only JSON-RPC thread held in a save that
+// waits for another process's lock, health checks and the metrics are still answered at once.
+TEST_P(HttpPortTest, AnswersWhileTheJsonRpcThreadIsHeldInACall) {
+    start({"--threads", "1", "--lock-wait-ms", "5000"});
+    if (IsSkipped()) return;
+    database().holdWriteLock();
+    RpcClient client(port());
+    client.send(requestLine(1, qualified("SetFeriOper"),
+                            {changeLog({insertChange(kOperator1, ole(2024, 12, 25), "Natal")})}));
+    QThread::msleep(300);  // the save is waiting for the lock
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(httpGet(m_http, "/healthz").status, 200);
+    EXPECT_EQ(httpGet(m_http, "/metrics").status, 200);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(client.readReply(100).has_value()) << "the save still waits";
+    database().releaseWriteLock();
+    EXPECT_TRUE(client.readReply().has_value());
 }
 
 // Pipelined requests are answered in order on one kept-alive connection.
