@@ -1,6 +1,7 @@
 // kov_appserver's whole command line as one table, for the program's parser and --help and for
 // its man page alike: the server's settings (ServerOptions, TlsSettings, ConfigFile) and the
-// administrator's commands (AdminCommand). -h/--help and -v/--version are the parser's own.
+// administrator's commands (AdminCommand). -h/--help and -v/--version are the program's own
+// (main.cpp).
 #pragma once
 
 #include <QCommandLineOption>

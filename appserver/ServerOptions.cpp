@@ -51,7 +51,7 @@ const std::vector<NumberOption>& numberOptions() {
                         "restantes não são executadas (padrão: %1); uma resposta isolada nunca é "
                         "cortada."),
          1024, 1LL << 30, [](ServerOptions& o) -> qint64& { return o.limits.maxBatchAnswerBytes; }},
-        {"token-timeout", "S",
+        {"token-timeout", "SEGUNDOS",
          QStringLiteral("Segundos que uma conexão tem para apresentar o token, quando exigido "
                         "(padrão: %1)."),
          1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.tokenTimeoutSeconds; }},
@@ -69,7 +69,7 @@ const std::vector<NumberOption>& numberOptions() {
                         "anterior a eles (padrão: %1)."),
          0, 1, [](ServerOptions& o) -> qint64& { return o.testWithoutFeatures; }},
 #endif
-        {"message-timeout", "S",
+        {"message-timeout", "SEGUNDOS",
          QStringLiteral("Segundos para que uma mensagem começada chegue inteira (padrão: %1). "
                         "Uma conexão ociosa entre mensagens não tem limite de tempo."),
          1, 86400, [](ServerOptions& o) -> qint64& { return o.limits.messageTimeoutSeconds; }},
@@ -151,7 +151,7 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
          QStringLiteral("Endereço em que o servidor escuta (padrão: 127.0.0.1). Fora do loopback, "
                         "use --token-file: sem ele, qualquer um que alcance o endereço lê e altera "
                         "os calendários."),
-         "ADDRESS", "127.0.0.1"},
+         "ENDERECO", "127.0.0.1"},
         {"database",
          QStringLiteral(
              "Banco de dados: sqlite:CAMINHO ou postgresql://usuário@host:porta/banco "
@@ -168,14 +168,14 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
              "Arquivo com o token de acesso; com ele, toda conexão deve apresentar o token "
              "(em Open ou Authenticate) antes de qualquer outra chamada. O arquivo não pode ser "
              "legível pelo grupo nem por outros usuários (chmod 600)."),
-         "PATH"},
+         "ARQUIVO"},
         {"http-listen",
          QStringLiteral(
              "Liga o porto HTTP em ENDEREÇO:PORTA (desligado por padrão; [::1]:PORTA para IPv6): "
              "/healthz, /readyz, /metrics e as assinaturas de calendário "
              "/calendario/OPERADOR.ics. Com --tls-cert, fala HTTPS com o mesmo certificado. "
              "Obedece aos mesmos limites do porto JSON-RPC."),
-         "ADDRESS:PORT"},
+         "ENDERECO:PORTA"},
         {"http-public-url",
          QStringLiteral("Endereço pelo qual as pessoas alcançam o porto HTTP, como "
                         "https://calendario.example.com (padrão: feito de --http-listen); as URLs "

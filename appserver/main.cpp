@@ -26,6 +26,7 @@
 #include "rpc/DispatcherSource.h"
 #include "rpc/ModuleRegistry.h"
 #include "rpc/ServerContext.h"
+#include "settings/CommandLineTexts.h"
 #include "storage/Database.h"
 #include "storage/Migrations.h"
 #include "storage/Schema.h"
@@ -133,9 +134,16 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("kov_appserver"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
+    kov::settings::CommandLineTexts::install();
+
+    // Help and version of our own, in Portuguese; Qt's would add --help-all, whose Qt options
+    // this server does not take.
     QCommandLineParser commandLine;
-    const QCommandLineOption help = commandLine.addHelpOption();
-    const QCommandLineOption version = commandLine.addVersionOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Mostra esta ajuda."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Mostra a versão."));
+    commandLine.addOptions({help, version});
     ServerCommandLine::describe(commandLine);
     if (!commandLine.parse(QCoreApplication::arguments()))
         return fail(commandLine.errorText(), kExitUsage);

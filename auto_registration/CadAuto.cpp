@@ -1,5 +1,7 @@
 #include "CadAuto.h"
 
+#include <algorithm>
+
 #include "calendar_screen/CalendOper.h"
 #include "calendar_screen/Cli_KOV13000.h"
 #include "controls/Bevel.h"
@@ -142,13 +144,19 @@ void TfrmCadAuto::Exclude() {
     ShowLastDate(LastDay() + 1);
 }
 
+TDateTime TfrmCadAuto::ShownLastDate() const {
+    const TSpinEdit& year = *frmCalendOper->spcAno;
+    return std::clamp(lastDate_, EncodeDate(year.MinValue(), 1, 1),
+                      EncodeDate(year.MaxValue(), 12, 31));
+}
+
 int TfrmCadAuto::LastDay() const {
-    return QDateFromDateTime(lastDate_).day();
+    return QDateFromDateTime(ShownLastDate()).day();
 }
 
 void TfrmCadAuto::ShowLastDate(int dayValue) {
     int year = 0, month = 0, day = 0;
-    DecodeDate(lastDate_, year, month, day);
+    DecodeDate(ShownLastDate(), year, month, day);
     TfrmCalendOper& screen = *frmCalendOper;
     screen.spcAno->SetValue(year);
     TDBCalendar& calendar = *screen.Calendar(month);

@@ -51,9 +51,12 @@ private:
     void Include();
     // One range removal on the server.
     void Exclude();
-    // Puts the screen on the last date: its year, the calendar of its month with the given day
-    // value (which may lie past the month's end), and the focus.
+    // Puts the screen on the last date as it can show it (ShownLastDate): its year, the calendar
+    // of its month with the given day value (which may lie past the month's end), and the focus.
     void ShowLastDate(int dayValue);
+    // The last date, or for one beyond the years the year field holds the nearest day it holds,
+    // so that the header and the twelve calendars never show two different years.
+    TDateTime ShownLastDate() const;
     int LastDay() const;
 
     // The range as the server calls see it; the dates travel by reference.

@@ -12,6 +12,8 @@ install(FILES packaging/desktop/kov_host.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
 install(FILES packaging/desktop/kov_host.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT desktop)
+install(DIRECTORY ${KOV_ICON_THEME_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+        COMPONENT desktop)
 # The help: a short guide, and the package's help topics (which the view shows from the package's
 # own resources) as files any browser opens. No program reads them, so they are documentation.
 set(kov_help_dir ${CMAKE_INSTALL_DATADIR}/doc/kov13000/ajuda)

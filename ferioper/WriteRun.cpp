@@ -9,9 +9,11 @@
 
 namespace {
 
-// The years the screen's year field offers; days outside them are stored but never shown there.
+// The years the screen's year field offers as the program is installed (the resource module
+// shipped beside the package widens the form's own 2020 to 2099); days outside them are stored but
+// never shown there.
 constexpr int kScreenFirstYear = 1990;
-constexpr int kScreenLastYear = 2020;
+constexpr int kScreenLastYear = 2099;
 
 }  // namespace
 

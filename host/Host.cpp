@@ -16,6 +16,8 @@
 #include "core/Exceptions.h"
 #include "data/GeneralDatabase.h"
 #include "net/ConnectionSettings.h"
+#include "net/NetConnection.h"
+#include "qt/MessageBox.h"
 #include "qt/QtView.h"
 #include "services/Orvalo.h"
 #include "wire/OperatorCode.h"
@@ -24,6 +26,8 @@ THost::THost(THostSession& session, const THostOptions& options)
     : session_(session), options_(options) {}
 
 int THost::Run() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setWindowIcon(THostWindow::Icon());
     QString error;
     if (!package_.Load(TPackageLibrary::DefaultPath(), error)) {
         ReportStartupError(error);
@@ -68,7 +72,8 @@ bool THost::OpenGeneralDatabase() {
 void THost::ReportStartupError(const QString& text) const {
     QTextStream(stderr) << text << '\n';
     if (options_.headless || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    QMessageBox box(QMessageBox::Critical, THostWindow::Title(), text, QMessageBox::Ok);
+    TMessageBox box(QMessageBox::Critical, THostWindow::Title(), text, nullptr);
+    box.addButton(QMessageBox::Ok);
     box.setObjectName(QStringLiteral("startupError"));
     box.exec();
 }
@@ -133,6 +138,12 @@ int THost::RunHeadless() {
 
 int THost::RunWithView() {
     THostWindow window(session_, [this] { OpenCalendar(); });
+    // The status bar follows the screens' connections while the window is there.
+    session_.Connection().stateObserver = [&window] { window.ShowConnectionState(); };
+    struct TObserverReset {
+        TConnectionSettings& settings;
+        ~TObserverReset() { settings.stateObserver = nullptr; }
+    } observerReset{session_.Connection()};
     TQtView view(window, window.MdiArea());
     mainForm_->Show();
     window.show();

@@ -9,16 +9,18 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTimer>
+#include <algorithm>
 
 #include "HostVersion.h"
 #include "core/Application.h"
+#include "core/Form.h"
+#include "core/UserInput.h"
 #include "net/NetConnection.h"
+#include "qt/MessageBox.h"
 #include "services/Session.h"
 
 namespace {
 
-constexpr int kConnectionPollMs = 500;
 constexpr int kFrameAllowance = 48;
 const char kGeometryKey[] = "janela/geometria";
 
@@ -28,10 +30,18 @@ QString THostWindow::Title() {
     return QStringLiteral("Sistema de Pessoal e Folha de Pagamento");
 }
 
+QIcon THostWindow::Icon() {
+    return QIcon::fromTheme(QStringLiteral("kov_host"),
+                            QIcon(QStringLiteral(":/icons/kov_host.svg")));
+}
+
 THostWindow::THostWindow(const TSession& session, std::function<void()> openCalendar)
     : mdiArea_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("hostWindow"));
     setWindowTitle(Title());
+    // A screen larger than the area (a small display, a large scale) can be scrolled to.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     BuildMenus(std::move(openCalendar));
     BuildStatusBar(session);
@@ -56,6 +66,15 @@ void THostWindow::BuildMenus(std::function<void()> openCalendar) {
     connect(modules->addAction(QStringLiteral("&Sair")), &QAction::triggered, this,
             &QWidget::close);
     QMenu* help = menuBar()->addMenu(QStringLiteral("A&juda"));
+    // The screen's own help, as its F1 gives it: the same key reaches the layer. The text names
+    // the key without binding it, so that F1 stays the screen's.
+    screenHelpAction_ = help->addAction(QStringLiteral("Ajuda da &tela\tF1"));
+    connect(screenHelpAction_, &QAction::triggered, this, [] { UserInput::KeyDown(vk::F1); });
+    connect(help, &QMenu::aboutToShow, this, [this] {
+        const TForm* active = Application().ActiveForm();
+        screenHelpAction_->setEnabled(active && active != Application().MainForm());
+    });
+    help->addSeparator();
     connect(help->addAction(QStringLiteral("&Sobre...")), &QAction::triggered, this,
             &THostWindow::ShowAbout);
 }
@@ -72,22 +91,21 @@ void THostWindow::BuildStatusBar(const TSession& session) {
     statusBar()->addWidget(server);
     statusBar()->addWidget(connection_);
     statusBar()->addPermanentWidget(operador);
-    // The screens own their connections; the bar only reads their state.
-    connectionWatch_ = new QTimer(this);
-    connect(connectionWatch_, &QTimer::timeout, this,
-            [this] { connection_->setText(ConnectionText()); });
-    connectionWatch_->start(kConnectionPollMs);
+}
+
+void THostWindow::ShowConnectionState() {
+    connection_->setText(ConnectionText());
 }
 
 QString THostWindow::ConnectionText() {
-    bool any = false;
-    for (TComponent* form : Application().Components())
-        for (TComponent* component : form->Components())
-            if (auto* net = dynamic_cast<TNetConnection*>(component)) {
-                if (net->Connected()) return QStringLiteral("Conectado");
-                any = true;
-            }
-    return any ? QStringLiteral("Sem conexão") : QStringLiteral("Nenhuma tela aberta");
+    const std::vector<TConnectionState> states = TNetConnection::States();
+    const auto any = [&states](TConnectionState state) {
+        return std::find(states.begin(), states.end(), state) != states.end();
+    };
+    if (states.empty()) return QStringLiteral("Nenhuma tela aberta");
+    if (any(TConnectionState::Connecting)) return QStringLiteral("Conectando...");
+    if (any(TConnectionState::Connected)) return QStringLiteral("Conectado");
+    return QStringLiteral("Sem conexão");
 }
 
 QString THostWindow::GeometryFile() {
@@ -120,9 +138,13 @@ void THostWindow::RestoreGeometry() {
 }
 
 void THostWindow::ShowAbout() {
-    QMessageBox::about(
-        this, QStringLiteral("Sobre"),
-        QStringLiteral("<b>%1</b><p>kov_host %2: carrega o módulo Pkg_KOV13000, o Calendário de "
-                       "Dias não Úteis por Operador (KOV13000).</p><p>Qt %3</p>")
-            .arg(Title(), HostVersion(), QString::fromLatin1(qVersion())));
+    TMessageBox box(QMessageBox::Information, Title(),
+                    QStringLiteral("kov_host %1: carrega o módulo Pkg_KOV13000, o Calendário de "
+                                   "Dias não Úteis por Operador (KOV13000).\n\nQt %2")
+                        .arg(HostVersion(), QString::fromLatin1(qVersion())),
+                    this);
+    box.setObjectName(QStringLiteral("about"));
+    box.setIconPixmap(windowIcon().pixmap(48, 48));
+    box.addButton(QMessageBox::Ok);
+    box.exec();
 }

@@ -3,39 +3,46 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "HostWindow.h"
 #include "data/GeneralDatabase.h"
+#include "qt/RowPicker.h"
 
 THostSignInDialog::THostSignInDialog(const QList<QStringList>& rows, QWidget* parent)
-    : QDialog(parent), list_(new QListWidget(this)), rows_(rows) {
+    : QDialog(parent),
+      picker_(new TRowPicker({QStringLiteral("Código"), QStringLiteral("Nome")}, rows, this)),
+      rows_(rows) {
     setWindowTitle(QStringLiteral("Entrar - %1").arg(THostWindow::Title()));
     setObjectName(QStringLiteral("signIn"));
     auto* label = new QLabel(QStringLiteral("&Operador da sessão:"), this);
-    label->setBuddy(list_);
-    for (const QStringList& row : rows)
-        list_->addItem(QStringLiteral("%1 - %2").arg(row.value(0), row.value(1)));
-    if (!rows.isEmpty()) list_->setCurrentRow(0);
+    label->setBuddy(picker_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(!rows.isEmpty());
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("Entrar"));
+    ok->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    // Nothing to pick, nothing to accept: the filter may leave no row.
+    const auto followPick = [this, ok] { ok->setEnabled(picker_->CurrentRow() >= 0); };
+    followPick();
+    connect(&picker_->Filter(), &QLineEdit::textChanged, this, followPick);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(list_, &QListWidget::itemActivated, this, [this] { accept(); });
+    connect(picker_, &TRowPicker::RowActivated, this, &QDialog::accept);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label);
-    column->addWidget(list_);
+    column->addWidget(picker_);
     column->addWidget(buttons);
     resize(420, 300);
-    list_->setFocus();
+    picker_->setFocus();
 }
 
 QString THostSignInDialog::PickedCode() const {
     if (result() != QDialog::Accepted) return QString();
-    const int row = list_->currentRow();
+    const int row = picker_->CurrentRow();
     return row >= 0 && row < rows_.size() ? rows_[row].value(0) : QString();
 }
 

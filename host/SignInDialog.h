@@ -1,13 +1,14 @@
-// The host's sign-in when no --operador is given: a list of the active operators of the general
-// database to pick the session's operator from. The host is a stand-in and does not authenticate
-// (docs/operations.md): picking an operator is all it takes.
+// The host's sign-in when no --operador is given: the active operators of the general database to
+// pick the session's operator from, with the search list's filter and type-to-find (RowPicker.h).
+// The host is a stand-in and does not authenticate (docs/operations.md): picking an operator is
+// all it takes.
 #pragma once
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
 
-class QListWidget;
+class TRowPicker;
 
 class THostSignInDialog : public QDialog {
     Q_OBJECT
@@ -17,12 +18,12 @@ public:
 
     // The code picked once the dialog is accepted; empty otherwise.
     QString PickedCode() const;
-    QListWidget& List() const { return *list_; }
+    TRowPicker& Picker() const { return *picker_; }
 
     // The active operators of the general database, by code; empty when it cannot be read.
     static QList<QStringList> ActiveOperators(QString& error);
 
 private:
-    QListWidget* list_;
+    TRowPicker* picker_;
     QList<QStringList> rows_;
 };

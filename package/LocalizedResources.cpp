@@ -8,6 +8,9 @@
 
 namespace {
 
+// The language the package's forms are written in.
+const QString kPackageLocale = QStringLiteral("pt_BR");
+
 QString MapRootFor(const QString& modulePath) {
     return QStringLiteral("/kov-loc/") + QFileInfo(modulePath).completeBaseName();
 }
@@ -23,10 +26,11 @@ QStringList TLocalizedResources::CandidateFiles(const QString& modulePath,
     const QFileInfo module(modulePath);
     const QString stem = module.absolutePath() + QLatin1Char('/') + module.completeBaseName();
     QStringList files;
-    for (const QString& name : {localeName, localeName.section(QLatin1Char('_'), 0, 0)}) {
-        const QString file = stem + QLatin1Char('.') + name + QStringLiteral(".rcc");
-        if (!name.isEmpty() && !files.contains(file)) files << file;
-    }
+    for (const QString& locale : {localeName, kPackageLocale})
+        for (const QString& name : {locale, locale.section(QLatin1Char('_'), 0, 0)}) {
+            const QString file = stem + QLatin1Char('.') + name + QStringLiteral(".rcc");
+            if (!name.isEmpty() && !files.contains(file)) files << file;
+        }
     return files;
 }
 

@@ -1,6 +1,9 @@
 // The package's localized resource module: a Qt binary resource file beside the package, named
-// after it and the system locale ("Pkg_KOV13000.pt_BR.rcc", else "Pkg_KOV13000.pt.rcc"). When one
-// is found its forms take the place of the embedded ones; when none is, the embedded forms serve.
+// after it and the system locale ("Pkg_KOV13000.pt_BR.rcc", else "Pkg_KOV13000.pt.rcc"), else
+// after the package's own language, Brazilian Portuguese, which its forms are written in (a
+// system left on the C locale, or one in a language no module is made for, then still gets the
+// module the installation ships). When one is found its forms take the place of the embedded ones;
+// when none is, the embedded forms serve.
 #pragma once
 
 #include <QString>
@@ -9,7 +12,8 @@
 class TLocalizedResources {
 public:
     // The files to try, in order, for a module file and a locale name ("pt_BR"): the full
-    // locale name first, then its language alone.
+    // locale name first, then its language alone, then the same two for the package's own
+    // language.
     static QStringList CandidateFiles(const QString& modulePath, const QString& localeName);
 
     // Registers the first candidate found under the resource root ":/kov-loc/<module>" and puts

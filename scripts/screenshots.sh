@@ -15,16 +15,17 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
   >"$work/server.out" 2>"$work/server.err" &
 for _ in $(seq 50); do grep -q "listening on" "$work/server.err" "$work/server.out" && break; sleep 0.1; done
 port=$(grep -ho "listening on [^ ]*" "$work/server.err" "$work/server.out" | head -1 | sed 's/.*://')
-# Days in the years the screen reaches, whatever the demo data hold.
+# Days in the current year, which the screen opens on, whatever the demo data hold.
+y=$(date +%Y)
 sqlite3 "$work/kov.sqlite" "INSERT OR IGNORE INTO FERIOPER (CDOPERADOR, DTFERIOPER, DSFERIOPER) VALUES
-  ('000000000001', '2020-01-01', 'Confraternização Universal'),
-  ('000000000001', '2020-01-20', 'Dia de São Sebastião'),
-  ('000000000001', '2020-04-21', 'Tiradentes'), ('000000000001', '2020-05-01', 'Dia do Trabalho'),
-  ('000000000001', '2020-09-07', 'Independência do Brasil'),
-  ('000000000001', '2020-10-12', 'Nossa Senhora Aparecida'), ('000000000001', '2020-11-02', 'Finados'),
-  ('000000000001', '2020-11-15', 'Proclamação da República'), ('000000000001', '2020-12-25', 'Natal'),
-  ('000000000001', '2020-07-13', 'Férias'), ('000000000001', '2020-07-14', 'Férias'),
-  ('000000000001', '2020-07-15', 'Férias');"
+  ('000000000001', '$y-01-01', 'Confraternização Universal'),
+  ('000000000001', '$y-01-20', 'Dia de São Sebastião'),
+  ('000000000001', '$y-04-21', 'Tiradentes'), ('000000000001', '$y-05-01', 'Dia do Trabalho'),
+  ('000000000001', '$y-09-07', 'Independência do Brasil'),
+  ('000000000001', '$y-10-12', 'Nossa Senhora Aparecida'), ('000000000001', '$y-11-02', 'Finados'),
+  ('000000000001', '$y-11-15', 'Proclamação da República'), ('000000000001', '$y-12-25', 'Natal'),
+  ('000000000001', '$y-07-13', 'Férias'), ('000000000001', '$y-07-14', 'Férias'),
+  ('000000000001', '$y-07-15', 'Férias');"
 
 export DISPLAY=:97
 Xvfb "$DISPLAY" -screen 0 ${SCREEN:-1280x800}x24 >/dev/null 2>&1 &

@@ -107,9 +107,10 @@ struct Step {
 };
 
 // Step N brings version N-1 to N. Steps are never changed once released: a new change of the
-// schema is a new step at the end.
+// schema is a new step at the end. What a step says is what it did on every database, a new one
+// included: the repair of step 1 reports each repair it makes by itself.
 const Step kSteps[] = {
-    {"invalid UTF-8 in descriptions replaced", repairInvalidText},
+    {"descriptions checked for bytes that are not UTF-8", repairInvalidText},
     {"idempotency keys", createIdempotencyKeys},
     {"history of the days", createHistory},
     {"calendar subscription tokens", createFeedTokens},

@@ -40,7 +40,8 @@ struct DemoDay {
     const char* description;  // null: a day marked without description
 };
 
-// The screen shows the years 1990 to 2020, so the demo days lie in its last two years.
+// The screen's own form shows the years 1990 to 2020 (the module shipped beside the package, up
+// to 2099), so the demo days lie in its last two years, which both show.
 constexpr int kHolidayYears[] = {2019, 2020};
 
 struct DemoHoliday {

@@ -11,6 +11,11 @@ TButtonFlat::TButtonFlat(TComponent* owner) : TControl(owner) {
     DeclareProperty("ShortCut", [this](const QJsonValue& v) { SetShortCut(v.toString()); });
 }
 
+QString TButtonFlat::OwnName() const {
+    const QString caption = TControl::OwnName();
+    return caption.isEmpty() ? Hint() : caption;
+}
+
 void TButtonFlat::SetShortCut(const QString& text) {
     shortCutText_ = text;
     shortCut_ = TShortCut::Parse(text);

@@ -9,6 +9,8 @@ class TButtonFlat : public TControl {
     KOV_CLASS(TButtonFlat)
 public:
     explicit TButtonFlat(TComponent* owner);
+    // A glyph-only button is named by its hint ("Incluir"), as its tool tip shows it.
+    QString OwnName() const override;
 
     // The name of the button's image, which the view resolves; NumGlyphs images side by side
     // (the second one drawn while the button is disabled).

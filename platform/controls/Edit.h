@@ -15,6 +15,8 @@ class TEdit : public TWinControl {
     KOV_CLASS(TEdit)
 public:
     explicit TEdit(TComponent* owner);
+    // The text is the value the user types, not the field's name.
+    QString OwnName() const override { return QString(); }
 
     // 0: no limit. The limit holds for typed text only; text set from code is stored whole.
     int MaxLength() const { return maxLength_; }

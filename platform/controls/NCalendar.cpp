@@ -1,6 +1,7 @@
 #include "NCalendar.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include "core/ClassRegistry.h"
 #include "core/Clock.h"
@@ -24,6 +25,16 @@ void CheckIndex(int index) {
 }
 
 }  // namespace
+
+QString TNCalendar::SpokenDay() const {
+    const QDate date(year_, month_, day_);
+    if (!date.isValid()) return QString();
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QString spoken = brazil.toString(date, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy"));
+    if (DayMarksKnown())
+        spoken += IsMarked(day_) ? QStringLiteral(", dia não útil") : QStringLiteral(", dia útil");
+    return spoken;
+}
 
 TNCalendar::TNCalendar(TComponent* owner) : TWinControl(owner) {
     SetColor(clWindow);

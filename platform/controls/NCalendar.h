@@ -19,6 +19,13 @@ class TNCalendar : public TWinControl {
 public:
     // Starts on today's date (Clock::Today) until a resource or code sets another.
     explicit TNCalendar(TComponent* owner);
+    QString OwnName() const override { return QString(); }
+    // The calendar's day as a screen reader says it: the date in words ("domingo, 17 de janeiro
+    // de 2027"), and whether it is a non-working day where the calendar knows (DayMarksKnown).
+    QString SpokenDay() const;
+    // Whether the calendar's marks say which days are non-working (a bound calendar with its data
+    // open); a plain calendar knows nothing of it.
+    virtual bool DayMarksKnown() const { return false; }
 
     int Year() const { return year_; }
     int Month() const { return month_; }

@@ -8,6 +8,8 @@ class TProgressBar : public TWinControl {
     KOV_CLASS(TProgressBar)
 public:
     explicit TProgressBar(TComponent* owner);
+    // A bar has no text of its own.
+    QString OwnName() const override { return QString(); }
 
     int Min() const { return min_; }
     void SetMin(int v);

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Form.h"
 #include "ResourceValues.h"
+#include "ShortCut.h"
 #include "WinControl.h"
 
 namespace {
@@ -36,8 +37,14 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
     DeclareProperty("Text", [this](const QJsonValue& v) { SetText(v.toString()); });
     DeclareProperty("Hint", [this](const QJsonValue& v) { SetHint(v.toString()); });
     DeclareProperty("ShowHint", [this](const QJsonValue& v) { SetShowHint(v.toBool()); });
+    DeclareProperty("AccessibleName",
+                    [this](const QJsonValue& v) { SetAccessibleName(v.toString()); });
     DeclareEvent("OnClick", OnClick);
     DeclareEvent("OnDblClick", OnDblClick);
+}
+
+QString TControl::OwnName() const {
+    return TShortCut::TextOfCaption(Caption());
 }
 
 TControl::~TControl() {

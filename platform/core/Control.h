@@ -55,6 +55,14 @@ public:
 
     const QString& Hint() const { return hint_; }
     void SetHint(const QString& hint);
+    // The name a screen reader gives the control when the resource names it itself (a field
+    // without a label of its own); empty otherwise (AccessibleName.h finds one).
+    const QString& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const QString& name) { accessibleName_ = name; }
+    // The name the control carries on itself, as a user reads it: a caption (accelerator marks
+    // dropped) by default; none for a control whose text is its value (an edit, a data-aware
+    // label) or that has no text (a calendar).
+    virtual QString OwnName() const;
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool v) { showHint_ = v; }
 
@@ -94,4 +102,5 @@ private:
     TFont font_;
     QString text_;
     QString hint_;
+    QString accessibleName_;
 };

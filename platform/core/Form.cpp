@@ -255,6 +255,13 @@ TControl* FindShortCutTarget(const TWinControl& container, Word key, TShiftState
 bool TForm::DialogKey(Word key, TShiftState shift) {
     TControl* target = FindShortCutTarget(*this, key, shift);
     if (!target) return false;
+    // A control that holds the focus gets it from its accelerator before it is clicked, as a
+    // radio button does; the focus handlers may leave it elsewhere, and then nothing is clicked.
+    if (target->IsWinControl()) {
+        auto* windowed = static_cast<TWinControl*>(target);
+        windowed->SetFocus(TFocusReason::Keyboard);
+        if (!windowed->Focused()) return true;
+    }
     target->Click();
     return true;
 }

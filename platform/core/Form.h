@@ -64,7 +64,8 @@ public:
     void DispatchChar(QChar key);
     // A key press that the form takes before its focused control (after its own OnKeyDown when
     // KeyPreview is on): true when it was taken. Here: the first control, depth first, that
-    // takes the key as its shortcut is clicked; the focus stays where it is.
+    // takes the key as its shortcut is clicked; a control that can hold the focus (a radio
+    // button) is focused first, any other leaves the focus where it is.
     virtual bool DialogKey(Word key, TShiftState shift);
 
     TNotifyEvent OnCreate;

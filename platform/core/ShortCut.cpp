@@ -50,6 +50,16 @@ TShortCut TShortCut::OfCaption(const QString& caption) {
     return {};
 }
 
+QString TShortCut::TextOfCaption(const QString& caption) {
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
 bool TShortCut::Matches(Word pressed, TShiftState pressedShift) const {
     return key != 0 && pressed == key && (pressedShift & kModifiers) == shift;
 }

@@ -14,6 +14,8 @@ struct TShortCut {
     static TShortCut Parse(const QString& text);
     // The accelerator of a caption ("C&onfirmar" gives Alt+O); none without one.
     static TShortCut OfCaption(const QString& caption);
+    // A caption as it reads: "&" accelerator marks dropped, "&&" read as one "&".
+    static QString TextOfCaption(const QString& caption);
     // Whether a key press is this combination (mouse-button states aside).
     bool Matches(Word pressed, TShiftState pressedShift) const;
     bool IsEmpty() const { return key == 0; }

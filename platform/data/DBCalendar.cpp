@@ -20,6 +20,11 @@ bool TDBCalendar::IsMarked(int day) const {
     return day >= 1 && day < int(marks_.size()) && marks_.test(size_t(day));
 }
 
+bool TDBCalendar::DayMarksKnown() const {
+    const TDataSet* dataSet = link_.DataSet();
+    return link_.Field() && dataSet->Active() && !dataSet->ControlsDisabled();
+}
+
 void TDBCalendar::RebuildMarks() {
     const TField* field = link_.Field();
     const TDataSet* dataSet = link_.DataSet();

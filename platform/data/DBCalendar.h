@@ -31,6 +31,7 @@ public:
     void SetDataField(const QString& name) { link_.SetFieldName(name); }
 
     bool IsMarked(int day) const override;
+    bool DayMarksKnown() const override;
 
 protected:
     void DateChanged() override { RebuildMarks(); }

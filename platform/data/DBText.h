@@ -15,6 +15,8 @@ class TDBText : public TLabel {
     KOV_CLASS(TDBText)
 public:
     explicit TDBText(TComponent* owner);
+    // The caption is the row's value, not the label's name.
+    QString OwnName() const override { return QString(); }
 
     TDataSource* DataSource() const { return link_.DataSource(); }
     void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }

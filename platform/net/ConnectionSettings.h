@@ -31,4 +31,8 @@ struct TConnectionSettings {
     bool tls = false;
     QList<QSslCertificate> authorities;
     CallObserver callObserver;
+    // Told at once whenever a connection's state changes (TNetConnection::States), or one comes
+    // or goes: the host's status bar. It runs inside whatever made the change, a call included:
+    // it may read the states and must not use a connection.
+    std::function<void()> stateObserver;
 };

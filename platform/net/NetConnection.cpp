@@ -35,6 +35,12 @@ namespace {
 
 const TConnectionSettings* g_sessionSettings = nullptr;
 
+// Every connection that exists, whose states the session's state observer follows.
+std::vector<TNetConnection*>& LiveConnections() {
+    static std::vector<TNetConnection*> live;
+    return live;
+}
+
 std::unique_ptr<QTcpSocket> NewSocket(const TConnectionSettings& settings) {
     if (!settings.tls) return std::make_unique<QTcpSocket>();
     auto socket = std::make_unique<QSslSocket>();
@@ -107,6 +113,15 @@ const TConnectionSettings& TNetConnection::Settings() {
     static const TConnectionSettings defaults;
     return g_sessionSettings ? *g_sessionSettings : defaults;
 }
+std::vector<TConnectionState> TNetConnection::States() {
+    std::vector<TConnectionState> states;
+    for (const TNetConnection* connection : LiveConnections()) states.push_back(connection->state_);
+    return states;
+}
+
+void TNetConnection::NotifyStates() {
+    if (const auto& observer = Settings().stateObserver) observer();
+}
 
 TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
     DeclareProperty("ServerName", [this](const QJsonValue& v) { SetServerName(v.toString()); });
@@ -116,9 +131,27 @@ TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
                     [this](const QJsonValue& v) { SetThrowException(v.toBool()); });
     DeclareEvent("BeforeConnect", BeforeConnect);
     DeclareEvent("AfterDisconnect", AfterDisconnect);
+    LiveConnections().push_back(this);
+    NotifyStates();
 }
 
-TNetConnection::~TNetConnection() = default;
+TNetConnection::~TNetConnection() {
+    // The socket's last state changes, as it goes with this connection, are no news.
+    if (socket_) QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
+    std::erase(LiveConnections(), this);
+    NotifyStates();
+}
+
+void TNetConnection::SetState(TConnectionState state) {
+    if (state == state_) return;
+    state_ = state;
+    NotifyStates();
+}
+
+void TNetConnection::SocketStateChanged(int socketState) {
+    if (socketState == QAbstractSocket::UnconnectedState && state_ == TConnectionState::Connected)
+        SetState(TConnectionState::Disconnected);
+}
 
 bool TNetConnection::Connected() const {
     return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
@@ -150,6 +183,16 @@ void TNetConnection::Connect() {
 }
 
 void TNetConnection::ConnectWithin(const QDeadlineTimer& deadline) {
+    SetState(TConnectionState::Connecting);
+    // Whatever ends the connect without a session (BeforeConnect raising, every server failing)
+    // leaves the connection disconnected.
+    struct TUnlessConnected {
+        TNetConnection& connection;
+        ~TUnlessConnected() {
+            if (connection.state_ == TConnectionState::Connecting)
+                connection.SetState(TConnectionState::Disconnected);
+        }
+    } unlessConnected{*this};
     Fire(BeforeConnect, this);
     connectError_.clear();
     std::vector<TServerAddress> servers = ParseServerList(host_, port_);
@@ -164,6 +207,7 @@ void TNetConnection::ConnectWithin(const QDeadlineTimer& deadline) {
         if (servers.size() > 1) limit = std::min(deadline, QDeadlineTimer(kServerConnectMs));
         try {
             OpenSession(server, limit);
+            SetState(TConnectionState::Connected);
             return;
         } catch (const ERemoteError& e) {
             if (socket_) socket_->abort();
@@ -181,6 +225,8 @@ void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTi
     server_ = server.Text();
     idempotent_ = false;
     socket_ = NewSocket(Settings());
+    QObject::connect(socket_.get(), &QAbstractSocket::stateChanged, socket_.get(),
+                     [this](QAbstractSocket::SocketState s) { SocketStateChanged(s); });
     frames_ = std::make_unique<FrameSplitter>(kMaxResponseBytes);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (auto* tls = qobject_cast<QSslSocket*>(socket_.get()))
@@ -221,18 +267,21 @@ void TNetConnection::Disconnect() {
         socket_->disconnectFromHost();
         socket_.reset();
     }
+    SetState(TConnectionState::Disconnected);
     Fire(AfterDisconnect, this);
 }
 
 void TNetConnection::FailConnection(const QString& reason) {
     if (socket_) socket_->abort();
     socket_.reset();
+    SetState(TConnectionState::Disconnected);
     throw ERemoteError(reason);
 }
 
 void TNetConnection::LoseConnection(const QString& reason) {
     if (socket_) socket_->abort();
     socket_.reset();
+    SetState(TConnectionState::Disconnected);
     throw ELostAnswer(reason);
 }
 

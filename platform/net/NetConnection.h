@@ -28,6 +28,10 @@ class QDeadlineTimer;
 class TNetConnection;
 struct TServerAddress;
 
+// Where a connection stands: not connected (never yet, closed, or lost when the server went
+// away), connecting (a connect, or a reconnect within a call), connected.
+enum class TConnectionState { Disconnected, Connecting, Connected };
+
 // Whether a call only reads (and may be sent again after a lost answer) or changes data (sent
 // again only under its idempotency key, which a server that takes keys stores with the change).
 enum class TCallEffect { Reads, Changes };
@@ -62,6 +66,7 @@ public:
     void SetThrowException(bool v) { throwException_ = v; }
 
     bool Connected() const;
+    TConnectionState State() const { return state_; }
     // Whether the server connected to listed the idempotency feature when the module was opened.
     bool TakesIdempotencyKeys() const { return Connected() && idempotent_; }
     // The features in an Open result ({"module": ..., "features": [...]}) include that one.
@@ -79,6 +84,9 @@ public:
     // The settings every connection follows: the installed session's (Orvalo::SetSession passes
     // them on), owned by the session; null returns to the defaults.
     static void UseSessionSettings(const TConnectionSettings* settings);
+    // The state of every connection that exists, in the order they were made; the session's
+    // state observer (TConnectionSettings) is told whenever one changes or one comes or goes.
+    static std::vector<TConnectionState> States();
 
 private:
     friend class TAppServer;
@@ -112,6 +120,10 @@ private:
     [[noreturn]] void FailConnection(const QString& reason);
     [[noreturn]] void LoseConnection(const QString& reason);
     QString ConnectFailureText(const QString& server, const QString& reason) const;
+    void SetState(TConnectionState state);
+    static void NotifyStates();
+    // The socket closed by itself while connected: the server went away.
+    void SocketStateChanged(int socketState);
     QString ServerText() const;
 
     QString serverName_;
@@ -127,4 +139,5 @@ private:
     // The method of the call waiting for its answer; empty between calls.
     QString runningCall_;
     std::unique_ptr<kov::wire::FrameSplitter> frames_;
+    TConnectionState state_ = TConnectionState::Disconnected;
 };

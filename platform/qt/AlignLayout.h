@@ -15,6 +15,9 @@ namespace AlignLayout {
 struct TPlacement {
     TControl* control;
     QRect rect;
+    // How much larger than designed the control is drawn, its text included (a scroll box that
+    // spreads its children over more room draws them larger).
+    double zoom = 1.0;
 };
 
 // Every child of the container, in the order they were parented.

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "core/Font.h"
+#include "core/ShortCut.h"
 
 namespace QtAppearance {
 
@@ -95,14 +98,78 @@ QFont FontOf(const TFont& font, const QFont& base) {
 
 namespace QtAppearance {
 
-QString PlainCaption(const QString& caption) {
-    QString plain;
-    plain.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-        plain += caption[i];
+namespace {
+
+double Luminance(const QColor& color) {
+    const auto channel = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+// How much lighter than the highlight a style may draw the active title bar under its text (the
+// top of Fusion's gradient).
+constexpr int kTitleBarLighter = 114;
+
+// Moves `color` away from `other` step by step, in its own hue (darker from a light `other`,
+// lighter from a dark one), until the two read on each other where `color` is drawn as
+// `shown(color)`.
+template <class Shown>
+QColor ApartUntilReadable(QColor color, const QColor& other, Shown shown) {
+    const bool darken = TextColorOn(other) == QColor(Qt::black);
+    for (int step = 0; step < 64 && ContrastRatio(other, shown(color)) < kReadableContrast; ++step)
+        color = darken ? color.darker(105) : color.lighter(105);
+    return color;
+}
+
+QColor Unchanged(const QColor& color) {
+    return color;
+}
+
+// A colour drawn with its alpha over the background, as it shows.
+QColor Over(const QColor& color, const QColor& background) {
+    const double a = color.alphaF();
+    return QColor::fromRgbF(color.redF() * a + background.redF() * (1 - a),
+                            color.greenF() * a + background.greenF() * (1 - a),
+                            color.blueF() * a + background.blueF() * (1 - a));
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextColorOn(const QColor& background) {
+    const QColor black(Qt::black), white(Qt::white);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
+QPalette ReadablePalette(QPalette palette) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor highlighted = palette.color(group, QPalette::HighlightedText);
+        const QColor highlight = palette.color(group, QPalette::Highlight);
+        // Light text on the highlight meets its lightest part.
+        const auto titleBar = [highlighted](const QColor& c) {
+            return TextColorOn(highlighted) == QColor(Qt::black) ? c.lighter(kTitleBarLighter) : c;
+        };
+        palette.setColor(group, QPalette::Highlight,
+                         ApartUntilReadable(highlight, highlighted, titleBar));
+        // A placeholder is often the text colour made faint, drawn over the field.
+        const QColor base = palette.color(group, QPalette::Base);
+        const QColor placeholder = Over(palette.color(group, QPalette::PlaceholderText), base);
+        if (ContrastRatio(placeholder, base) < kReadableContrast)
+            palette.setColor(group, QPalette::PlaceholderText,
+                             ApartUntilReadable(placeholder, base, Unchanged));
     }
-    return plain;
+    return palette;
+}
+
+QString PlainCaption(const QString& caption) {
+    return TShortCut::TextOfCaption(caption);
 }
 
 }  // namespace QtAppearance

@@ -25,6 +25,22 @@ void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, TColor color);
 }  // namespace QtAppearance
 
 namespace QtAppearance {
+
+// WCAG 2.1's contrast ratio of two colours (1 to 21), from their relative luminance; AA asks 4.5
+// for text.
+constexpr double kReadableContrast = 4.5;
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on the background.
+QColor TextColorOn(const QColor& background);
+// The desktop's palette with the colours the view draws text on made readable where they are
+// not: the highlight (a selected day, a selected row, the title bar of the active window, which
+// styles draw a little lighter than the highlight) is darkened in its own hue until its text
+// reaches AA, and so is a placeholder's text on its field. Colours that already read well stay.
+QPalette ReadablePalette(QPalette palette);
+
+}  // namespace QtAppearance
+
+namespace QtAppearance {
 // A caption as it reads on screen: "&S" accelerators dropped, "&&" kept as one "&". Widgets get
 // it without accelerators so that Qt never registers a mnemonic and acts on a key by itself.
 QString PlainCaption(const QString& caption);

@@ -4,14 +4,36 @@
 #include <QPainter>
 
 #include "Appearance.h"
-#include "PaintedWidget.h"
+#include "CalendarAccessible.h"
 #include "controls/NCalendar.h"
 #include "core/UserInput.h"
 
 TCalendarWidget::TCalendarWidget(TNCalendar& calendar, QWidget* parent)
-    : TControlWidget(calendar, new TPaintedWidget(parent)), calendar_(calendar) {
-    static_cast<TPaintedWidget*>(Widget())->SetPainter(
-        [this](QPainter& painter, const QRect& rect) { Paint(painter, rect); });
+    : TControlWidget(calendar, new TCalendarSurface(parent)), calendar_(calendar) {
+    CalendarAccessible::Install();
+    Surface().SetPainter([this](QPainter& painter, const QRect& rect) { Paint(painter, rect); });
+    Surface().Bind(&calendar_,
+                   [this] { return calendar_.Day() >= 1 ? CellOf(calendar_.Day()) : QRect(); });
+}
+
+TCalendarSurface& TCalendarWidget::Surface() const {
+    return *static_cast<TCalendarSurface*>(Widget());
+}
+
+// The control may be gone already: the surface, deleted later, no longer reads it.
+void TCalendarWidget::Discard() {
+    if (Widget()) Surface().Forget();
+    TControlWidget::Discard();
+}
+
+void TCalendarWidget::ApplyValue() {
+    Widget()->update();
+    Surface().DayChanged();
+}
+
+void TCalendarWidget::ApplyContent() {
+    Widget()->update();
+    Surface().DayChanged();
 }
 
 namespace {
@@ -46,15 +68,8 @@ int TCalendarWidget::DayAt(const QPoint& point) const {
 void TCalendarWidget::Paint(QPainter& painter, const QRect& rect) const {
     const QPalette& palette = Widget()->palette();
     painter.fillRect(rect, palette.color(QPalette::Window));
-    // Drawn larger than designed (a maximised screen), the numbers grow with the cells.
-    const double scale =
-        calendar_.Height() > 0 ? qMax(1.0, double(Widget()->height()) / calendar_.Height()) : 1.0;
-    QFont font = Widget()->font();
-    if (font.pixelSize() > 0)
-        font.setPixelSize(qRound(font.pixelSize() * scale));
-    else
-        font.setPointSizeF(font.pointSizeF() * scale);
-    painter.setFont(font);
+    // Drawn larger than designed (a maximised screen), the widget's font is zoomed with it.
+    painter.setFont(Widget()->font());
     PaintHeader(painter);
     for (int day = 1; day <= calendar_.DaysInMonth(); ++day) PaintDay(painter, day);
     if (calendar_.Focused() && calendar_.Day() >= 1) {
@@ -71,13 +86,14 @@ void TCalendarWidget::PaintHeader(QPainter& painter) const {
     const QPalette& palette = Widget()->palette();
     QRect header = CellAt(0, 0);
     header.setRight(CellAt(0, 6).right());
-    painter.fillRect(header, palette.color(QPalette::Mid));
+    const QColor band = palette.color(QPalette::Mid);
+    painter.fillRect(header, band);
     QFont font = painter.font();
     font.setBold(true);
     font.setPixelSize(qMax(6, header.height() - 2));
     painter.save();
     painter.setFont(font);
-    painter.setPen(palette.color(QPalette::BrightText));
+    painter.setPen(QtAppearance::TextColorOn(band));
     for (int column = 0; column < 7; ++column) {
         const int weekday = (calendar_.StartOfWeek() + column) % 7;
         painter.drawText(CellAt(0, column), Qt::AlignCenter,
@@ -95,7 +111,7 @@ void TCalendarWidget::PaintDay(QPainter& painter, int day) const {
     if (marked) {
         const QColor mark = QtAppearance::ColorOf(calendar_.HollidayColor(), palette);
         painter.fillRect(cell, mark);
-        pen = mark.lightness() < 128 ? Qt::white : Qt::black;
+        pen = QtAppearance::TextColorOn(mark);
     }
     if (highlighted && marked) {
         painter.setPen(QPen(palette.color(QPalette::Highlight), 2));

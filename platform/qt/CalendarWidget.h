@@ -5,12 +5,13 @@
 // dotted focus frame round that day while the calendar has the focus, and a frame round the month
 // that sets it apart from its neighbours. The drawing fills whatever size the widget gets. A click
 // on a day is the calendar's ClickDay, a double click its DblClickDay; a click beside the days
-// only focuses it.
+// only focuses it. A screen reader reads the calendar as CalendarAccessible.h says.
 #pragma once
 
 #include "ControlWidget.h"
 
 class QPainter;
+class TCalendarSurface;
 class TNCalendar;
 
 class TCalendarWidget : public TControlWidget {
@@ -20,13 +21,16 @@ public:
     bool MousePress(QWidget& target, QMouseEvent& event) override;
     bool MouseRelease(QWidget& target, QMouseEvent& event) override;
 
+    void Discard() override;
+
     // The day under a point of the widget, 0 beside the days.
     int DayAt(const QPoint& point) const;
     // The cell of a day of the shown month.
     QRect CellOf(int day) const;
 
 protected:
-    void ApplyValue() override { Widget()->update(); }
+    void ApplyValue() override;
+    void ApplyContent() override;
     void DoubleClicked(QWidget& target, QMouseEvent& event) override;
     bool FocusesOnPress() const override { return true; }
 
@@ -41,6 +45,8 @@ private:
     QRect CellAt(int row, int column) const;
     // Runs the calendar's gesture for the day under the point, or focuses it beside the days.
     void DayGesture(const QPoint& point, bool doubleClick);
+
+    TCalendarSurface& Surface() const;
 
     TNCalendar& calendar_;
 };

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "Appearance.h"
+#include "controls/AccessibleName.h"
 #include "core/Control.h"
 #include "core/UserInput.h"
 #include "core/WinControl.h"
@@ -45,6 +46,7 @@ void TControlWidget::Refresh(TProp prop) {
     switch (prop) {
         case TProp::Text:
             ApplyText();
+            ApplyAccessibleName();
             break;
         case TProp::Enabled:
             widget_->setEnabled(control_.Enabled());
@@ -59,6 +61,7 @@ void TControlWidget::Refresh(TProp prop) {
         // its changes are not announced, so following it would leave stale tool tips.
         case TProp::Hint:
             ApplyHint();
+            ApplyAccessibleName();
             break;
         case TProp::Checked:
             ApplyChecked();
@@ -81,13 +84,42 @@ void TControlWidget::ApplyHint() {
     widget_->setToolTip(control_.Hint());
 }
 
+// The name goes on the widget that holds the focus too (the line of a spin edit), which is the
+// one a screen reader reads as the focus arrives. A hint that is not the name describes it.
+void TControlWidget::ApplyAccessibleName() {
+    const QString name = AccessibleNameOf(control_);
+    const QString description = control_.Hint() == name ? QString() : control_.Hint();
+    for (QWidget* w : {widget_.data(), FocusTarget()}) {
+        if (!w) continue;
+        w->setAccessibleName(name);
+        w->setAccessibleDescription(description);
+    }
+}
+
 void TControlWidget::ApplyColor() {
     QtAppearance::SetPaletteColor(*widget_, BackgroundRole(), control_.Color());
     widget_->setAutoFillBackground(true);
 }
 
+void TControlWidget::SetZoom(double zoom) {
+    if (qFuzzyCompare(zoom, zoom_)) return;
+    zoom_ = zoom;
+    if (widget_) ApplyFont();
+}
+
+// Rounded down, so that a text never outgrows the room zoomed in the same proportion.
+QFont TControlWidget::ZoomedFont() const {
+    QFont font = QtAppearance::FontOf(control_.Font(), QApplication::font());
+    if (zoom_ == 1.0) return font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, int(font.pixelSize() * zoom_)));
+    else
+        font.setPointSizeF(font.pointSizeF() * zoom_);
+    return font;
+}
+
 void TControlWidget::ApplyFont() {
-    widget_->setFont(QtAppearance::FontOf(control_.Font(), QApplication::font()));
+    widget_->setFont(ZoomedFont());
     QtAppearance::SetPaletteColor(*widget_, ForegroundRole(), control_.Font().Color());
 }
 

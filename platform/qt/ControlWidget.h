@@ -40,6 +40,9 @@ public:
     virtual void FitContent(const std::vector<AlignLayout::TPlacement>&) {}
     // Runs after the view gave the widget its geometry.
     virtual void Placed() {}
+    // Draws the control larger than designed by this factor, its font included (AlignLayout.h).
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
 
     // Everything but bounds, visibility, parent and focus.
     void RefreshAll();
@@ -63,8 +66,12 @@ public:
 protected:
     virtual void ApplyText() {}
     virtual void ApplyHint();
+    // The name and description a screen reader gives the control (controls/AccessibleName.h).
+    void ApplyAccessibleName();
     virtual void ApplyColor();
     virtual void ApplyFont();
+    // The control's font as drawn: the layer's, at the zoom.
+    QFont ZoomedFont() const;
     virtual void ApplyValue() {}
     virtual void ApplyChecked() {}
     virtual void ApplyContent() { widget_->update(); }
@@ -83,4 +90,5 @@ private:
     TControl& control_;
     QPointer<QWidget> widget_;
     bool releaseEndsDoubleClick_ = false;
+    double zoom_ = 1.0;
 };

@@ -53,7 +53,7 @@ void TEditWidget::ApplyColor() {
 }
 
 void TEditWidget::ApplyFont() {
-    line_->setFont(QtAppearance::FontOf(edit_.Font(), QApplication::font()));
+    line_->setFont(ZoomedFont());
     QtAppearance::SetPaletteColor(*line_, QPalette::Text, edit_.Font().Color());
 }
 

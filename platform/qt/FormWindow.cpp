@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 
 #include "MenuBarBinding.h"
 #include "controls/MainMenu.h"
@@ -20,6 +21,22 @@ namespace {
 constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
+
+// The client of a window that may be made smaller than its designed area (a subwindow maximised
+// in a small area, a large scale): it scrolls rather than cutting the form off. Asked its size,
+// it wants the whole client.
+class TClientScroll : public QScrollArea {
+public:
+    explicit TClientScroll(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        return widget()->minimumSize().expandedTo(widget()->sizeHint());
+    }
+};
 
 // Reports the resizes of one widget.
 class TResizeWatch : public QObject {
@@ -80,7 +97,13 @@ void TFormWindow::BuildFrame(QMainWindow& mainWindow, QMdiArea& mdiArea) {
     column->setSizeConstraint(kind_ == TKind::Dialog ? QLayout::SetFixedSize
                                                      : QLayout::SetMinimumSize);
     BindMenu(*container);
-    column->addWidget(client);
+    if (kind_ == TKind::Dialog) {
+        column->addWidget(client);
+    } else {
+        clientScroll_ = new TClientScroll(container);
+        clientScroll_->setWidget(client);
+        column->addWidget(clientScroll_);
+    }
     container->setFocusPolicy(Qt::NoFocus);
     if (kind_ == TKind::MdiChild) {
         subWindow_ = mdiArea.addSubWindow(container);
@@ -132,11 +155,15 @@ void TFormWindow::FitToForm() {
     if (kind_ == TKind::Dialog) {
         Widget()->setFixedSize(ClientSize());
         frame_->adjustSize();
-        if (mainWindow_) frame_->move(mainWindow_->geometry().center() - frame_->rect().center());
         return;
     }
     Widget()->setMinimumSize(ClientSize());
     QWidget* frame = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : frame_.data();
+    // The layouts up to the frame learn the client's new size at once, not at their next pass.
+    for (QWidget* w = clientScroll_; w; w = w == frame ? nullptr : w->parentWidget()) {
+        w->updateGeometry();
+        if (w->layout()) w->layout()->invalidate();
+    }
     frame->resize(frame->sizeHint().expandedTo(frame->minimumSizeHint()));
     QRect room =
         subWindow_ && subWindow_->mdiArea() ? subWindow_->mdiArea()->viewport()->rect() : QRect();

@@ -1,5 +1,6 @@
 // The Qt window of one form, which is also the form's binding: the form's caption is the window
-// title, its controls stand on the client widget, its main menu is a menu bar above them.
+// title, its controls stand on the client widget, its main menu is a menu bar above them. Made
+// smaller than the designed client area, a window other than a dialog scrolls its client.
 //   Main       the host's main window (the application's MainForm); its controls are not drawn
 //   MdiChild   a subwindow of the host's MDI area (FormStyle fsMDIChild)
 //   Dialog     a dialog, for a form shown modally
@@ -16,6 +17,7 @@ class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
+class QScrollArea;
 class TComponent;
 class TForm;
 class TMenuBarBinding;
@@ -39,8 +41,8 @@ public:
     void HideFrame();
     void ActivateFrame();
     // Sizes the client to the form's client area and puts the window where the form stands. A
-    // dialog keeps that size; any other window may grow (the client never gets smaller than the
-    // designed area) and is kept within the screen's or the MDI area's room.
+    // dialog keeps that size (the view places it); any other window may grow (the client never
+    // gets smaller than the designed area) and is kept within the screen's or the MDI area's room.
     void FitToForm();
     // Runs whenever the client widget's size changes, so that aligned controls follow it.
     void SetOnResized(std::function<void()> onResized) { onResized_ = std::move(onResized); }
@@ -62,6 +64,8 @@ private:
     QPointer<QMdiSubWindow> subWindow_;
     QPointer<QMainWindow> mainWindow_;
     QMenuBar* menuBarWidget_ = nullptr;
+    // Scrolls the client of a window other than a dialog.
+    QPointer<QScrollArea> clientScroll_;
     std::function<void()> onResized_;
     std::unique_ptr<QObject> resizeWatch_;
     std::unique_ptr<TMenuBarBinding> menuBar_;

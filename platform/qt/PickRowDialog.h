@@ -1,17 +1,12 @@
-// The search list's picker: the rows under their column titles, above them a filter box whose
-// text narrows the list to the rows that hold it in any column (letter case aside). Typing goes
-// to the filter, Up and Down move through the rows, Enter, OK or a double click picks the current
-// row, Escape, Cancel or closing picks none.
+// The search list's picker: the rows to pick from (RowPicker.h) and OK and Cancel. Enter, OK or a
+// double click picks the current row; Escape, Cancel or closing picks none.
 #pragma once
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
 
-class QLineEdit;
-class QSortFilterProxyModel;
-class QStandardItemModel;
-class QTableView;
+class TRowPicker;
 
 class TPickRowDialog : public QDialog {
     Q_OBJECT
@@ -21,17 +16,8 @@ public:
 
     // The picked row (its index among the rows given) once the dialog is accepted; -1 otherwise.
     int PickedRow() const;
-    QLineEdit& Filter() const { return *filter_; }
-    QTableView& Table() const { return *table_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    TRowPicker& Picker() const { return *picker_; }
 
 private:
-    void SelectFirstRow();
-
-    QStandardItemModel* model_;
-    QSortFilterProxyModel* proxy_;
-    QLineEdit* filter_;
-    QTableView* table_;
+    TRowPicker* picker_;
 };

@@ -5,21 +5,25 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 
+#include "Appearance.h"
 #include "BusyOverlay.h"
 #include "ControlWidget.h"
+#include "DialogPlacement.h"
 #include "FormWindow.h"
 #include "HelpWindow.h"
 #include "InputFilter.h"
 #include "MenuBarBinding.h"
+#include "MessageBox.h"
 #include "PickRowDialog.h"
 #include "WidgetFactory.h"
 #include "core/Application.h"
@@ -67,22 +71,6 @@ Qt::CursorShape ShapeOf(int cursor) {
     }
 }
 
-// A question that Escape closes without an answer, whatever its buttons are (a message box
-// closes only through an escape button of its own).
-class TQuestionBox : public QMessageBox {
-public:
-    TQuestionBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
-        : QMessageBox(icon, title, text, NoButton, parent) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->matches(QKeySequence::Cancel))
-            reject();
-        else
-            QMessageBox::keyPressEvent(event);
-    }
-};
-
 }  // namespace
 
 TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
@@ -90,6 +78,7 @@ TQtView::TQtView(QMainWindow& mainWindow, QMdiArea& mdiArea)
       mdiArea_(&mdiArea),
       filter_(std::make_unique<TInputFilter>(*this)),
       busy_(new TBusyOverlay(mainWindow)) {
+    QApplication::setPalette(QtAppearance::ReadablePalette(QApplication::palette()));
     qApp->installEventFilter(filter_.get());
     // The menus follow the current subwindow, which stays while the main window is inactive (a
     // dialog is open), whereas the active one is then none.
@@ -220,6 +209,7 @@ void TQtView::Arrange(TControlWidget& binding) {
     for (const AlignLayout::TPlacement& p : placements) {
         TControlWidget* child = BindingOf(*p.control);
         if (!child || !child->Widget()) continue;
+        child->SetZoom(p.zoom);
         child->Widget()->setGeometry(child->PlacedRect(p.rect));
         child->Placed();
         if (p.control->IsWinControl()) Arrange(*child);
@@ -297,10 +287,12 @@ void TQtView::ControlChanged(TControl& control, TProp prop) {
     }
 }
 
+// A modal form is shown while the form that opens it is still the active one.
 void TQtView::FormShown(TForm& form) {
     TFormWindow& window = EnsureWindow(form);
     window.FitToForm();
     Arrange(window);
+    if (window.Kind() == TFormWindow::TKind::Dialog) PlaceBesideFocus(*window.Frame());
     window.ShowFrame();
 }
 
@@ -357,6 +349,9 @@ void TQtView::SyncFocus() {
     focused_ = target;
     target->setFocus(Qt::OtherFocusReason);
     target->update();
+    // A control the keyboard reaches outside the part of a window in sight is scrolled to.
+    for (QWidget* area = target->parentWidget(); area; area = area->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(area)) scroll->ensureWidgetVisible(target);
 }
 
 // Qt chose a subwindow by itself (the one after a subwindow that was hidden): its form becomes the
@@ -402,9 +397,52 @@ QWidget* TQtView::DialogParent() const {
     return mainWindow_;
 }
 
+QRect TQtView::FocusRect() const {
+    const TForm* form = Application().ActiveForm();
+    const TWinControl* control = form ? form->ActiveControl() : nullptr;
+    const QWidget* widget = control ? WidgetOf(*control) : nullptr;
+    if (!widget || !widget->isVisible()) return QRect();
+    const QRect shown = widget->visibleRegion().boundingRect();
+    return shown.isEmpty() ? QRect() : shown.translated(widget->mapToGlobal(QPoint(0, 0)));
+}
+
+namespace {
+
+// The decorations a window manager puts round a window, as it put them round the main window.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+}  // namespace
+
+void TQtView::PlaceBesideFocus(QWidget& dialog) const {
+    const QMargins margins = mainWindow_ ? FrameMargins(*mainWindow_) : QMargins();
+    const QSize frame = dialog.size().grownBy(margins);
+    const QRect anchor = FocusRect();
+    const QScreen* screen = mainWindow_ ? mainWindow_->screen() : QGuiApplication::primaryScreen();
+    if (!anchor.isEmpty())
+        if (const QScreen* under = QGuiApplication::screenAt(anchor.center())) screen = under;
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (anchor.isEmpty() || room.isEmpty()) {
+        if (mainWindow_)
+            dialog.move(mainWindow_->frameGeometry().center() - QRect(QPoint(), frame).center());
+        return;
+    }
+    dialog.move(DialogPlacement::Beside(frame, anchor, room));
+}
+
 // The window the dialog came from takes the keyboard back when it closes, as a window manager
-// would give it back, so that the layer's focus and Qt's agree again.
+// would give it back, so that the layer's focus and Qt's agree again. The dialog opens beside what
+// the user works on; a message box knows its size only as it shows.
 int TQtView::RunDialog(QDialog& dialog) {
+    if (auto* box = qobject_cast<TMessageBox*>(&dialog)) {
+        box->SetOnShown([this](QWidget& shown) { PlaceBesideFocus(shown); });
+    } else {
+        if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+        PlaceBesideFocus(dialog);
+    }
     if (dialogHook_) dialogHook_(dialog);
     const QPointer<QWidget> from =
         QApplication::activeWindow() ? QApplication::activeWindow() : dialog.parentWidget();
@@ -416,12 +454,13 @@ int TQtView::RunDialog(QDialog& dialog) {
 
 void TQtView::ShowMessage(TMsgKind kind, const QString& text) {
     shown_.push_back({kind, text});
-    QMessageBox box(IconOf(kind), MessageTitle(), text, QMessageBox::Ok, DialogParent());
+    TMessageBox box(IconOf(kind), MessageTitle(), text, DialogParent());
+    box.addButton(QMessageBox::Ok);
     RunDialog(box);
 }
 
 int TQtView::Ask(const QString& text, TMsgDlgType type, const QStringList& buttons) {
-    TQuestionBox box(IconOf(type), MessageTitle(), text, DialogParent());
+    TMessageBox box(IconOf(type), MessageTitle(), text, DialogParent());
     std::vector<QAbstractButton*> added;
     for (const QString& caption : buttons)
         added.push_back(box.addButton(caption, QMessageBox::ActionRole));
@@ -475,7 +514,7 @@ void TQtView::ShowHelp(const QString& helpFile, int topic) {
     const QString text =
         QStringLiteral("Ajuda: tópico %1 do arquivo \"%2\".").arg(topic).arg(helpFile);
     shown_.push_back({TMsgKind::Information, text});
-    QMessageBox box(QMessageBox::Information, MessageTitle(), text, QMessageBox::Ok,
-                    DialogParent());
+    TMessageBox box(QMessageBox::Information, MessageTitle(), text, DialogParent());
+    box.addButton(QMessageBox::Ok);
     RunDialog(box);
 }

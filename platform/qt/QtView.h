@@ -112,6 +112,12 @@ private:
     void RunModal(TForm& form);
     int RunDialog(QDialog& dialog);
     QWidget* DialogParent() const;
+    // The focused control of the active form, on the screen: the month or the field the user is
+    // working on; empty when it is not in sight.
+    QRect FocusRect() const;
+    // Moves a dialog of its final size beside the focused control (DialogPlacement.h), inside its
+    // screen; over the middle of the main window when nothing is focused.
+    void PlaceBesideFocus(QWidget& dialog) const;
     QString MessageTitle() const;
 
     QPointer<QMainWindow> mainWindow_;

@@ -30,6 +30,18 @@ std::vector<AlignLayout::TPlacement> TScrollBoxWidget::PlaceChildren() const {
     for (const AlignLayout::TPlacement& p : placements)
         if (p.control->Align() == TAlign::alNone) designed = designed.united(p.rect);
     if (designed.isEmpty()) return placements;
+    // Children designed a little above or left of the box's edge (the month captions stand at
+    // Top -2, and size themselves, so their design rectangles are empty) move in with all the
+    // others, so that none is cut at the edge.
+    QPoint inward;
+    for (const AlignLayout::TPlacement& p : placements)
+        if (p.control->Align() == TAlign::alNone)
+            inward = QPoint(qMax(inward.x(), -p.rect.left()), qMax(inward.y(), -p.rect.top()));
+    if (!inward.isNull()) {
+        for (AlignLayout::TPlacement& p : placements)
+            if (p.control->Align() == TAlign::alNone) p.rect.translate(inward);
+        designed.translate(inward);
+    }
     // The margin the design leaves right and below its children is kept in proportion.
     const QRect client = ClientRect();
     const double scale =
@@ -41,6 +53,7 @@ std::vector<AlignLayout::TPlacement> TScrollBoxWidget::PlaceChildren() const {
         const QRect r = p.rect;
         p.rect = QRect(qRound(r.left() * scale), qRound(r.top() * scale), qRound(r.width() * scale),
                        qRound(r.height() * scale));
+        p.zoom = scale;
     }
     return placements;
 }

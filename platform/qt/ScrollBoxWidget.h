@@ -1,8 +1,8 @@
 // A scroll box: its children stand on a content widget that grows to hold them all, inside a
 // scroll area; aligned children share the visible part. Given more room than its designed
-// children need, it spreads them over it: their design rectangles are scaled alike, so that a
-// maximised screen shows larger calendars rather than a small block in a corner. The layer's
-// bounds stay as designed.
+// children need, it spreads them over it: their design rectangles and their texts are scaled
+// alike, so that a maximised screen shows larger calendars under larger captions rather than a
+// small block in a corner. The layer's bounds stay as designed.
 #pragma once
 
 #include "ControlWidget.h"

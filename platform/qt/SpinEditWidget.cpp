@@ -15,6 +15,8 @@ constexpr int kButtonWidth = 15;
 QToolButton* MakeButton(Qt::ArrowType arrow, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
+    button->setAccessibleName(arrow == Qt::UpArrow ? QStringLiteral("Aumentar")
+                                                   : QStringLiteral("Diminuir"));
     button->setFixedWidth(kButtonWidth);
     button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

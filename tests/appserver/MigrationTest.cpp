@@ -84,6 +84,18 @@ TEST_F(LegacyFileTest, IsMigratedOnceKeepsEveryRowAndLoadsTheOperatorWithInvalid
     EXPECT_EQ(migratedLines(again.Log()), QString());
 }
 
+// A database made at this start has nothing to repair, and its log says nothing of repairs.
+TEST(NewDatabaseTest, IsMigratedWithoutARepairMessage) {
+    QTemporaryDir folder;
+    TServerProcess server({"--database", "sqlite:" + folder.filePath("new.sqlite"), "--demo-data"});
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
+    const QString log = server.Log();
+    EXPECT_TRUE(log.contains("schema migrated to version 1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("schema migrated to version 3")) << log.toStdString();
+    for (const char* repair : {"replaced", "U+FFFD", "invalid", "schema migration 1:"})
+        EXPECT_FALSE(log.contains(repair)) << repair << "\n" << log.toStdString();
+}
+
 TEST_F(LegacyFileTest, ASchemaNewerThanTheServerIsRefused) {
     {
         TServerProcess server(arguments());

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "QtEnglish.h"
 #include "ServerTest.h"
 #include "TestRequests.h"
 
@@ -145,6 +146,31 @@ TEST_F(ServerTransportTest, HelpNamesEveryOption) {
           "--max-batch-requests", "--max-batch-answer-bytes", "--token-timeout",
           "--message-timeout"}) {
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
+    }
+    EXPECT_TRUE(text.startsWith("Uso: ")) << text.toStdString();
+    // Qt's --help-all, whose Qt options the server does not take, is not offered.
+    EXPECT_FALSE(text.contains("--help-all")) << text.toStdString();
+    EXPECT_EQ(QtEnglishIn(text), QStringList()) << text.toStdString();
+}
+
+// What the command-line parser says of a line it cannot read is in Portuguese too.
+TEST(ServerCommandLineTest, ALineItCannotReadIsRefusedInPortuguese) {
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } cases[] = {
+        {{"--bogus"}, "Opção desconhecida: 'bogus'."},
+        {{"--port"}, "Falta o valor depois de '--port'."},
+        {{"--help-all"}, "Opção desconhecida: 'help-all'."},
+    };
+    for (const auto& c : cases) {
+        QProcess server;
+        server.start(QStringLiteral(KOV_APPSERVER_BIN), c.arguments);
+        ASSERT_TRUE(server.waitForFinished(10000));
+        const QString said = QString::fromUtf8(server.readAllStandardError());
+        EXPECT_EQ(server.exitCode(), 2) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        EXPECT_EQ(QtEnglishIn(said), QStringList()) << said.toStdString();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "HttpClient.h"
 #include "OwnerOnlyFile.h"
 #include "ProcessRun.h"
+#include "QtEnglish.h"
 #include "TestServer.h"
 
 namespace {
@@ -167,16 +168,16 @@ TEST_F(FerioperProcessTest, EveryWritingCommandSimulatesWithoutWriting) {
 }
 
 TEST_F(FerioperProcessTest, ARangeWithADescription) {
-    const TProcessRun run = Tool({"aplicar", "--de", "30/12/2020", "--ate", "02/01/2021",
+    const TProcessRun run = Tool({"aplicar", "--de", "30/12/2099", "--ate", "02/01/2100",
                                   "--descricao", "Férias coletivas", "--para", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Stored(kCarla),
-              (QStringList{"2020-12-30 Férias coletivas", "2020-12-31 Férias coletivas",
-                           "2021-01-01 Férias coletivas", "2021-01-02 Férias coletivas"}));
-    // Days the screen cannot show are written, with a warning.
+              (QStringList{"2099-12-30 Férias coletivas", "2099-12-31 Férias coletivas",
+                           "2100-01-01 Férias coletivas", "2100-01-02 Férias coletivas"}));
+    // Days the screen as installed cannot show are written, with a warning.
     EXPECT_EQ(run.err,
-              "Aviso: dias fora dos anos que a tela mostra (1990 a 2020), gravados mesmo "
-              "assim: 01/01/2021, 02/01/2021.\n");
+              "Aviso: dias fora dos anos que a tela mostra (1990 a 2099), gravados mesmo "
+              "assim: 01/01/2100, 02/01/2100.\n");
 }
 
 TEST_F(FerioperProcessTest, ExportThenImportToAnotherOperatorGivesTheSameDays) {
@@ -406,6 +407,13 @@ struct RefusedLine {
     int exitCode;
     const char* message;
 };
+
+TEST_F(FerioperProcessTest, ItsHelpIsInPortuguese) {
+    const TProcessRun run = Tool({"--help"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("Uso: kov_ferioper")) << run.out.toStdString();
+    EXPECT_EQ(QtEnglishIn(run.out + run.err), QStringList()) << run.out.toStdString();
+}
 
 TEST_F(FerioperProcessTest, CommandLinesItCannotRun) {
     const RefusedLine cases[] = {

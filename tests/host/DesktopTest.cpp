@@ -1,111 +1,23 @@
-// The host as a person meets it, in process with its real windows, the real package loaded from
-// beside the executable and the real server on a loopback port: start-up errors, the sign-in, a
-// keyboard-only journey that stores a day, Escape in each dialog and in the question box, the
-// screen maximised and restored, and every form's texts within their controls.
-#include <gtest/gtest.h>
-
+// The host as a person meets it (DesktopFixture.h): start-up errors, the sign-in, a keyboard-only
+// journey that stores a day, Escape in each dialog and in the question box, the menus, the screen
+// maximised and restored, the current year, the help, the window's geometry kept, and every
+// form's texts within their controls.
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
-#include <QToolButton>
 
-#include "GuiSteps.h"
-#include "Host.h"
-#include "HostOptions.h"
-#include "HostSession.h"
-#include "HostWindow.h"
-#include "QtPrinters.h"
-#include "TestServer.h"
+#include "DesktopFixture.h"
+#include "TextRoom.h"
 
 namespace {
-
-const QString kAna = QStringLiteral("000000000001");
-const QString kBruno = QStringLiteral("000000000002");
-const QString kCarla = QStringLiteral("000000000003");
-const QString kScreen = QStringLiteral("Calendário de Dias não Úteis por Operador");
-
-class DesktopTest : public ::testing::Test {
-protected:
-    DesktopTest() {
-        server.AddOperator(kAna, QStringLiteral("Ana Lúcia"));
-        server.AddOperator(kBruno, QStringLiteral("Bruno"), false);
-        server.AddOperator(kCarla, QStringLiteral("Carla Souza"));
-        server.AddDay(kAna, QDate(2020, 1, 17), QStringLiteral("Aniversário da cidade"));
-        options.porta = server.Port();
-        options.banco = "sqlite:" + server.DatabasePath();
-    }
-
-    // Runs the host with the steps; they must all be taken.
-    int RunHost() { return RunHost(steps); }
-    int RunHost(TGuiSteps& run) {
-        THostSession session(options);
-        THost host(session, options);
-        run.Start();
-        const int code = host.Run();
-        EXPECT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
-        EXPECT_TRUE(run.Done());
-        return code;
-    }
-
-    static QWidget* HostWindow() { return TGuiSteps::Window(QStringLiteral("hostWindow")); }
-    static QWidget* Named(const QString& name) {
-        QWidget* window = HostWindow();
-        return window ? window->findChild<QWidget*>(name) : nullptr;
-    }
-    // The screen is open and the focus in its code field.
-    static bool ScreenReady() {
-        auto* code = qobject_cast<QLineEdit*>(Named(QStringLiteral("medCdOperador")));
-        return code && code->hasFocus() && !code->text().isEmpty();
-    }
-    static bool Focused(const QString& name) {
-        QWidget* widget = Named(name);
-        return widget && (widget->hasFocus() || widget->isAncestorOf(QApplication::focusWidget()));
-    }
-    static bool NoModal() {
-        return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
-    }
-    void CloseHost() {
-        steps.Then(
-            "host closes", [] { return HostWindow() != nullptr; }, [] { HostWindow()->close(); });
-    }
-    // From the code field to January's calendar, as a person tabs there.
-    void EnterJanuary() {
-        steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_Tab); });
-        steps.Then(
-            "in the year", [] { return Focused(QStringLiteral("spcAno")); },
-            [] { TGuiSteps::Key(Qt::Key_Tab); });
-    }
-    // Opens a menu of the screen by its accelerator and chooses an item by its own.
-    void Menu(const char* name, int menuKey, int itemKey, TGuiSteps::TCondition ready) {
-        steps.Then(name, std::move(ready), [menuKey, itemKey] {
-            TGuiSteps::Key(menuKey, Qt::AltModifier);
-            TGuiSteps::Key(itemKey);
-        });
-    }
-    QList<QVariantList> DaysOf(const QString& code) {
-        return server.Query(
-            "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? ORDER BY DTFERIOPER",
-            {code});
-    }
-
-    TTestServer server;
-    THostOptions options;
-    TGuiSteps steps;
-};
 
 TEST_F(DesktopTest, AStartUpErrorIsShownInAMessageBoxAsWell) {
     options.operador = QStringLiteral("77");
@@ -122,26 +34,59 @@ TEST_F(DesktopTest, AStartUpErrorIsShownInAMessageBoxAsWell) {
         << shown.toStdString();
 }
 
+// The rows the sign-in's list shows now, as "code - name".
+QStringList SignInRows() {
+    QStringList rows;
+    auto* table = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QTableView*>();
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        rows << table->model()->index(r, 0).data().toString() + " - " +
+                    table->model()->index(r, 1).data().toString();
+    return rows;
+}
+
 TEST_F(DesktopTest, WithoutAnOperatorTheSignInListsTheActiveOnesAndThePickIsTheSession) {
     QStringList listed;
     QString statusOperator;
     steps.Then(
         "sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
         [&listed] {
-            auto* list = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QListWidget*>();
-            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+            listed = SignInRows();
             TGuiSteps::Key(Qt::Key_Down);
             TGuiSteps::Key(Qt::Key_Return);
         });
-    steps.Then(
-        "status bar", [] { return HostWindow() != nullptr; },
-        [&statusOperator] {
-            statusOperator =
-                HostWindow()->findChild<QLabel*>(QStringLiteral("statusOperador"))->text();
-            HostWindow()->close();
-        });
+    ReadSessionOperatorAndClose(statusOperator);
     EXPECT_EQ(RunHost(), 0);
-    EXPECT_EQ(listed, QStringList({"000000000001 - Ana Lúcia", "000000000003 - Carla Souza"}));
+    EXPECT_EQ(listed, QStringList({"000000000001 - Ana Lúcia", "000000000003 - Carla Souza",
+                                   "000000000004 - João da Silva"}));
+    EXPECT_EQ(statusOperator, "Operador: 000000000003 - Carla Souza");
+}
+
+// Typing filters the sign-in's list, accents and case aside, and from the list itself too; Enter
+// takes the one row left.
+TEST_F(DesktopTest, TheSignInFindsANameAsItIsTyped) {
+    QStringList filtered, fromTheList;
+    QString statusOperator;
+    steps.Then(
+        "sign-in", [] { return TGuiSteps::Window(QStringLiteral("signIn")); },
+        [&] {
+            TGuiSteps::Type(QStringLiteral("LUCIA"));
+            filtered = SignInRows();
+            auto* filter = TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QLineEdit*>();
+            filter->clear();
+            TGuiSteps::Window(QStringLiteral("signIn"))->findChild<QTableView*>()->setFocus();
+        });
+    steps.Then(
+        "list focused",
+        [] { return qobject_cast<QTableView*>(QApplication::focusWidget()) != nullptr; },
+        [&] {
+            TGuiSteps::Type(QStringLiteral("souza"));
+            fromTheList = SignInRows();
+            TGuiSteps::Key(Qt::Key_Return);
+        });
+    ReadSessionOperatorAndClose(statusOperator);
+    EXPECT_EQ(RunHost(), 0);
+    EXPECT_EQ(filtered, QStringList({"000000000001 - Ana Lúcia"}));
+    EXPECT_EQ(fromTheList, QStringList({"000000000003 - Carla Souza"}));
     EXPECT_EQ(statusOperator, "Operador: 000000000003 - Carla Souza");
 }
 
@@ -191,7 +136,7 @@ TEST_F(DesktopTest, AKeyboardOnlyJourneyStoresADayOnTheServer) {
     EXPECT_EQ(RunHost(), 0);
     const QList<QVariantList> days = DaysOf(kCarla);
     ASSERT_EQ(days.size(), 1);
-    EXPECT_EQ(days[0][0].toString(), "2020-01-18");
+    EXPECT_EQ(days[0][0].toString(), "2027-01-18");
     EXPECT_EQ(days[0][1].toString(), "Consulta médica");
 }
 
@@ -314,17 +259,19 @@ TEST_F(DesktopTest, TheScreenMaximisedSpreadsItsCalendarsAndRestoredGoesBack) {
     EXPECT_EQ(restored, normal);
 }
 
-// The year range is the screen's, 1990 to 2020, unless the example module that widens it is
-// installed beside the package (it is not here).
-TEST_F(DesktopTest, The2021YearIsRefusedWithTheScreensRange) {
+// The resource module shipped beside the package widens the year to 2099: the screen opens on
+// the current year, and a year past 2099 is refused with the module's message. (The package's own
+// form keeps 1990 to 2020: tests/scenarios/screen_header_year.scenario.)
+TEST_F(DesktopTest, TheCurrentYearOpensAndAYearPast2099IsRefused) {
     options.operador = kAna;
     options.open = true;
-    QString shown;
+    QString shown, opened;
     steps.Then("screen open", ScreenReady, [] { TGuiSteps::Key(Qt::Key_Tab); });
     steps.Then(
         "in the year", [] { return Focused(QStringLiteral("spcAno")); },
-        [] {
-            TGuiSteps::Type(QStringLiteral("2021"));
+        [&opened] {
+            opened = Named(QStringLiteral("spcAno"))->findChild<QLineEdit*>()->text();
+            TGuiSteps::Type(QStringLiteral("2100"));
             TGuiSteps::Key(Qt::Key_Tab);
         });
     steps.Then(
@@ -337,7 +284,8 @@ TEST_F(DesktopTest, The2021YearIsRefusedWithTheScreensRange) {
         "back in the year", [] { return NoModal() && Focused(QStringLiteral("spcAno")); }, [] {});
     CloseHost();
     EXPECT_EQ(RunHost(), 0);
-    EXPECT_EQ(shown, "Ano deve estar entre 1990 e 2020.");
+    EXPECT_EQ(opened, "2027");
+    EXPECT_EQ(shown, "Ano deve estar entre 1990 e 2099.");
 }
 
 TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {
@@ -368,6 +316,7 @@ TEST_F(DesktopTest, F1AndTheHelpButtonShowTheScreensHelpTopic) {
 }
 
 // The geometry goes to a file of its own when the window closes and comes back at the next start.
+// The size fits the screen at scale 2 too (800 × 500 there), where a larger one opens maximised.
 TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
     options.operador = kAna;
     QFile::remove(THostWindow::GeometryFile());
@@ -375,7 +324,7 @@ TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
     steps.Then(
         "first run", [] { return HostWindow() != nullptr; },
         [&first] {
-            HostWindow()->resize(900, 640);
+            HostWindow()->resize(700, 440);
             first = HostWindow()->size();
             HostWindow()->close();
         });
@@ -388,78 +337,9 @@ TEST_F(DesktopTest, TheWindowOpensWithTheGeometryItClosedWith) {
             HostWindow()->close();
         });
     EXPECT_EQ(RunHost(again), 0);
-    EXPECT_EQ(first, QSize(900, 640));
+    EXPECT_EQ(first, QSize(700, 440));
     EXPECT_EQ(second, first);
     EXPECT_TRUE(QFile::exists(THostWindow::GeometryFile()));
-}
-
-// ---- texts within their controls
-
-struct TClipped {
-    QString widget;
-    QString text;
-};
-
-QString Describe(const std::vector<TClipped>& clipped) {
-    QStringList lines;
-    for (const TClipped& c : clipped) lines << c.widget + ": " + c.text;
-    return lines.join('\n');
-}
-
-// The room a widget's text has, and the text: a label's contents (and the label within its
-// parent), a line edit's text area, a button's face less its margins, a radio button's beside
-// its indicator, a group box's title strip.
-void CheckTexts(QWidget& window, std::vector<TClipped>& clipped) {
-    const auto check = [&clipped](QWidget& w, const QString& text, int room, int height) {
-        if (text.isEmpty() || !w.isVisible()) return;
-        const QFontMetrics metrics(w.font());
-        if (metrics.horizontalAdvance(text) > room || metrics.height() > height)
-            clipped.push_back({w.objectName(), QStringLiteral("\"%1\" needs %2×%3, has %4×%5")
-                                                   .arg(text)
-                                                   .arg(metrics.horizontalAdvance(text))
-                                                   .arg(metrics.height())
-                                                   .arg(room)
-                                                   .arg(height)});
-    };
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->window() != &window || label->objectName().isEmpty()) continue;
-        int room = label->contentsRect().width();
-        if (QWidget* parent = label->parentWidget())
-            room = qMin(room, parent->width() - label->x());
-        check(*label, label->text(), room, label->contentsRect().height());
-    }
-    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
-        if (edit->window() != &window) continue;
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(
-                                                  QStyle::PM_DefaultFrameWidth, &option, edit)
-                                            : 0;
-        const QRect area = edit->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-                               .marginsRemoved(edit->textMargins());
-        // A line edit keeps two pixels on each side of its text.
-        check(*edit, edit->text(), area.width() - 4, area.height());
-    }
-    for (QToolButton* button : window.findChildren<QToolButton*>()) {
-        if (button->window() != &window || button->toolButtonStyle() != Qt::ToolButtonTextOnly)
-            continue;
-        if (button->objectName().isEmpty()) continue;
-        check(*button, button->text(), button->width() - 4, button->height() - 2);
-    }
-    for (QRadioButton* radio : window.findChildren<QRadioButton*>()) {
-        if (radio->window() != &window) continue;
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        const int indicator =
-            radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, radio) +
-            radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, radio);
-        check(*radio, radio->text(), radio->width() - indicator, radio->height());
-    }
-    for (QGroupBox* box : window.findChildren<QGroupBox*>()) {
-        if (box->window() != &window) continue;
-        check(*box, box->title(), box->width() - 16, box->height());
-    }
 }
 
 TEST_F(DesktopTest, EveryFormShowsItsTextsWhole) {

@@ -8,6 +8,7 @@
 
 #include "OwnerOnlyFile.h"
 #include "ProcessRun.h"
+#include "QtEnglish.h"
 #include "TestServer.h"
 
 namespace {
@@ -238,6 +239,7 @@ TEST_P(HostLineTest, AnswersTheCommandLine) {
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     const QString& shown = GetParam().exitCode == 0 ? run.out : run.err;
     EXPECT_TRUE(shown.contains(GetParam().output)) << shown.toStdString();
+    EXPECT_EQ(QtEnglishIn(run.out + run.err), QStringList()) << shown.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -29,6 +29,7 @@ for file in bin/kov_host bin/kov_appserver \
             "lib/$KOV_MULTIARCH/kov13000/libkov_platform.so" \
             "lib/$KOV_MULTIARCH/kov13000/libkov_qtview.so" \
             share/applications/kov_host.desktop share/icons/hicolor/scalable/apps/kov_host.svg \
+            share/icons/hicolor/16x16/apps/kov_host.png share/icons/hicolor/256x256/apps/kov_host.png \
             share/man/man1/kov_host.1.gz share/man/man1/kov_appserver.1.gz \
             share/doc/kov13000/ajuda/ajuda.html etc/kov13000/kov_appserver.conf etc/kov13000/kov_host.conf \
             lib/systemd/system/kov_appserver.service lib/systemd/system/kov_appserver-backup.timer; do

@@ -1,7 +1,9 @@
 // The localized resource module: a copy of the package beside the modules of a case, loaded by
-// the probe under the locale pt_BR. The module named for the full locale wins over the one named
-// for the language; a form the module does not hold comes from the package itself; unloading the
-// package takes the module's forms away again.
+// the probe under the case's locale. The module named for the full locale wins over the one named
+// for the language, and a locale without a module of its own takes the one of the package's own
+// language; a form the module does not hold comes from the package itself; unloading the package
+// takes the module's forms away again. The module shipped beside the package is the package's
+// forms with the year field widened to 2099.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,6 +27,8 @@ const QString kDialogs = "Cli_KOV13010: Descrição\nCli_KOV13002: Cadastramento
 
 struct TLocaleCase {
     const char* name;
+    // The locale the probe runs in.
+    const char* locale;
     // Locales of the modules placed beside the package; "pt_BR" gets the pt_BR module, any other
     // name the pt one.
     QStringList modules;
@@ -36,7 +40,7 @@ QString Report(const QString& roots, const QString& screen) {
            "\nunloaded: yes\nroots: " + kEmbeddedRoot + "\n";
 }
 
-QString Probe(const QStringList& modules) {
+QString Probe(const QString& locale, const QStringList& modules) {
     QTemporaryDir dir;
     EXPECT_TRUE(QFile::copy(KOV_PACKAGE_FILE, dir.filePath("Pkg_KOV13000.so")));
     for (const QString& locale : modules) {
@@ -45,8 +49,8 @@ QString Probe(const QStringList& modules) {
     }
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "pt_BR.UTF-8");
-    env.insert("LANG", "pt_BR.UTF-8");
+    env.insert("LC_ALL", locale);
+    env.insert("LANG", locale);
     env.remove("LANGUAGE");
     probe.setProcessEnvironment(env);
     probe.start(KOV_PACKAGE_PROBE, {dir.filePath("Pkg_KOV13000.so")});
@@ -56,19 +60,20 @@ QString Probe(const QStringList& modules) {
 }
 
 TEST(LocalizedModuleTest, TheFormsComeFromTheModuleOfTheLocaleWhenThereIsOne) {
+    const QString fromPt = Report(kLocalizedRoot + " " + kEmbeddedRoot,
+                                  "Cli_KOV13000: Dias não úteis por operador (pt)");
+    const QString fromPtBr = Report(kLocalizedRoot + " " + kEmbeddedRoot,
+                                    "Cli_KOV13000: Dias não úteis por operador (pt_BR)");
     const TLocaleCase cases[] = {
-        {"no module", {}, Report(kEmbeddedRoot, kScreen)},
-        {"language only",
-         {"pt"},
-         Report(kLocalizedRoot + " " + kEmbeddedRoot,
-                "Cli_KOV13000: Dias não úteis por operador (pt)")},
-        {"full locale and language",
-         {"pt", "pt_BR"},
-         Report(kLocalizedRoot + " " + kEmbeddedRoot,
-                "Cli_KOV13000: Dias não úteis por operador (pt_BR)")},
-        {"another locale only", {"en"}, Report(kEmbeddedRoot, kScreen)},
+        {"no module", "pt_BR.UTF-8", {}, Report(kEmbeddedRoot, kScreen)},
+        {"language only", "pt_BR.UTF-8", {"pt"}, fromPt},
+        {"full locale and language", "pt_BR.UTF-8", {"pt", "pt_BR"}, fromPtBr},
+        {"another locale's module only", "pt_BR.UTF-8", {"en"}, Report(kEmbeddedRoot, kScreen)},
+        {"the C locale takes the package's language", "C.UTF-8", {"pt_BR"}, fromPtBr},
+        {"English takes the package's language", "en_US.UTF-8", {"pt_BR"}, fromPtBr},
+        {"a module of the locale wins", "en_US.UTF-8", {"pt_BR", "en"}, fromPt},
     };
-    for (const TLocaleCase& c : cases) EXPECT_EQ(Probe(c.modules), c.expected) << c.name;
+    for (const TLocaleCase& c : cases) EXPECT_EQ(Probe(c.locale, c.modules), c.expected) << c.name;
 }
 
 }  // namespace
@@ -101,22 +106,29 @@ bool SetProperty(QJsonObject& node, const QString& name, const QString& key, con
     return false;
 }
 
-// The example module is the screen's form with the year field's top and its message widened
-// alike, and nothing else changed.
-TEST(WiderYearsExampleTest, ChangesOnlyTheYearFieldsTopAndItsMessage) {
-    ASSERT_TRUE(QResource::registerResource(KOV_EXAMPLE_WIDER_YEARS_RCC, "/kov-example"));
-    QJsonObject example = ReadJson(":/kov-example/forms/Cli_KOV13000.form.json");
-    const QJsonObject form = ReadJson(KOV_SCREEN_FORM);
-    QResource::unregisterResource(KOV_EXAMPLE_WIDER_YEARS_RCC, "/kov-example");
-    const QString widened = QJsonDocument(example).toJson();
-    EXPECT_TRUE(widened.contains("\"MaxValue\": 2035"));
-    EXPECT_TRUE(widened.contains("Ano_Inv|Ano deve estar entre 1990 e 2035."));
+// The shipped module holds the package's three forms: the screen's with the year field's top and
+// its message widened alike to 2099 and nothing else changed, the dialogs' as they are.
+TEST(ShippedModuleTest, WidensOnlyTheYearFieldsTopAndItsMessage) {
+    ASSERT_TRUE(QResource::registerResource(KOV_SHIPPED_RCC, "/kov-shipped"));
+    QJsonObject screen = ReadJson(":/kov-shipped/forms/Cli_KOV13000.form.json");
+    const QJsonObject description = ReadJson(":/kov-shipped/forms/Cli_KOV13010.form.json");
+    const QJsonObject registration = ReadJson(":/kov-shipped/forms/Cli_KOV13002.form.json");
+    QResource::unregisterResource(KOV_SHIPPED_RCC, "/kov-shipped");
+    const QString widened = QJsonDocument(screen).toJson();
+    EXPECT_TRUE(widened.contains("\"MaxValue\": 2099"));
+    EXPECT_TRUE(widened.contains("Ano_Inv|Ano deve estar entre 1990 e 2099."));
 
-    ASSERT_TRUE(SetProperty(example, "spcAno", "MaxValue", 2020));
+    ASSERT_TRUE(SetProperty(screen, "spcAno", "MaxValue", 2020));
     const QString restored =
-        QString::fromUtf8(QJsonDocument(example).toJson())
-            .replace("Ano deve estar entre 1990 e 2035.", "Ano deve estar entre 1990 e 2020.");
-    EXPECT_TRUE(restored == QString::fromUtf8(QJsonDocument(form).toJson()));
+        QString::fromUtf8(QJsonDocument(screen).toJson())
+            .replace("Ano deve estar entre 1990 e 2099.", "Ano deve estar entre 1990 e 2020.");
+    const QString forms = QStringLiteral(KOV_FORMS_DIR);
+    EXPECT_TRUE(
+        restored ==
+        QString::fromUtf8(
+            QJsonDocument(ReadJson(forms + "/calendar_screen/Cli_KOV13000.form.json")).toJson()));
+    EXPECT_EQ(description, ReadJson(forms + "/description_dialog/Cli_KOV13010.form.json"));
+    EXPECT_EQ(registration, ReadJson(forms + "/auto_registration/Cli_KOV13002.form.json"));
 }
 
 }  // namespace

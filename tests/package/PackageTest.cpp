@@ -1,10 +1,14 @@
-// Pkg_KOV13000 as the host loads it: dlopen of the built file, the C exports and the exported
-// module variables found with dlsym. The forms are answered by the robot.
+// Pkg_KOV13000 as the host loads it: dlopen of the built file (from a folder of its own, where its
+// built-in forms serve), the C exports and the exported module variables found with dlsym. The
+// forms are answered by the robot.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <algorithm>
+#include <memory>
 
+#include "PackageFolder.h"
 #include "TestServer.h"
 #include "TestSession.h"
 #include "calendar_screen/CalendOper.h"
@@ -61,7 +65,9 @@ constexpr TFlagValues kDefaults{false, true, false, false, false, 0};
 class PackageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        handle = dlopen(KOV_PACKAGE_FILE, RTLD_NOW);
+        folder =
+            std::make_unique<TPackageFolder>(KOV_PACKAGE_FILE, TPackageFolder::TResources::BuiltIn);
+        handle = dlopen(QFile::encodeName(folder->PackageFile()).constData(), RTLD_NOW);
         ASSERT_NE(handle, nullptr) << dlerror();
         flags = {Symbol<TfrmCalendOper*>("frmCalendOper"),
                  Symbol<bool>("boStCriado"),
@@ -107,6 +113,8 @@ protected:
         return found;
     }
 
+    // Lives as long as the process, which keeps the package loaded.
+    static inline std::unique_ptr<TPackageFolder> folder;
     static inline void* handle = nullptr;
     static inline TModuleFlags flags{};
     static inline TFlagValues valuesAtLoad{};

@@ -1,4 +1,5 @@
-// Expectations on what a control shows: its text, state, colours, the focus, the selected month,
+// Expectations on what a control shows: its text, state, colours, whether a radio button is
+// checked, the focus, the selected month,
 // the days a calendar marks, a calendar's date and whether it shows its current day, and a progress
 // bar's position.
 #include <QDate>
@@ -12,6 +13,7 @@
 #include "controls/MenuItem.h"
 #include "controls/NCalendar.h"
 #include "controls/ProgressBar.h"
+#include "controls/RadioButton.h"
 #include "core/Application.h"
 #include "core/Form.h"
 #include "core/ResourceValues.h"
@@ -59,6 +61,11 @@ void ExpectEnabled(TScenarioContext& c, const TScenarioStatement& s) {
 
 void ExpectVisible(TScenarioContext& c, const TScenarioStatement& s) {
     Compare("visible " + Name(s), Shown(s.args[1].toBool()), Shown(StateOf(c, Name(s)).visible));
+}
+
+void ExpectChecked(TScenarioContext& c, const TScenarioStatement& s) {
+    const auto& radio = c.FindAs<TRadioButton>(Name(s), QStringLiteral("a radio button"));
+    Compare("checked " + Name(s), Shown(s.args[1].toBool()), Shown(radio.Checked()));
 }
 
 void ExpectColor(TScenarioContext& c, const TScenarioStatement& s) {
@@ -160,6 +167,7 @@ void AddControlExpectations(TScenarioStepTable& table) {
     table["expect caption"] = ExpectText;
     table["expect enabled"] = ExpectEnabled;
     table["expect visible"] = ExpectVisible;
+    table["expect checked"] = ExpectChecked;
     table["expect color"] = ExpectColor;
     table["expect fontcolor"] = ExpectFontColor;
     table["expect focus"] = ExpectFocus;

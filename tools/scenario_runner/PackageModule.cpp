@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <stdexcept>
 
@@ -18,8 +16,7 @@ QString LoaderError() {
 
 }  // namespace
 
-TPackageModule::TPackageModule(const QString& fileName)
-    : path_(QDir(QCoreApplication::applicationDirPath()).filePath(fileName)) {
+TPackageModule::TPackageModule(const QString& path) : path_(path) {
     // Every symbol resolved now, so that a missing one fails here and not in the middle of a step;
     // local, so that two packages could export the same names.
     handle_ = dlopen(QFile::encodeName(path_).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -1,6 +1,6 @@
-// The module package as the runner loads it, the way the host does: dlopen the file beside the
-// runner's executable, Initialize at once, Finalize and dlclose at the end. Exports are looked up
-// by their plain names, procedures and module variables alike.
+// The module package as the runner loads it, the way the host does: dlopen the file, Initialize at
+// once, Finalize and dlclose at the end. Exports are looked up by their plain names, procedures
+// and module variables alike.
 #pragma once
 
 #include <QString>
@@ -8,7 +8,7 @@
 class TPackageModule {
 public:
     // Loads and initializes; raises std::runtime_error with the loader's reason.
-    explicit TPackageModule(const QString& fileName);
+    explicit TPackageModule(const QString& path);
     // Finalizes and unloads. The host frees every form of the package before this runs.
     ~TPackageModule();
     TPackageModule(const TPackageModule&) = delete;

@@ -33,6 +33,7 @@ const TTableRow kTable[] = {
     {"server", "stop|start|restart|exit-after-commit ?int"},
     {"reconnect", "on|off"},
     // the package
+    {"resources", "built-in|shipped"},
     {"open", ""},
     {"call", "name"},
     {"close", ""},
@@ -53,6 +54,7 @@ const TTableRow kTable[] = {
     {"expect caption", "name string"},
     {"expect enabled", "name bool"},
     {"expect visible", "name bool"},
+    {"expect checked", "name bool"},
     {"expect color", "name color"},
     {"expect fontcolor", "name color"},
     {"expect focus", "name"},

@@ -1,5 +1,6 @@
 #include "ScenarioRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,10 +39,21 @@ TScenarioFileReader IncludeReader(const QString& path) {
     };
 }
 
+// The package's built-in forms unless the scenario asks for the resource module shipped beside
+// the package ("resources shipped").
+TPackageFolder::TResources ResourcesOf(const std::vector<TScenarioStatement>& statements) {
+    for (const TScenarioStatement& s : statements)
+        if (s.kind == QLatin1String("resources") &&
+            s.args.value(0).toString() == QLatin1String("shipped"))
+            return TPackageFolder::TResources::Shipped;
+    return TPackageFolder::TResources::BuiltIn;
+}
+
 int RunParsed(const QString& path, const std::vector<TScenarioStatement>& statements) {
     std::optional<TScenarioFailure> failure;
     try {
-        TScenarioWorld world(kPackageFile);
+        TScenarioWorld world(QDir(QCoreApplication::applicationDirPath()).filePath(kPackageFile),
+                             ResourcesOf(statements));
         TScenarioExecutor executor(world.Context());
         failure = executor.Run(statements);
     } catch (const EScenarioSkipped& skipped) {

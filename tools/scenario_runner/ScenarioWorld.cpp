@@ -8,9 +8,9 @@
 #include "data/GeneralDatabase.h"
 #include "services/Orvalo.h"
 
-TScenarioWorld::TScenarioWorld(const QString& packageFile) {
+TScenarioWorld::TScenarioWorld(const QString& packageFile, TPackageFolder::TResources resources) {
     try {
-        Build(packageFile);
+        Build(packageFile, resources);
     } catch (...) {
         TearDown();
         throw;
@@ -21,7 +21,7 @@ TScenarioWorld::~TScenarioWorld() {
     TearDown();
 }
 
-void TScenarioWorld::Build(const QString& packageFile) {
+void TScenarioWorld::Build(const QString& packageFile, TPackageFolder::TResources resources) {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder: " + dir_.errorString().toStdString());
     const QString databasePath = dir_.filePath(QStringLiteral("kov13000.sqlite"));
@@ -36,7 +36,8 @@ void TScenarioWorld::Build(const QString& packageFile) {
     Orvalo::SetSession(session_.get());
     robot_ = std::make_unique<TRobot>();
     // As the host: the package is loaded and initialized before the main form exists.
-    package_ = std::make_unique<TPackageModule>(packageFile);
+    packageFolder_ = std::make_unique<TPackageFolder>(packageFile, resources);
+    package_ = std::make_unique<TPackageModule>(packageFolder_->PackageFile());
     TfrmScenarioMain* main = nullptr;
     Application().CreateForm(main);
     Application().SetMainForm(main);
@@ -50,6 +51,7 @@ void TScenarioWorld::TearDown() {
     Application().FreeAllForms();
     context_.reset();
     package_.reset();
+    packageFolder_.reset();
     robot_.reset();
     Orvalo::SetSession(nullptr);
     dtmDBGeral::Close();

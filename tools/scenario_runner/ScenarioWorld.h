@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "PackageFolder.h"
 #include "PackageModule.h"
 #include "ScenarioContext.h"
 #include "ScenarioDatabase.h"
@@ -17,8 +18,9 @@
 
 class TScenarioWorld {
 public:
-    // Raises std::runtime_error (or the platform's Exception) when a part cannot be built.
-    explicit TScenarioWorld(const QString& packageFile);
+    // The package is loaded from a folder of its own, with the resources asked for. Raises
+    // std::runtime_error (or the platform's Exception) when a part cannot be built.
+    TScenarioWorld(const QString& packageFile, TPackageFolder::TResources resources);
     ~TScenarioWorld();
     TScenarioWorld(const TScenarioWorld&) = delete;
     TScenarioWorld& operator=(const TScenarioWorld&) = delete;
@@ -26,7 +28,7 @@ public:
     TScenarioContext& Context() { return *context_; }
 
 private:
-    void Build(const QString& packageFile);
+    void Build(const QString& packageFile, TPackageFolder::TResources resources);
     // Undoes what Build did, also when Build stopped half-way.
     void TearDown();
 
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<TScenarioDatabase> database_;
     std::unique_ptr<TScenarioSession> session_;
     std::unique_ptr<TRobot> robot_;
+    std::unique_ptr<TPackageFolder> packageFolder_;
     std::unique_ptr<TPackageModule> package_;
     std::unique_ptr<TScenarioContext> context_;
 };

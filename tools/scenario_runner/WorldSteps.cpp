@@ -94,6 +94,10 @@ void CallExport(TScenarioContext& c, const QString& name) {
     Application().RunInput([&c, &name] { c.Package().Call(name); });
 }
 
+// Read before the world is built (ScenarioRunner.cpp): by the time it runs, the package is loaded
+// with the forms it names.
+void ChooseResources(TScenarioContext&, const TScenarioStatement&) {}
+
 void Open(TScenarioContext& c, const TScenarioStatement&) {
     CallExport(c, QStringLiteral("IniProc"));
 }
@@ -119,6 +123,7 @@ void AddWorldSteps(TScenarioStepTable& table) {
     table["today"] = SetToday;
     table["server"] = ControlServer;
     table["reconnect"] = SetReconnect;
+    table["resources"] = ChooseResources;
     table["open"] = Open;
     table["call"] = Call;
     table["close"] = Close;

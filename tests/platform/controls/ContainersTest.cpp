@@ -1,6 +1,9 @@
 // Radio buttons, progress bar, page control, flat buttons, menus, labels and the containers.
 #include <QJsonArray>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ControlsFixture.h"
 #include "controls/ButtonFlat.h"
@@ -84,6 +87,84 @@ TEST_F(ControlsTest, SpaceChecksTheFocusedRadioButton) {
     EXPECT_TRUE(outro.Checked());
     EXPECT_FALSE(Get<TRadioButton>("rbtIncluir").Checked());
     EXPECT_EQ(Take(), QStringList({"rbtOutro click"}));
+}
+
+// Each row starts with the focus on "Incluir" (checked) and presses its keys; the focus and the
+// check end on the same button, whose click is the only event.
+struct RadioKeyRow {
+    std::string name;
+    std::vector<std::pair<Word, TShiftState>> keys;
+    const char* disabled;  // a button of the group that cannot take the focus, or none
+    const char* ends;
+    QStringList clicks;
+};
+
+class RadioKeyTest : public ControlsTableTest<RadioKeyRow> {};
+
+TEST_P(RadioKeyTest, MovesTheFocusAndTheCheckTogether) {
+    const RadioKeyRow& row = GetParam();
+    if (row.disabled) Get<TRadioButton>(row.disabled).SetEnabled(false);
+    FocusByKeyboard(Get<TRadioButton>("rbtIncluir"));
+    Take();
+    for (const auto& [key, shift] : row.keys) robot.Key(key, shift);
+    auto& ends = Get<TRadioButton>(row.ends);
+    EXPECT_TRUE(ends.Focused());
+    for (const char* name : {"rbtIncluir", "rbtExcluir", "rbtOutro"})
+        EXPECT_EQ(Get<TRadioButton>(name).Checked(), name == std::string(row.ends)) << name;
+    EXPECT_EQ(Take(), row.clicks);
+    EXPECT_EQ(form->FindNextTabStop(&Get<TWinControl>("spcMes"), true), &ends)
+        << "Tab enters the group at its checked button";
+}
+
+constexpr TShiftState kAlt = TShiftFlag::ssAlt;
+
+INSTANTIATE_TEST_SUITE_P(
+    RadioKeys, RadioKeyTest,
+    ::testing::Values(
+        RadioKeyRow{
+            "RightChecksTheNext", {{vk::Right, {}}}, nullptr, "rbtExcluir", {"rbtExcluir click"}},
+        RadioKeyRow{
+            "DownChecksTheNext", {{vk::Down, {}}}, nullptr, "rbtExcluir", {"rbtExcluir click"}},
+        RadioKeyRow{"LeftFromTheFirstWrapsToTheLast",
+                    {{vk::Left, {}}},
+                    nullptr,
+                    "rbtOutro",
+                    {"rbtOutro click"}},
+        RadioKeyRow{"UpFromTheFirstWrapsToTheLast",
+                    {{vk::Up, {}}},
+                    nullptr,
+                    "rbtOutro",
+                    {"rbtOutro click"}},
+        RadioKeyRow{"RightFromTheLastWrapsToTheFirst",
+                    {{vk::Right, {}}, {vk::Right, {}}, {vk::Right, {}}},
+                    nullptr,
+                    "rbtIncluir",
+                    {"rbtExcluir click", "rbtOutro click", "rbtIncluir click"}},
+        RadioKeyRow{"ADisabledButtonIsPassedOver",
+                    {{vk::Right, {}}},
+                    "rbtExcluir",
+                    "rbtOutro",
+                    {"rbtOutro click"}},
+        RadioKeyRow{"TheAcceleratorFocusesAndChecks",
+                    {{'O', kAlt}},
+                    nullptr,
+                    "rbtOutro",
+                    {"rbtOutro click"}},
+        RadioKeyRow{"ArrowsWithCtrlDoNothing",
+                    {{vk::Right, TShiftFlag::ssCtrl}},
+                    nullptr,
+                    "rbtIncluir",
+                    {}}),
+    RowName());
+
+TEST_F(ControlsTest, TheAcceleratorReachesARadioButtonFromAnotherControl) {
+    FocusByKeyboard(Get<TWinControl>("edtDepois"));
+    Take();
+    robot.Key('O', TShiftFlag::ssAlt);
+    EXPECT_TRUE(Get<TRadioButton>("rbtOutro").Focused());
+    EXPECT_TRUE(Get<TRadioButton>("rbtOutro").Checked());
+    // The focus moves first, with its exits, and then the button is clicked.
+    EXPECT_EQ(Take(), QStringList({"panEdits exit", "rbtOutro click"}));
 }
 
 struct ProgressRow {

@@ -3,12 +3,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include "OwnerOnlyFile.h"
 #include "TestServer.h"
@@ -94,6 +96,47 @@ TEST_F(NetConnectionTest, ConnectingRunsBeforeConnectEveryTimeAndOpensTheModule)
     connection.SetConnected(false);
     connection.SetConnected(true);
     EXPECT_EQ(beforeConnects, 2);
+}
+
+QString StatesNow() {
+    QStringList states;
+    for (TConnectionState state : TNetConnection::States())
+        states << (state == TConnectionState::Connected    ? "connected"
+                   : state == TConnectionState::Connecting ? "connecting"
+                                                           : "disconnected");
+    return states.join(',');
+}
+
+// Each change of state is told as it happens, as the host's status bar shows it: a connect, the
+// server going away while no call runs, the reconnect of the next call, a connection that comes
+// and goes, a disconnect.
+TEST_F(NetConnectionTest, TellsEveryChangeOfItsStateAsItHappens) {
+    QStringList seen;
+    session.Connection().stateObserver = [&seen] { seen << StatesNow(); };
+    // The fixture's connection outlives `seen`: its end is no news for this test.
+    struct TObserverReset {
+        TConnectionSettings& settings;
+        ~TObserverReset() { settings.stateObserver = nullptr; }
+    } observerReset{session.Connection()};
+    const auto take = [&seen] { return std::exchange(seen, {}); };
+    connection.SetConnected(true);
+    EXPECT_EQ(take(), QStringList({"connecting", "connected"}));
+    server->Stop();
+    QElapsedTimer waited;
+    waited.start();
+    while (seen.isEmpty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(take(), QStringList({"disconnected"}));
+    server->Restart();
+    EXPECT_TRUE(Days("")["status"].toObject()["ok"].toBool());
+    EXPECT_EQ(take(), QStringList({"connecting", "connected"}));
+    {
+        TNetConnection another{nullptr};
+        EXPECT_EQ(take(), QStringList({"connected,disconnected"}));
+    }
+    EXPECT_EQ(take(), QStringList({"connected"}));
+    connection.SetConnected(false);
+    EXPECT_EQ(take(), QStringList({"disconnected"}));
 }
 
 TEST_F(NetConnectionTest, DatesTravelByValueAndByReference) {

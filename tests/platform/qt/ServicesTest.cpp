@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -61,6 +62,8 @@ struct PickCase {
     int downs;
     Qt::Key last;
     int expected;
+    // Typed with the list, not the filter, holding the focus.
+    bool inList = false;
 };
 
 void PrintTo(const PickCase& c, std::ostream* os) {
@@ -73,12 +76,17 @@ TEST_P(PickTest, TheKeyboardFiltersAndPicks) {
     const PickCase& c = GetParam();
     const QList<QStringList> rows{{"000000000001", "Ana Lima"},
                                   {"000000000002", "Bruno Costa"},
-                                  {"000000000012", "Carla Lima"}};
+                                  {"000000000012", "Carla Lima"},
+                                  {"000000000013", "João da Conceição"}};
     view.SetDialogHook([&c](QDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, &c] {
             QWidget* typed = dialog.focusWidget();
             ASSERT_NE(typed, nullptr);
             EXPECT_EQ(typed->objectName(), "filter");
+            if (c.inList) {
+                typed = dialog.findChild<QTableView*>();
+                typed->setFocus();
+            }
             QTest::keyClicks(typed, c.filter);
             for (int i = 0; i < c.downs; ++i) QTest::keyClick(typed, Qt::Key_Down);
             QTest::keyClick(typed, c.last);
@@ -95,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"ANameNarrowsTheList", "lima", 1, Qt::Key_Return, 2},
                       PickCase{"ACodeNarrowsTheList", "12", 0, Qt::Key_Enter, 2},
                       PickCase{"NothingMatchesPicksNone", "zzz", 0, Qt::Key_Return, -1},
+                      PickCase{"AccentsAndCaseAside", "JOAO da conceicao", 0, Qt::Key_Return, 3},
+                      PickCase{"TypingInTheListFindsAsItTypes", "costa", 0, Qt::Key_Return, 1,
+                               true},
                       PickCase{"EscapePicksNone", "", 1, Qt::Key_Escape, -1}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
