@@ -26,8 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME kov13000)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SECTION misc)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the SQL drivers of the general
-# database and the font that stands in for Arial.
-set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation")
+# database, the font that stands in for Arial and Qt's SVG icon engine, which draws the command
+# glyphs and the window icon. The glyphs' theme and Qt's own texts in Portuguese are recommended:
+# without them the command buttons have no glyphs and Qt's own dialogs speak English.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS
+    "libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation, libqt6svg6")
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "breeze-icon-theme, qt6-translations-l10n")
 # The first line is the synopsis; the others, each under 80 characters, the long description.
 string(JOIN "\n" CPACK_COMPONENT_DESKTOP_DESCRIPTION
   "calendário de dias não úteis por operador (KOV13000)"

@@ -46,6 +46,8 @@ expect_files "$server" "${server_files[@]}"
 # dpkg-shlibdeps found the libraries; the drivers loaded at run time are declared by hand.
 dpkg-deb -f "$desktop" Depends | grep -q 'libqt6widgets6' || fail "dependências do programa incompletas"
 dpkg-deb -f "$desktop" Depends | grep -q 'libqt6sql6-sqlite' || fail "driver SQLite não declarado"
+dpkg-deb -f "$desktop" Depends | grep -q 'libqt6svg6' || fail "motor de ícones SVG não declarado"
+dpkg-deb -f "$desktop" Recommends | grep -q 'breeze-icon-theme' || fail "tema de ícones não recomendado"
 dpkg-deb -f "$server" Depends | grep -q 'libsqlite3-0' || fail "dependências do servidor incompletas"
 dpkg-deb -f "$server" Depends | grep -q 'libpq5' || fail "libpq5 não declarada"
 dpkg-deb -f "$server" Depends | grep -q 'libsystemd0' || fail "libsystemd0 não declarada"
