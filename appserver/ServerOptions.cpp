@@ -3,8 +3,11 @@
 #include "ServerOptions.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QThread>
+#include <limits>
 
+#include "net/MemoryBudget.h"
 #include "storage/DatabaseUri.h"
 
 namespace kov::appserver {
@@ -102,6 +105,21 @@ std::optional<QString> readHttpListen(const QString& text, ServerOptions* option
     return std::nullopt;
 }
 
+constexpr char kMaxMemoryOption[] = "max-memory";
+constexpr qint64 kSmallestBudget = 8 * 1024 * 1024;
+
+// A byte count, with an optional K, M or G (powers of 1024).
+std::optional<qint64> byteSize(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,15})([KkMmGg]?)$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch()) return std::nullopt;
+    const qint64 number = match.captured(1).toLongLong();
+    const QString unit = match.captured(2).toUpper();
+    const int shift = unit == u"K" ? 10 : unit == u"M" ? 20 : unit == u"G" ? 30 : 0;
+    if (number > (std::numeric_limits<qint64>::max() >> shift)) return std::nullopt;
+    return number << shift;
+}
+
 QString outOfRange(const QString& name, qint64 minimum, qint64 maximum) {
     return QStringLiteral("Valor inválido para --%1: informe um inteiro de %2 a %3.")
         .arg(name)
@@ -167,7 +185,8 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
          QStringLiteral(
              "Arquivo com o token de acesso; com ele, toda conexão deve apresentar o token "
              "(em Open ou Authenticate) antes de qualquer outra chamada. O arquivo não pode ser "
-             "legível pelo grupo nem por outros usuários (chmod 600)."),
+             "legível pelo grupo nem por outros usuários (chmod 600), e cada token deve ter ao "
+             "menos 32 caracteres (openssl rand -base64 32 gera um)."),
          "ARQUIVO"},
         {"http-listen",
          QStringLiteral(
@@ -196,6 +215,21 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
         options.append({QString::fromLatin1(option.name), option.help.arg(stated),
                         QString::fromLatin1(option.valueName), value});
     }
+    const QString budget =
+        shown == Defaults::OfThisMachine
+            ? QStringLiteral("; nesta máquina, %1M")
+                  .arg(MemoryBudget::defaultLimit(defaults.limits.maxConnections) >> 20)
+            : QString();
+    options.append(
+        {QString::fromLatin1(kMaxMemoryOption),
+         QStringLiteral(
+             "Memória que todas as conexões juntas podem ocupar com respostas pendentes, "
+             "requisições ainda não executadas e lotes em andamento, em bytes ou com K, M ou G "
+             "(padrão: 128K por conexão de --max-connections, no máximo 1/8 da memória da "
+             "máquina e no mínimo 256M%1). Acima dela, o servidor para de ler das conexões que "
+             "mais ocupam e, se isso não basta, encerra as maiores com o erro -32005.")
+             .arg(budget),
+         QStringLiteral("BYTES")});
     return options;
 }
 
@@ -225,6 +259,15 @@ std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParse
     }
     options.httpPublicUrl = parser.value("http-public-url");
     while (options.httpPublicUrl.endsWith(u'/')) options.httpPublicUrl.chop(1);
+    if (parser.isSet(QString::fromLatin1(kMaxMemoryOption))) {
+        const std::optional<qint64> budget =
+            byteSize(parser.value(QString::fromLatin1(kMaxMemoryOption)));
+        if (!budget || *budget < kSmallestBudget)
+            return QStringLiteral(
+                "Valor inválido para --max-memory: informe bytes, ou um número com K, M ou G, "
+                "de 8M para cima.");
+        options.limits.maxMemoryBytes = *budget;
+    }
     options.database = parser.value("database");
     if (!parser.isSet("threads")) options.threads = threadsWithoutOption(options.database);
     options.tokenFile = parser.value("token-file");

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
 #include <cstdio>
 
 #include "ConfigFile.h"
@@ -98,12 +99,13 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
     if (limit >= wanted) return;
     qCWarning(lcAppServer).noquote()
         << QStringLiteral(
-               "the limit of %1 open files is below --max-connections %2 plus %3: "
-               "connections beyond it are refused by the system (raise the limit "
-               "with ulimit -n or LimitNOFILE)")
+               "the limit of %1 open files is below --max-connections %2 plus %3: from about "
+               "%4 connections on, new clients get the -32005 answer (out of file "
+               "descriptors) until one closes (raise the limit with ulimit -n or LimitNOFILE)")
                .arg(limit)
                .arg(options.limits.maxConnections)
-               .arg(kSpareDescriptors);
+               .arg(kSpareDescriptors)
+               .arg(std::max<qint64>(0, limit - kSpareDescriptors));
 }
 
 // Where people reach the HTTP port: --http-public-url, or the scheme, address and port it listens
@@ -203,6 +205,7 @@ int main(int argc, char* argv[]) {
         .buildInfo.with({QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion())})
         .set(1);
     const bool encrypted = tlsSettings.has_value();
+    if (encrypted) tlsSettings->logStart();
     // Settled once the HTTP port is bound, before the event loop hands out any connection.
     QString feedBase;
     auto httpState = std::make_shared<HttpState>();

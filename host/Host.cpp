@@ -124,16 +124,19 @@ bool THost::CheckSessionOperator() {
     return true;
 }
 
-// A smoke run for tools: the screen is created and shown with no one facing it.
+// A smoke run for tools: the screen is created and shown with no one facing it. An error shown
+// meanwhile (the screen could not connect, say) fails the run: the screen's own handlers report
+// it and carry on, as they do for a person.
 int THost::RunHeadless() {
     if (!options_.open) return 0;
+    const int errorsBefore = Application().ErrorsShown();
     try {
         package_.IniProc();
     } catch (const std::exception& e) {
         Application().HandleException(e);
         return 1;
     }
-    return 0;
+    return Application().ErrorsShown() > errorsBefore ? 1 : 0;
 }
 
 int THost::RunWithView() {

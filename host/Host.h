@@ -17,7 +17,8 @@ public:
 
     // The process exit code: 0; 1 when the general database cannot be opened, the session's
     // operator is not an active operator there, no operator was picked at sign-in, or opening the
-    // screen failed headless; 2 when the package cannot be loaded or lacks an entry point. Each
+    // screen failed headless (an error shown while it opened, such as a server it could not
+    // reach); 2 when the package cannot be loaded or lacks an entry point. Each
     // reason is written on stderr and, with windows, shown in a message box too.
     int Run();
 

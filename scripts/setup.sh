@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test, then builds the given preset.
-# The administrator's commands use the databases' C libraries and libsystemd; the packaging
-# tests need systemd-analyze, dpkg-shlibdeps and dpkg-buildflags (and file, which cpack uses),
-# lintian, and, to boot the server package on a Debian system of its own, debootstrap and
+# The administrator's commands use the databases' C libraries and libsystemd; the server checks its
+# TLS key against its certificate with OpenSSL's libcrypto (libssl-dev), which the tests also use
+# for clients that speak TLS without reading (the TLS rows of the hostile-client table); the
+# packaging tests need systemd-analyze, dpkg-shlibdeps and dpkg-buildflags (and file, which cpack
+# uses), lintian, and, to boot the server package on a Debian system of its own, debootstrap and
 # systemd-nspawn (systemd-container); the PostgreSQL backup tests run pg_dump and pg_restore
 # (postgresql-client).
 # The formatting check uses clang-format 14. python3-icalendar is an iCalendar parser of its own
@@ -22,7 +24,8 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libgtest-dev libgmock-dev libbenchmark-dev libical-dev
           clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
-          libsqlite3-dev libpq-dev libsystemd-dev libhttp-parser-dev python3-prometheus-client
+          libsqlite3-dev libpq-dev libsystemd-dev libssl-dev libhttp-parser-dev
+          python3-prometheus-client
           postgresql-15 postgresql-client-15
           systemd systemd-container debootstrap dpkg-dev file lintian openssl python3 python3-icalendar
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n

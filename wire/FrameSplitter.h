@@ -28,6 +28,8 @@ public:
     void append(QByteArrayView bytes);
     // Takes the next complete frame out of the buffer. Call until it stops returning Frame.
     Result next();
+    // The memory its buffer takes: what has arrived and is not yet taken, and the room around it.
+    qsizetype bufferedBytes() const { return m_buffer.capacity(); }
 
 private:
     bool startFrame();

@@ -4,12 +4,14 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include "metrics/ServerMetrics.h"
 #include "rpc/ChangeLogReader.h"
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"
 #include "rpc/ParamReader.h"
+#include "storage/ReadingBound.h"
 #include "wire/FeriOperFields.h"
 #include "wire/OleDate.h"
 #include "wire/Protocol.h"
@@ -31,25 +33,34 @@ constexpr int kFirstRef = 1;
 constexpr int kLastRef = 2;
 
 // The columns of a packet and how its rows fill them, in field order; `code` is the operator's
-// code as a JSON string, the same for every row of a reading.
+// code as a JSON string, the same for every row of a reading. A writer takes at most
+// kMostRowsPerReading rows and tells whether the cursor had more.
 struct PacketShape {
     QList<PacketField> fields;
-    void (*write)(PacketWriter& writer, const QByteArray& code, DayCursor& rows);
+    bool (*write)(PacketWriter& writer, const QByteArray& code, DayCursor& rows);
 };
 
 // A NULL description travels as empty text.
-void writeFullRows(PacketWriter& writer, const QByteArray& code, DayCursor& rows) {
+// The cursor is asked for a row past the bound only when the bound was reached: a cursor asked
+// again after its end starts over.
+bool writeFullRows(PacketWriter& writer, const QByteArray& code, DayCursor& rows) {
     StoredDay row;
-    while (rows.next(row)) writer.dayRow(code, row.oleDay, row.description.value_or(""));
+    for (qint64 written = 0; written < kMostRowsPerReading; ++written) {
+        if (!rows.next(row)) return false;
+        writer.dayRow(code, row.oleDay, row.description.value_or(""));
+    }
+    return rows.next(row);
 }
 
-void writeDayRows(PacketWriter& writer, const QByteArray&, DayCursor& rows) {
+bool writeDayRows(PacketWriter& writer, const QByteArray&, DayCursor& rows) {
     StoredDay row;
-    while (rows.next(row)) {
+    for (qint64 written = 0; written < kMostRowsPerReading; ++written) {
+        if (!rows.next(row)) return false;
         writer.beginRow();
         writer.integer(row.oleDay);
         writer.endRow();
     }
+    return rows.next(row);
 }
 
 const PacketShape& fullShape() {
@@ -80,8 +91,11 @@ CallOutcome packetResult(const PacketShape& shape, const QString& code, const Re
                          const QMap<int, QJsonValue>& refs = {}) {
     PacketWriter writer(shape.fields);
     const QByteArray codeText = jsonString(code);
-    const std::optional<StoreFailure> failed =
-        read([&](DayCursor& rows) { shape.write(writer, codeText, rows); });
+    bool more = false;
+    std::optional<StoreFailure> failed =
+        read([&](DayCursor& rows) { more = shape.write(writer, codeText, rows); });
+    if (!failed && more)
+        failed = StoreFailure{RdmCalendOper::tooManyRowsMessage(QStringLiteral("dias"), code)};
     CallResult status = failed ? CallResult::failure(failed->message) : CallResult::success();
     for (auto it = refs.cbegin(); it != refs.cend(); ++it) status.setRef(it.key(), it.value());
     if (failed) return status.toJson();
@@ -114,6 +128,14 @@ CallOutcome saveOutcome(const std::optional<StoreFailure>& failed, const QByteAr
 }
 
 }  // namespace
+
+QString RdmCalendOper::tooManyRowsMessage(const QString& what, const QString& code) {
+    return QStringLiteral(
+               "A leitura passaria de %1 %2 do operador %3, o máximo de uma resposta: leia um "
+               "período menor ou exclua os mais antigos.")
+        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kMostRowsPerReading), what,
+             code);
+}
 
 const QHash<QString, RdmCalendOper::Method>& RdmCalendOper::methods() {
     static const QHash<QString, Method> table{

@@ -33,8 +33,9 @@ class ParamReader;
 // A save with an idempotency key that was already committed under the same key and
 // parameters answers the result of that first run without applying anything again.
 // The reading methods answer an empty code with an empty packet (the client asks with it while
-// starting). Every method answers bad values with a failure status and writes nothing; the
-// by-reference dates come back unchanged in "refs", whatever the status.
+// starting), and a reading of more than kMostRowsPerReading rows (ReadingBound.h) with a failure
+// status, whole or not at all. Every method answers bad values with a failure status and writes
+// nothing; the by-reference dates come back unchanged in "refs", whatever the status.
 class RdmCalendOper : public RemoteDataModule {
 public:
     // `feedBaseUrl`: where the HTTP port is reached ("https://host:port"), empty when the server
@@ -44,6 +45,9 @@ public:
         : m_database(database), m_identity(identity), m_store(database), m_feedBase(feedBaseUrl) {}
 
     CallOutcome call(const QString& method, const QJsonArray& params) override;
+    // The failure of a reading that would pass kMostRowsPerReading rows of `what` ("dias",
+    // "registros de histórico") of the operator.
+    static QString tooManyRowsMessage(const QString& what, const QString& code);
 
 private:
     using Method = CallOutcome (RdmCalendOper::*)(const QJsonArray&);

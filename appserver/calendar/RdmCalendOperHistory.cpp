@@ -7,6 +7,7 @@
 #include "rpc/PacketWriter.h"
 #include "rpc/ParamReader.h"
 #include "storage/HistoryStore.h"
+#include "storage/ReadingBound.h"
 #include "wire/FeriOperFields.h"
 #include "wire/Protocol.h"
 
@@ -76,10 +77,16 @@ CallOutcome RdmCalendOper::getHistFeriOper(const QJsonArray& params) {
     }
     PacketWriter writer(historyFields());
     if (!code.isEmpty()) {
+        qint64 rows = 0;
         if (std::optional<StoreFailure> failed =
-                HistoryStore::read(m_database, code, *first, *last,
-                                   [&](const StoredHistory& row) { writeHistoryRow(writer, row); }))
+                HistoryStore::read(m_database, code, *first, *last, [&](const StoredHistory& row) {
+                    if (++rows <= kMostRowsPerReading) writeHistoryRow(writer, row);
+                }))
             return CallResult::failure(failed->message).toJson();
+        if (rows > kMostRowsPerReading)
+            return CallResult::failure(
+                       tooManyRowsMessage(QStringLiteral("registros de histórico"), code))
+                .toJson();
     }
     return EncodedResult{writer.finishResult(CallResult::success().toJson())};
 }

@@ -3,6 +3,7 @@
 #include "net/ClientConnection.h"
 
 #include <QScopedValueRollback>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimerEvent>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "metrics/ServerMetrics.h"
 #include "net/AccessFailures.h"
 #include "net/ClosingSocket.h"
+#include "net/ServerBusy.h"
 #include "net/SessionSource.h"
 #include "net/SocketInput.h"
 #include "net/TransportSettings.h"
@@ -27,6 +29,10 @@ constexpr qsizetype kReadChunkBytes = 64 * 1024;
 constexpr int kRequestsPerTurn = 16;
 // Buffers over this size are worth giving back to the system once released.
 constexpr qint64 kLargeBufferBytes = 1024 * 1024;
+// Answers handed to the socket while it holds less than this; the rest wait as whole lines.
+constexpr qint64 kSocketBacklogBytes = 256 * 1024;
+// How often a connection that the memory budget holds back looks again.
+constexpr int kBudgetRetryMilliseconds = 100;
 
 bool isWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -42,16 +48,30 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
                                    QObject* parent)
     : QObject(parent),
       m_socket(socket),
+      m_tls(qobject_cast<QSslSocket*>(socket)),
       m_input(new SocketInput(socket, this)),
       m_id(id),
       m_shared(shared),
       m_splitter(shared.settings.limits.maxMessageBytes),
       m_session(shared.sessions.newSession()),
-      m_peer(socket->peerAddress()) {
+      m_peer(socket->peerAddress()),
+      m_account(shared.budget, this, [this] { evict(); }) {
     m_socket->setParent(this);
     connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
+    if (!m_tls) {
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
+    } else {
+        // Over TLS, bytesWritten() only tells that answers were encrypted; that the system took
+        // them on their way is told by encryptedBytesWritten().
+        connect(m_tls, &QSslSocket::encryptedBytesWritten, this, &ClientConnection::onBytesWritten);
+        connect(m_tls, &QSslSocket::encrypted, this, [this] { m_handshakeTimer.stop(); });
+        connect(m_tls, &QAbstractSocket::errorOccurred, this,
+                [this](QAbstractSocket::SocketError error) {
+                    if (error != QAbstractSocket::SslHandshakeFailedError) return;
+                    finish(QStringLiteral("TLS handshake failed: %1").arg(m_tls->errorString()));
+                });
+    }
 }
 
 ClientConnection::~ClientConnection() {
@@ -72,8 +92,9 @@ void ClientConnection::start() {
     qCInfo(lcAppServer).noquote()
         << label() << "opened from"
         << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
-    if (m_shared.settings.tokenRequired)
-        m_tokenTimer.start(milliseconds(m_shared.settings.limits.tokenTimeoutSeconds), this);
+    const int tokenTimeout = milliseconds(m_shared.settings.limits.tokenTimeoutSeconds);
+    if (m_shared.settings.tokenRequired) m_tokenTimer.start(tokenTimeout, this);
+    if (m_tls && !m_tls->isEncrypted()) m_handshakeTimer.start(tokenTimeout, this);
     m_counted = true;
     metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(1);
     pump();
@@ -102,29 +123,36 @@ void ClientConnection::stop() {
 void ClientConnection::pump() {
     if (m_pumping) return;
     const QScopedValueRollback<bool> pumping(m_pumping, true);
+    const bool carryingOn = m_turnPosted;
     m_turnPosted = false;
     if (m_state == State::Closing) {
         drainInput();
         return;
     }
+    if (carryingOn && !clientStillThere()) return;
     int budget = kRequestsPerTurn;
     while (m_state == State::Serving || m_state == State::Ending) {
+        updateHolding();
         if (overUnsentLimit()) {
             m_input->setWanted(false);
             watchUnsentAnswers();
             return;
         }
+        if (!budgetAllowsMore()) return;
         if (budget <= 0) {
             postTurn();
             return;
         }
         if (m_session->hasPendingBatch()) {
+            if (!clientStillThere()) return;
             budget -= Session::kBatchSlice;
             deliver(m_session->continueBatch());
             continue;
         }
         wire::FrameSplitter::Result next = m_splitter.next();
         if (next.status == wire::FrameSplitter::Status::Frame) {
+            // A batch is worth one poll() before its first slice runs.
+            if (next.frame.startsWith('[') && !clientStillThere()) return;
             ++m_requests;
             Session::Reply reply = m_session->handleFrame(next.frame);
             budget -= reply.batchPending ? Session::kBatchSlice : 1;
@@ -147,6 +175,45 @@ void ClientConnection::pump() {
         }
         if (!readInput()) return;
     }
+}
+
+bool ClientConnection::clientStillThere() {
+    if (!m_input->peerGone()) return true;
+    finish(QStringLiteral("the client is gone; its requests not yet run are dropped"));
+    return false;
+}
+
+bool ClientConnection::budgetAllowsMore() {
+    if (m_account.mayGrow()) {
+        m_budgetTimer.stop();
+        return true;
+    }
+    m_input->setWanted(false);
+    if (!m_budgetTimer.isActive()) m_budgetTimer.start(kBudgetRetryMilliseconds, this);
+    return false;
+}
+
+// Whatever has not started on its way is dropped, so that the memory is free at once; the line
+// on its way, if any, ends before the -32005 line.
+void ClientConnection::evict() {
+    if (m_state == State::Finished) return;
+    const qint64 held = m_account.held();
+    qCWarning(lcAppServer).noquote()
+        << label()
+        << QStringLiteral("evicted by the memory budget: it held %1 KiB").arg(held / 1024);
+    dropWaitingLines();
+    m_session->dropBatch();
+    m_splitter = wire::FrameSplitter(m_shared.settings.limits.maxMessageBytes);
+    m_heldReply.clear();
+    if (m_state == State::Closing) {
+        finish(QStringLiteral("evicted while closing"));
+        return;
+    }
+    m_delayTimer.stop();
+    m_budgetTimer.stop();
+    send(ServerBusy::outOfMemoryLine());
+    if (m_state != State::Finished) closeAfterReply();
+    updateHolding();
 }
 
 void ClientConnection::postTurn() {
@@ -199,15 +266,15 @@ void ClientConnection::noteMessageStart(QByteArrayView chunk) {
 void ClientConnection::deliver(Session::Reply reply) {
     if (m_tokenTimer.isActive() && m_session->hasShownToken()) m_tokenTimer.stop();
     if (reply.refusal != Session::Refusal::None) {
-        const std::chrono::milliseconds delay =
+        const AccessFailures::Verdict verdict =
             m_shared.failures.record(m_peer, reply.refusal, label());
-        if (delay.count() > 0) {
-            m_heldReply = std::move(reply.line);
+        if (verdict.delay.count() > 0) {
+            m_heldReply = verdict.answered ? std::move(reply.line) : QByteArray();
             m_state = State::Delaying;
             m_input->setWanted(false);
             m_tokenTimer.stop();
             m_messageTimer.stop();
-            m_delayTimer.start(static_cast<int>(delay.count()), Qt::PreciseTimer, this);
+            m_delayTimer.start(static_cast<int>(verdict.delay.count()), Qt::PreciseTimer, this);
             return;
         }
     }
@@ -228,18 +295,75 @@ void ClientConnection::refuseTooLong() {
 // call finds everything it uses still in place.
 void ClientConnection::send(const QByteArray& line) {
     if (line.isEmpty()) return;
-    if (m_socket->write(line) < 0) {
-        finish(QStringLiteral("the client is gone"));
-        return;
-    }
-    // Out now rather than on the event loop's next turn: the client is waiting for it.
-    m_socket->flush();
-    if (m_state == State::Finished) return;
-    if (m_socket->bytesToWrite() > kLargeBufferBytes) {
+    m_waiting.append(line);
+    m_waitingBytes += line.size();
+    if (!feedSocket()) return;
+    if (unsentBytes() > kLargeBufferBytes) {
         m_heldLargeBuffers = true;
     } else if (line.size() > kLargeBufferBytes) {
         emit largeBuffersReleased();
     }
+    updateHolding();
+}
+
+// Each line is flushed at once, rather than on the event loop's next turn: the client is waiting
+// for it. Called from bytesWritten(), a flush that the system takes whole emits no bytesWritten()
+// of its own, so the loop carries on until the socket keeps a backlog (whose sending will emit
+// one) or nothing waits.
+//
+// A line that fits in the room left goes whole (the socket shares its bytes); a longer one goes a
+// piece at a time, so that over TLS its encrypted copy never exceeds the room either.
+bool ClientConnection::feedSocket() {
+    qint64 backlog = socketBacklog();
+    while (!m_waiting.isEmpty() && backlog < kSocketBacklogBytes) {
+        const QByteArray& line = m_waiting.first();
+        const qint64 room = kSocketBacklogBytes - backlog;
+        const qint64 left = line.size() - m_frontSent;
+        const qint64 piece = std::min(left, room);
+        const qint64 written = piece == line.size()
+                                   ? m_socket->write(line)
+                                   : m_socket->write(line.constData() + m_frontSent, piece);
+        if (written < 0) {
+            finish(QStringLiteral("the client is gone"));
+            return false;
+        }
+        m_waitingBytes -= piece;
+        m_frontSent += piece;
+        if (m_frontSent == line.size()) {
+            m_waiting.removeFirst();
+            m_frontSent = 0;
+        }
+        m_socket->flush();
+        if (m_state == State::Finished) return false;
+        backlog = socketBacklog();
+    }
+    return true;
+}
+
+// Every line not yet started; the one on its way, if any, is kept so that it ends whole.
+void ClientConnection::dropWaitingLines() {
+    if (m_frontSent == 0) {
+        m_waiting.clear();
+        m_waitingBytes = 0;
+        return;
+    }
+    m_waiting.erase(m_waiting.begin() + 1, m_waiting.end());
+    m_waitingBytes = m_waiting.first().size() - m_frontSent;
+}
+
+qint64 ClientConnection::socketBacklog() const {
+    return m_socket->bytesToWrite() + (m_tls ? m_tls->encryptedBytesToWrite() : 0);
+}
+
+qint64 ClientConnection::unsentBytes() const {
+    return m_waitingBytes + socketBacklog();
+}
+
+void ClientConnection::updateHolding() {
+    if (m_state == State::Finished) return;
+    const qint64 input = m_splitter.bufferedBytes() + m_socket->bytesAvailable() +
+                         (m_tls ? m_tls->encryptedBytesAvailable() : 0);
+    m_account.set(unsentBytes() + input + m_session->heldBytes() + m_heldReply.size());
 }
 
 void ClientConnection::closeAfterReply() {
@@ -247,6 +371,7 @@ void ClientConnection::closeAfterReply() {
     m_tokenTimer.stop();
     m_messageTimer.stop();
     m_stallTimer.stop();
+    m_budgetTimer.stop();
     m_graceTimer.start(kGraceMilliseconds, this);
     m_input->setWanted(true);
     shutDownWhenFlushed();
@@ -256,11 +381,19 @@ void ClientConnection::closeAfterReply() {
 // Half-closes once the answers have left, so the client reads them and then sees the end of
 // the stream.
 void ClientConnection::shutDownWhenFlushed() {
-    if (m_state == State::Closing) ClosingSocket::shutDownWhenFlushed(*m_socket, m_shutDown);
+    if (m_state != State::Closing) return;
+    if (ClosingSocket::shutDownWhenFlushed(*m_socket, unsentBytes(), m_shutDown))
+        m_graceTimer.start(kGraceMilliseconds, this);
 }
 
 void ClientConnection::onBytesWritten() {
-    if (m_state == State::Closing) shutDownWhenFlushed();
+    if (m_state == State::Finished || !feedSocket()) return;
+    updateHolding();
+    if (m_state == State::Closing) {
+        // The client is taking what is left to send: its grace starts again.
+        if (!m_shutDown) m_graceTimer.start(kGraceMilliseconds, this);
+        shutDownWhenFlushed();
+    }
     if (m_state == State::Serving || m_state == State::Ending) {
         // The client is taking its answers: its time to take them starts again.
         m_stallTimer.stop();
@@ -271,7 +404,7 @@ void ClientConnection::onBytesWritten() {
             pump();
         }
     }
-    if (m_heldLargeBuffers && m_socket->bytesToWrite() == 0) {
+    if (m_heldLargeBuffers && unsentBytes() == 0) {
         m_heldLargeBuffers = false;
         emit largeBuffersReleased();
     }
@@ -284,7 +417,7 @@ void ClientConnection::watchUnsentAnswers() {
 }
 
 bool ClientConnection::overUnsentLimit() const {
-    return m_socket->bytesToWrite() > m_shared.settings.limits.maxUnsentBytes;
+    return unsentBytes() > m_shared.settings.limits.maxUnsentBytes;
 }
 
 void ClientConnection::timerEvent(QTimerEvent* event) {
@@ -299,11 +432,25 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
         finish(QStringLiteral("answers not read within %1 s").arg(messageSeconds));
     } else if (id == m_delayTimer.timerId()) {
         m_delayTimer.stop();
+        if (m_heldReply.isEmpty()) {
+            finish(QStringLiteral("wrong token not answered, over the server-wide limit"));
+            return;
+        }
         send(m_heldReply);
         m_heldReply.clear();
         if (m_state != State::Finished) closeAfterReply();
     } else if (id == m_graceTimer.timerId()) {
         finish();
+    } else if (id == m_handshakeTimer.timerId()) {
+        finish(QStringLiteral("TLS handshake not complete within %1 s")
+                   .arg(m_shared.settings.limits.tokenTimeoutSeconds));
+    } else if (id == m_budgetTimer.timerId()) {
+        if (!clientStillThere()) return;
+        if (m_account.mayGrow()) {
+            m_budgetTimer.stop();
+            m_input->setWanted(true);
+            pump();
+        }
     } else {
         QObject::timerEvent(event);
     }
@@ -312,8 +459,8 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
 void ClientConnection::finish(const QString& reason) {
     if (m_state == State::Finished) return;
     m_state = State::Finished;
-    for (QBasicTimer* timer :
-         {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer, &m_graceTimer})
+    for (QBasicTimer* timer : {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer,
+                               &m_graceTimer, &m_handshakeTimer, &m_budgetTimer})
         timer->stop();
     const QString line =
         QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);
@@ -322,6 +469,11 @@ void ClientConnection::finish(const QString& reason) {
     m_input->setWanted(false);
     m_socket->disconnect(this);
     m_socket->abort();
+    m_waiting.clear();
+    m_waitingBytes = 0;
+    m_frontSent = 0;
+    m_session->dropBatch();
+    m_account.set(0);
     uncount();
     if (m_heldLargeBuffers) emit largeBuffersReleased();
     emit closed();

@@ -33,10 +33,11 @@ bool drainEnded(SocketInput& input) {
     return false;
 }
 
-void shutDownWhenFlushed(QTcpSocket& socket, bool& shutDown) {
-    if (shutDown || socket.bytesToWrite() > 0) return;
+bool shutDownWhenFlushed(QTcpSocket& socket, qint64 unsent, bool& shutDown) {
+    if (shutDown || unsent > 0) return false;
     shutDown = true;
     ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
+    return true;
 }
 
 }  // namespace kov::appserver::ClosingSocket

@@ -22,6 +22,9 @@ struct ConnectionLimits {
     qint64 tokenTimeoutSeconds = 10;
     // A message whose first byte has arrived must be complete by then, or the connection closes.
     qint64 messageTimeoutSeconds = 30;
+    // What every connection together may hold in buffers (MemoryBudget); 0: its default for
+    // maxConnections.
+    qint64 maxMemoryBytes = 0;
 };
 
 }  // namespace kov::appserver

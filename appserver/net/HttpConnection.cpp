@@ -75,6 +75,12 @@ QByteArray serializeHttpResponse(const HttpResponse& response, bool headOnly, bo
     return out;
 }
 
+QByteArray httpServiceUnavailable(const QByteArray& text) {
+    HttpResponse busy = HttpResponse::text(503, text);
+    busy.addHeader("Retry-After", "1");
+    return serializeHttpResponse(busy, false, false);
+}
+
 HttpConnection::HttpConnection(QTcpSocket* socket, int id, const ConnectionLimits& limits,
                                HttpService& service, QObject* parent)
     : QObject(parent),
@@ -109,9 +115,7 @@ void HttpConnection::start() {
 
 void HttpConnection::refuse() {
     countRequest(QStringLiteral("refused"), 503);
-    HttpResponse busy = HttpResponse::text(503, "servidor ocupado: limite de conexões atingido");
-    busy.addHeader("Retry-After", "1");
-    send(serializeHttpResponse(busy, false, false));
+    send(httpServiceUnavailable("servidor ocupado: limite de conexões atingido"));
     if (m_state != State::Finished) closeAfterReply();
 }
 
@@ -214,7 +218,8 @@ void HttpConnection::drainInput() {
 }
 
 void HttpConnection::shutDownWhenFlushed() {
-    if (m_state == State::Closing) ClosingSocket::shutDownWhenFlushed(*m_socket, m_shutDown);
+    if (m_state == State::Closing)
+        ClosingSocket::shutDownWhenFlushed(*m_socket, m_socket->bytesToWrite(), m_shutDown);
 }
 
 void HttpConnection::onBytesWritten() {

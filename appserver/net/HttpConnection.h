@@ -91,5 +91,8 @@ private:
 // The whole answer as it goes on the wire: status line, fields, and the body unless the request
 // was HEAD or the status has none.
 QByteArray serializeHttpResponse(const HttpResponse& response, bool headOnly, bool keepAlive);
+// A 503 with `text` and Retry-After, that closes: the answer to a client the server turns away
+// for want of room (connections, memory, file descriptors).
+QByteArray httpServiceUnavailable(const QByteArray& text);
 
 }  // namespace kov::appserver

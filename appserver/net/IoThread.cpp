@@ -23,8 +23,13 @@ constexpr int kTrimDelayMilliseconds = 1000;
 }  // namespace
 
 IoThread::IoThread(int number, const TransportSettings& settings,
-                   const SessionSourceFactory& sessions, AccessFailures& failures)
-    : m_number(number), m_settings(settings), m_makeSessions(sessions), m_failures(failures) {}
+                   const SessionSourceFactory& sessions, AccessFailures& failures,
+                   MemoryBudget& budget)
+    : m_number(number),
+      m_settings(settings),
+      m_makeSessions(sessions),
+      m_failures(failures),
+      m_budget(budget) {}
 
 // Connections first: their sessions and the HTTP service use what the source holds.
 IoThread::~IoThread() {
@@ -80,7 +85,7 @@ void IoThread::adoptHttp(QTcpSocket* socket, int id, Admission admission) {
 
 void IoThread::adoptRpc(QTcpSocket* socket, int id, Admission admission) {
     auto* connection = new ClientConnection(
-        socket, id, ClientConnection::Shared{m_settings, *m_sessions, m_failures}, this);
+        socket, id, ClientConnection::Shared{m_settings, *m_sessions, m_failures, m_budget}, this);
     connect(connection, &ClientConnection::closed, this, [this, admission] { release(admission); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,
             qOverload<>(&QTimer::start));

@@ -15,6 +15,7 @@ class QTcpSocket;
 namespace kov::appserver {
 
 class AccessFailures;
+class MemoryBudget;
 struct TransportSettings;
 
 // A connection taken to be served, or only to be told that the server is full.
@@ -28,7 +29,7 @@ class IoThread : public QObject {
 public:
     // `number`: the thread's index in the server, 0 for the first.
     IoThread(int number, const TransportSettings& settings, const SessionSourceFactory& sessions,
-             AccessFailures& failures);
+             AccessFailures& failures, MemoryBudget& budget);
     ~IoThread() override;
 
 public slots:
@@ -53,6 +54,7 @@ private:
     const TransportSettings& m_settings;
     const SessionSourceFactory& m_makeSessions;
     AccessFailures& m_failures;
+    MemoryBudget& m_budget;
     std::unique_ptr<SessionSource> m_sessions;
     QTimer* m_trimTimer = nullptr;
     int m_open = 0;

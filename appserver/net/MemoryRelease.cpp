@@ -21,8 +21,13 @@ void MemoryRelease::configureAllocator() {
     mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
 }
 
+// Under AddressSanitizer the heap is the sanitizer's, which gives memory back by itself, and
+// glibc's own allocator is never set up: its malloc_trim would set it up from several I/O threads
+// at once, and crash.
 void MemoryRelease::releaseFreeMemory() {
+#ifndef __SANITIZE_ADDRESS__
     malloc_trim(0);
+#endif
 }
 
 }  // namespace kov::appserver

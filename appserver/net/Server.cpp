@@ -2,6 +2,8 @@
 // handed over and when a thread reports a connection closed.
 #include "net/Server.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QThread>
@@ -9,7 +11,9 @@
 
 #include "base/Log.h"
 #include "metrics/ServerMetrics.h"
+#include "net/HttpConnection.h"
 #include "net/IoThread.h"
+#include "net/ServerBusy.h"
 
 namespace kov::appserver {
 
@@ -20,9 +24,25 @@ constexpr int kMaxRefusing = 64;
 // Connections the kernel queues while the listener is busy: a burst of clients is not dropped.
 constexpr int kListenBacklog = 1024;
 constexpr int kSummaryIntervalMs = 60 * 1000;
-// A failed accept (no descriptors left) pauses the listener; it tries again after this long.
-constexpr int kResumeAcceptingMs = 100;
+// A failed accept (no descriptors left) pauses the listener; it tries again after this long, or
+// as soon as a connection closes.
+constexpr int kResumeAcceptingMs = 250;
+// Waiting clients answered on the spare descriptor in one go, before the others get a turn.
+constexpr int kSpareAnswersPerRound = 64;
+// What is read and dropped from a refused client before the close, so that it is no reset.
+constexpr int kDrainBytes = 4096;
+const QByteArray kHttpOutOfDescriptors = "servidor ocupado: limite de arquivos abertos atingido";
+
+int openSpare() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 constexpr qint64 kRefusalLogIntervalMs = 1000;
+constexpr int kBudgetCheckIntervalMs = 100;
+
+qint64 budgetLimit(const ConnectionLimits& limits) {
+    return limits.maxMemoryBytes > 0 ? limits.maxMemoryBytes
+                                     : MemoryBudget::defaultLimit(limits.maxConnections);
+}
 
 void countRefusal(ConnectionPort port, const char* reason) {
     metrics::server().connectionsRefused.with({portName(port), QString::fromLatin1(reason)}).add();
@@ -35,6 +55,7 @@ Server::Server(TransportSettings settings, SessionSourceFactory sessions, int th
     : QObject(parent),
       m_settings(std::move(settings)),
       m_sessions(std::move(sessions)),
+      m_budget(budgetLimit(m_settings.limits)),
       m_threads(std::size_t(threadCount)) {
     for (const std::pair<ConnectionListener*, ConnectionPort>& entry :
          {std::pair{&m_listener, ConnectionPort::Rpc},
@@ -43,23 +64,27 @@ Server::Server(TransportSettings settings, SessionSourceFactory sessions, int th
         const ConnectionPort port = entry.second;
         connect(listener, &ConnectionListener::accepted, this,
                 [this, port](qintptr descriptor) { accept(descriptor, port); });
-        connect(listener, &QTcpServer::acceptError, this, [this, listener] {
-            qCWarning(lcAppServer).noquote()
-                << "accepting failed:" << listener->errorString() << "- trying again shortly";
-            QTimer::singleShot(kResumeAcceptingMs, this, &Server::resumeAccepting);
-        });
+        connect(listener, &ConnectionListener::outOfDescriptors, this,
+                [this, port] { acceptFailed(port); });
     }
+    m_resumeTimer.setSingleShot(true);
+    m_resumeTimer.setInterval(kResumeAcceptingMs);
+    connect(&m_resumeTimer, &QTimer::timeout, this, &Server::resumeAccepting);
+    m_spare = openSpare();
     for (int i = 0; i < threadCount; ++i) startThread(i, QStringLiteral("io-%1").arg(i + 1));
     m_summaryTimer.setInterval(kSummaryIntervalMs);
     connect(&m_summaryTimer, &QTimer::timeout, this, [this] { m_failures.logSummary(); });
     m_summaryTimer.start();
+    m_budgetTimer.setInterval(kBudgetCheckIntervalMs);
+    connect(&m_budgetTimer, &QTimer::timeout, this, [this] { m_budget.enforce(); });
+    m_budgetTimer.start();
 }
 
 void Server::startThread(int i, const QString& name) {
     Thread& slot = m_threads[std::size_t(i)];
     slot.thread = new QThread(this);
     slot.thread->setObjectName(name);
-    slot.io = new IoThread(i, m_settings, m_sessions, m_failures);
+    slot.io = new IoThread(i, m_settings, m_sessions, m_failures, m_budget);
     slot.io->moveToThread(slot.thread);
     connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
     // Deleted on its own thread as that thread ends, with the session source it owns.
@@ -76,6 +101,7 @@ Server::~Server() {
         slot.thread->quit();
         slot.thread->wait();
     }
+    if (m_spare >= 0) ::close(m_spare);
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port) {
@@ -96,8 +122,7 @@ bool Server::listenHttp(const QHostAddress& address, quint16 port) {
 
 bool Server::listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
                       const char* what) {
-    listener.setListenBacklogSize(kListenBacklog);
-    if (!listener.listen(address, port)) return false;
+    if (!listener.listen(address, port, kListenBacklog)) return false;
     const QHostAddress bound = listener.serverAddress();
     const QString host = bound.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(bound.toString())
@@ -188,6 +213,10 @@ void Server::connectionClosed(int thread, Admission admission) {
     } else {
         --m_open;
     }
+    if (m_resumeTimer.isActive()) {
+        m_resumeTimer.stop();
+        resumeAccepting();
+    }
 }
 
 void Server::threadEnded(int thread) {
@@ -197,10 +226,57 @@ void Server::threadEnded(int thread) {
     if (m_stopping && all) emit stopped();
 }
 
+// Both ports' listeners, whichever paused: a descriptor freed serves either.
 void Server::resumeAccepting() {
+    if (m_spare < 0) m_spare = openSpare();
     if (m_stopping) return;
-    m_listener.resumeAccepting();
-    if (m_httpListener.isListening()) m_httpListener.resumeAccepting();
+    m_listener.resume();
+    m_httpListener.resume();
+}
+
+// The listener of `port` has paused: the clients waiting there now are answered on the spare
+// descriptor, and accepting starts again once a connection closes or a short time has passed.
+void Server::acceptFailed(ConnectionPort port) {
+    refuseWaitingWithSpare(port);
+    if (!m_sinceOutOfDescriptorsLogged.isValid() ||
+        m_sinceOutOfDescriptorsLogged.elapsed() >= kRefusalLogIntervalMs) {
+        qCWarning(lcAppServer).noquote()
+            << QStringLiteral(
+                   "out of file descriptors with %1 connection(s) open: new clients get the "
+                   "-32005 answer (HTTP: 503) until one closes (%2 so far; raise the open-file "
+                   "limit, LimitNOFILE)")
+                   .arg(m_open)
+                   .arg(m_refusedForDescriptors);
+        m_sinceOutOfDescriptorsLogged.start();
+    }
+    if (!m_stopping) m_resumeTimer.start();
+}
+
+void Server::refuseWaitingWithSpare(ConnectionPort port) {
+    const bool http = port == ConnectionPort::Http;
+    // A TLS client would read the answer as a failed handshake: it gets the close alone.
+    const QByteArray answer = m_settings.tls ? QByteArray()
+                              : http         ? httpServiceUnavailable(kHttpOutOfDescriptors)
+                                             : ServerBusy::outOfDescriptorsLine();
+    const int listener = static_cast<int>((http ? m_httpListener : m_listener).socketDescriptor());
+    for (int answered = 0; answered < kSpareAnswersPerRound && m_spare >= 0; ++answered) {
+        ::close(m_spare);
+        m_spare = -1;
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client >= 0) {
+            if (!answer.isEmpty())
+                ::send(client, answer.constData(), std::size_t(answer.size()), MSG_NOSIGNAL);
+            ::shutdown(client, SHUT_WR);
+            char dropped[kDrainBytes];
+            while (::recv(client, dropped, sizeof dropped, 0) > 0) {
+            }
+            ::close(client);
+            ++m_refusedForDescriptors;
+            countRefusal(port, "descriptors");
+        }
+        m_spare = openSpare();
+        if (client < 0) break;
+    }
 }
 
 }  // namespace kov::appserver

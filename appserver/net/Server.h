@@ -13,6 +13,7 @@
 #include "net/ConnectionListener.h"
 #include "net/ConnectionPort.h"
 #include "net/IoThread.h"
+#include "net/MemoryBudget.h"
 #include "net/SessionSource.h"
 #include "net/TransportSettings.h"
 
@@ -39,6 +40,11 @@ namespace kov::appserver {
 // `sessions` makes for it, on its thread. stop(): no new connection is accepted; each connection
 // finishes the call it is running, sends its answers and closes; stopped() follows once every I/O
 // thread has ended.
+//
+// Out of file descriptors (EMFILE, ENFILE), accepting stops until one is free: a connection
+// closes, or kResumeAcceptingMs pass. Meanwhile the clients waiting in the kernel's queue are
+// taken one by one on a spare descriptor, kept open for that alone, and each gets the -32005 line
+// (out of descriptors) and is closed at once, as busy servers do; nothing polls in a loop.
 class Server : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +60,8 @@ public:
     QString httpErrorString() const { return m_httpListener.errorString(); }
     quint16 httpPort() const { return m_httpListener.serverPort(); }
     void stop();
+    // The budget every port's connections charge (another port's holders take accounts of it).
+    MemoryBudget& memoryBudget() { return m_budget; }
 
     // Runs `beat` on every I/O thread's event loop; an I/O thread that is stuck in a call does
     // not run it until the call ends. `beat` gets the thread's index.
@@ -82,15 +90,25 @@ private:
     void connectionClosed(int thread, Admission admission);
     void threadEnded(int thread);
     void resumeAccepting();
+    void acceptFailed(ConnectionPort port);
+    // Answers the clients waiting to be accepted on `port`, on the spare descriptor, while it
+    // lasts.
+    void refuseWaitingWithSpare(ConnectionPort port);
 
     TransportSettings m_settings;
     SessionSourceFactory m_sessions;
     AccessFailures m_failures;
+    MemoryBudget m_budget;
+    QTimer m_budgetTimer;
     ConnectionListener m_listener;
     ConnectionListener m_httpListener;
     std::vector<Thread> m_threads;
     QTimer m_summaryTimer;
     QElapsedTimer m_sinceRefusalLogged;
+    QElapsedTimer m_sinceOutOfDescriptorsLogged;
+    QTimer m_resumeTimer;
+    int m_spare = -1;  // a descriptor on /dev/null, given up to take one waiting client at a time
+    int m_refusedForDescriptors = 0;
     qint64 m_open = 0;
     int m_refusing = 0;
     int m_refusedUnlogged = 0;

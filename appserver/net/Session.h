@@ -32,6 +32,11 @@ public:
     virtual bool hasPendingBatch() const = 0;
     // True once the client has shown the access token the server requires.
     virtual bool hasShownToken() const = 0;
+    // What the session holds in memory between two calls (a batch under way), for the server's
+    // memory budget; zero when it holds nothing.
+    virtual qsizetype heldBytes() const = 0;
+    // Forgets a batch under way, unanswered: the connection is being closed for want of memory.
+    virtual void dropBatch() = 0;
 };
 
 }  // namespace kov::appserver

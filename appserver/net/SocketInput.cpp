@@ -2,6 +2,7 @@
 // found, the socket is read through its own interface, as an encrypted one is.
 #include "net/SocketInput.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <QSocketNotifier>
@@ -43,6 +44,13 @@ SocketInput::Status SocketInput::read(qsizetype maxBytes, QByteArray* into) {
 
 void SocketInput::setWanted(bool wanted) {
     if (m_notifier) m_notifier->setEnabled(wanted && !m_ended);
+}
+
+// Asked for no event, poll() still reports the error and hang-up conditions.
+bool SocketInput::peerGone() const {
+    pollfd watched{static_cast<int>(m_socket->socketDescriptor()), 0, 0};
+    if (watched.fd < 0) return true;
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
 }
 
 SocketInput::Status SocketInput::readDescriptor(qsizetype maxBytes, QByteArray* into) {

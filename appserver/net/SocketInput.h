@@ -34,6 +34,9 @@ public:
     Status read(qsizetype maxBytes, QByteArray* into);
     // Whether readable() is wanted: off while the client's answers pile up.
     void setWanted(bool wanted);
+    // The connection was reset, or closed both ways: nothing sent to it can arrive. A client that
+    // only shut its sending side is still there. One poll(), no reading.
+    bool peerGone() const;
 
 signals:
     void readable();

@@ -27,8 +27,12 @@ public:
     // table; describe() declares them on `parser`.
     static QList<QCommandLineOption> options();
     static void describe(QCommandLineParser& parser);
+    // A certificate that ends within this many days is warned about at start.
+    static constexpr qint64 kExpiryWarningDays = 30;
+
     // Null when neither option is given; a Portuguese reason when only one is, or a file cannot be
-    // read or holds no certificate or key.
+    // read, holds no certificate or key, the key is not the certificate's, the key file may be
+    // read by others than its owner, or the certificate is expired or not yet valid.
     static std::variant<std::optional<TlsSettings>, QString> read(const QCommandLineParser& parser);
     // The certificate file in PEM (the chain of intermediate certificates may follow it) and the
     // private key, PEM, RSA or EC, without a passphrase.
@@ -40,12 +44,17 @@ public:
     QSslSocket* accept(qintptr descriptor, QObject* parent) const;
 
     const QSslConfiguration& configuration() const { return m_configuration; }
+    // Logs that TLS is on, with the certificate's file, names, issuer and end of validity, and a
+    // warning when it ends within kExpiryWarningDays.
+    void logStart() const;
 
 private:
-    explicit TlsSettings(QSslConfiguration configuration)
-        : m_configuration(std::move(configuration)) {}
+    TlsSettings(QSslConfiguration configuration, QString certificateFile)
+        : m_configuration(std::move(configuration)),
+          m_certificateFile(std::move(certificateFile)) {}
 
     QSslConfiguration m_configuration;
+    QString m_certificateFile;
 };
 
 // Logs a warning when the address reaches beyond this machine and `tls` is off: tokens and days

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "base/SecretFile.h"
 #include "wire/OperatorCode.h"
 
 namespace kov::appserver {
@@ -24,22 +25,23 @@ bool sameDigest(const QByteArray& a, const QByteArray& b) {
     return difference == 0;
 }
 
+QString tooShort(qsizetype line) {
+    return QStringLiteral(
+               "tem na linha %1 um token de menos de %2 caracteres; gere um token longo, por "
+               "exemplo com: openssl rand -base64 32")
+        .arg(line)
+        .arg(AccessToken::kMinimumLength);
+}
+
 }  // namespace
 
 std::optional<AccessToken> AccessToken::fromFile(const QString& path, QString* error) {
-    QFile file(path);
-    constexpr QFileDevice::Permissions kShared = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (file.exists() && (file.permissions() & kShared)) {
-        if (error) {
-            *error = QStringLiteral(
-                         "O arquivo de token %1 pode ser lido ou alterado por outros usuários; "
-                         "restrinja o acesso ao dono do arquivo (chmod 600 %1).")
-                         .arg(path);
-        }
+    if (std::optional<QString> shared =
+            SecretFile::refuseIfShared(path, QStringLiteral("O arquivo de token"))) {
+        if (error) *error = *shared;
         return std::nullopt;
     }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = QStringLiteral("Não foi possível ler o arquivo de token %1.").arg(path);
         return std::nullopt;
@@ -57,7 +59,11 @@ std::optional<AccessToken> AccessToken::fromFileText(const QString& text, QStrin
     const QStringList lines = text.trimmed().split(u'\n');
     if (lines.size() == 1 && !lines.first().isEmpty()) {
         const QStringList words = lines.first().split(blanks, Qt::SkipEmptyParts);
-        if (words.size() != 2 || !namesOperator(words.at(1))) return fromText(lines.first());
+        if (words.size() != 2 || !namesOperator(words.at(1))) {
+            if (lines.first().size() >= kMinimumLength) return fromText(lines.first());
+            if (error) *error = tooShort(1);
+            return std::nullopt;
+        }
     }
     QList<Entry> entries;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -74,6 +80,10 @@ std::optional<AccessToken> AccessToken::fromFileText(const QString& text, QStrin
                              "código-do-operador\" (código de até 12 dígitos), ou um token "
                              "repetido.")
                              .arg(i + 1);
+            return std::nullopt;
+        }
+        if (words.first().size() < kMinimumLength) {
+            if (error) *error = tooShort(i + 1);
             return std::nullopt;
         }
         entries.append({tokenDigest, pair ? wire::OperatorCode::padded(words.at(1)) : QString()});

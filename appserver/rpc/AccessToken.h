@@ -17,9 +17,14 @@ namespace kov::appserver {
 // no operator.
 class AccessToken {
 public:
+    // A file's token shorter than this is refused: 32 characters of `openssl rand -base64 32`
+    // carry 192 bits, which no rate of guessing can find.
+    static constexpr qsizetype kMinimumLength = 32;
+
     // Null, with a Portuguese reason in `error`, when the file cannot be read, holds no token,
-    // has a line of another form (its number is given, never its text), or is open to the
-    // file's group or to others (as ssh and libpq refuse such key and password files).
+    // has a line of another form or a token shorter than kMinimumLength (its line number is
+    // given, never its text), or is open to the file's group or to others (as ssh and libpq
+    // refuse such key and password files).
     static std::optional<AccessToken> fromFile(const QString& path, QString* error);
     static std::optional<AccessToken> fromFileText(const QString& text, QString* error);
     static AccessToken fromText(const QString& token);

@@ -93,7 +93,8 @@ Dispatcher::Reply Dispatcher::handleFrame(QByteArrayView frame) {
                 .toJson()));
     }
     if (!message->isArray()) return reply(handleMessage(*message));
-    if (std::optional<QByteArray> refused = startBatch(message->toArray())) return reply(refused);
+    if (std::optional<QByteArray> refused = startBatch(message->toArray(), frame.size()))
+        return reply(refused);
     return continueBatch();
 }
 
@@ -121,6 +122,11 @@ Dispatcher::Reply Dispatcher::continueBatch() {
     return reply(line);
 }
 
+qsizetype Dispatcher::heldBytes() const {
+    if (!m_batch) return 0;
+    return m_batch->line.size() + kDecodedRequestFactor * m_batch->textBytes;
+}
+
 Dispatcher::Reply Dispatcher::reply(std::optional<QByteArray> answer) const {
     if (!answer) return Reply{QByteArray(), m_closeRequested, m_refusal};
     QByteArray line = std::move(*answer);
@@ -146,7 +152,7 @@ QByteArray Dispatcher::tooManyConnectionsLine(qint64 maxConnections) {
 }
 
 // A batch that cannot run at all gets its one answer here; any other is kept for continueBatch().
-std::optional<QByteArray> Dispatcher::startBatch(const QJsonArray& batch) {
+std::optional<QByteArray> Dispatcher::startBatch(const QJsonArray& batch, qsizetype textBytes) {
     if (batch.isEmpty()) {
         const RpcError error(ErrorCode::InvalidRequest,
                              QStringLiteral("Lote vazio: envie ao menos uma requisição."));
@@ -160,7 +166,7 @@ std::optional<QByteArray> Dispatcher::startBatch(const QJsonArray& batch) {
                                  .arg(maxRequests));
         return answerText(RpcResponse::failure(QJsonValue::Null, error).toJson());
     }
-    m_batch = Batch{batch, 0, QByteArray()};
+    m_batch = Batch{batch, 0, QByteArray(), textBytes};
     return std::nullopt;
 }
 

@@ -37,6 +37,9 @@ struct ServerContext;
 // token file; failing that, the one the client names as Open's third parameter.
 class Dispatcher : public Session {
 public:
+    // A decoded request (a tree of JSON values) takes about this many times the bytes of its text.
+    static constexpr int kDecodedRequestFactor = 4;
+
     Dispatcher(const ServerContext& context, Database& database);
     ~Dispatcher() override;
 
@@ -47,6 +50,10 @@ public:
     bool hasPendingBatch() const override { return m_batch.has_value(); }
     // Always false without a token required.
     bool hasShownToken() const override { return m_authenticated; }
+    // The batch's answers so far, and its requests, taken as kDecodedRequestFactor times their
+    // text.
+    qsizetype heldBytes() const override;
+    void dropBatch() override { m_batch.reset(); }
     // The answer to a message over the size bound, sent just before the connection is closed.
     static QByteArray tooLongLine(qsizetype maxMessageBytes);
     // The one line a client over the connection limit gets before the close.
@@ -58,11 +65,12 @@ private:
     struct Batch {
         QJsonArray requests;
         qsizetype next = 0;
-        QByteArray line;  // the answers so far, each written in and freed as it comes
+        QByteArray line;          // the answers so far, each written in and freed as it comes
+        qsizetype textBytes = 0;  // the length of the batch's frame
     };
 
     Reply reply(std::optional<QByteArray> answer) const;
-    std::optional<QByteArray> startBatch(const QJsonArray& batch);
+    std::optional<QByteArray> startBatch(const QJsonArray& batch, qsizetype textBytes);
     std::optional<QByteArray> refuseInBatch(const QJsonValue& message);
     CallOutcome invoke(const wire::RpcRequest& request);
     CallOutcome open(const QJsonArray& params);

@@ -11,6 +11,7 @@
 #include "storage/HistoryStore.h"
 #include "storage/IdempotencyStore.h"
 #include "storage/PortableStatements.h"
+#include "storage/ReadingBound.h"
 #include "storage/postgres/PostgresStatements.h"
 #include "storage/sqlite/SqliteStatements.h"
 
@@ -334,10 +335,11 @@ std::optional<StoreFailure> FeriOperStore::select(const SqlStatement& statement,
     for (QDate day : days) dayTexts[count++] = DayNumber::isoText(day);
     const DayColumn dayColumn = m_database.dayColumn();
     bool badDay = false;
-    const SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
-                               SqlValue::text(dayTexts[1].view())};
+    SqlValue values[] = {SqlValue::text(codeText), SqlValue::text(dayTexts[0].view()),
+                         SqlValue::text(dayTexts[1].view()), SqlValue::null()};
+    values[count + 1] = SqlValue::integer(kMostRowsPerReading + 1);
     const std::optional<StoreFailure> failed = m_database.read(
-        statement, std::span<const SqlValue>(values, size_t(count) + 1), [&](SqlCursor& rows) {
+        statement, std::span<const SqlValue>(values, size_t(count) + 2), [&](SqlCursor& rows) {
             DayCursor cursor(rows, dayColumn);
             read(cursor);
             badDay = cursor.sawBadDay();

@@ -22,7 +22,8 @@ class Database;
 struct SqlStatement;
 
 // A reading hands its rows to the caller's reader as one cursor, in DTFERIOPER order, so that a
-// caller that encodes them keeps no list of its own and is called once, not once a row. Ranges
+// caller that encodes them keeps no list of its own and is called once, not once a row; at most
+// kMostRowsPerReading + 1 of them (ReadingBound.h). Ranges
 // include both ends. Arguments are taken as already validated (twelve-digit codes, whole days,
 // short descriptions).
 //

@@ -9,6 +9,7 @@
 #include "storage/Database.h"
 #include "storage/DayNumber.h"
 #include "storage/PortableStatements.h"
+#include "storage/ReadingBound.h"
 #include "storage/postgres/PostgresStatements.h"
 #include "storage/sqlite/SqliteStatements.h"
 
@@ -86,7 +87,8 @@ std::optional<StoreFailure> HistoryStore::read(Database& database, const QString
     std::optional<StoreFailure> failed = database.run(
         kHistoryOfDays,
         {SqlValue::text(codeText), SqlValue::text(firstText.view()),
-         SqlValue::text(lastText.view()), SqlValue::text(codeText)},
+         SqlValue::text(lastText.view()), SqlValue::text(codeText),
+         SqlValue::integer(kMostRowsPerReading + 1)},
         [&](const SqlRow& row) {
             const std::optional<int> day = DayNumber::fromColumn(row, 1, days);
             if (!day) {

@@ -50,7 +50,8 @@ public:
     static std::optional<StoreFailure> record(Database& database, const HistoryEntry& entry,
                                               const HistoryStamp& stamp);
     // The operator's rows of days from first to last (both included), and every purge of that
-    // operator's or of everybody's history, in the order they were written.
+    // operator's or of everybody's history, in the order they were written; at most
+    // kMostRowsPerReading + 1 of them (ReadingBound.h).
     static std::optional<StoreFailure> read(Database& database, const QString& code, QDate first,
                                             QDate last, const Visitor& visit);
     // The operator's rows and everybody's purges, counted from the index alone.

@@ -49,6 +49,7 @@ void TApplication::RunInput(const std::function<void()>& action) {
 
 void TApplication::HandleException(const std::exception& e) {
     if (dynamic_cast<const EAbort*>(&e)) return;
+    ++errorsShown_;
     const auto* known = dynamic_cast<const Exception*>(&e);
     const QString text = known ? known->Message() : QString::fromUtf8(e.what());
     if (services_)

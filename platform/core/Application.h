@@ -52,6 +52,9 @@ public:
     void RunInput(const std::function<void()>& action);
     // A silent abort is dropped; anything else is shown once as an error with its text.
     void HandleException(const std::exception& e);
+    // How many errors HandleException has shown so far (a tool run without a person facing it
+    // tells by it whether what it ran failed).
+    int ErrorsShown() const { return errorsShown_; }
 
     // Who faces the user (view or robot), and who renders. Either may be absent.
     TUserServices* Services() const { return services_; }
@@ -102,6 +105,7 @@ private:
     TViewSink* view_ = nullptr;
     ModalRunner modalRunner_;
     int inputDepth_ = 0;
+    int errorsShown_ = 0;
 };
 
 TApplication& Application();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "CertificateName.h"
 #include "RemoteCallError.h"
 #include "ServerList.h"
 #include "core/Application.h"
@@ -52,11 +53,14 @@ std::unique_ptr<QTcpSocket> NewSocket(const TConnectionSettings& settings) {
     return socket;
 }
 
+QString WrongNameText(const QString& host) {
+    return QStringLiteral("o certificado do servidor não é válido para o nome %1").arg(host);
+}
+
 QString CertificateProblem(const QSslError& error, const QString& host) {
     switch (error.error()) {
         case QSslError::HostNameMismatch:
-            return QStringLiteral("o certificado do servidor não é válido para o nome %1")
-                .arg(host);
+            return WrongNameText(host);
         case QSslError::SelfSignedCertificate:
         case QSslError::SelfSignedCertificateInChain:
         case QSslError::UnableToGetLocalIssuerCertificate:
@@ -238,6 +242,11 @@ void TNetConnection::OpenSession(const TServerAddress& server, const QDeadlineTi
         WaitForSocket(Remaining(deadline));
     if (!SessionReady())
         throw ERemoteError(ConnectFailureText(server_, ConnectFailureReason(server.host)));
+    const auto* tls = qobject_cast<const QSslSocket*>(socket_.get());
+    if (tls && !CertificateNamesHost(TPresentedNames::Of(tls->peerCertificate()), server.host)) {
+        socket_->abort();
+        throw ERemoteError(ConnectFailureText(server_, WrongNameText(server.host)));
+    }
     idempotent_ = ListsFeature(OpenModule(deadline), QLatin1String(protocol::kIdempotencyFeature));
 }
 

@@ -13,7 +13,7 @@
 namespace kov::appserver::test {
 namespace {
 
-const QString kToken = QStringLiteral("token-certo-do-teste");
+const QString kToken = QStringLiteral("token-certo-do-teste-0123456789abcdefghijklmnopqrstuv");
 
 class AccessHardeningTest : public ServerTest {
 protected:
@@ -53,6 +53,26 @@ TEST_F(AccessHardeningTest, WrongTokensAreAnsweredLaterEachTimeButARightTokenAtO
     EXPECT_EQ(log.count(QStringLiteral("access denied")), 1) << log.toStdString();
     EXPECT_FALSE(log.contains(kToken));
     EXPECT_FALSE(log.contains("palpite"));
+}
+
+// Each guesser from an address of its own: the server still answers 20 wrong tokens a second in
+// all (the 30th waits for its turn, some 1.5 s), and the log has one line for the lot.
+TEST_F(AccessHardeningTest, WrongTokensFromManyAddressesAreAnsweredInTurnAndLoggedOnce) {
+    startWithToken();
+    std::vector<std::unique_ptr<RpcClient>> guessers;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int i = 0; i < 30; ++i) {
+        guessers.push_back(std::make_unique<RpcClient>(
+            port(), Transport::Tcp, QHostAddress(QStringLiteral("127.0.1.%1").arg(10 + i))));
+        guessers.back()->send(requestLine(1, "Authenticate", {"palpite"}));
+    }
+    for (const std::unique_ptr<RpcClient>& guesser : guessers)
+        EXPECT_EQ(errorCodeOf(guesser->readReply(10000)), -32003);
+    EXPECT_GE(elapsed.elapsed(), 29 * 50);
+    const QString log = server().Log();
+    EXPECT_EQ(log.count(QStringLiteral("access denied")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("127.0.1.")) << log.toStdString();
 }
 
 TEST_F(AccessHardeningTest, CallsWithoutATokenAreRefusedWithoutDelay) {

@@ -16,14 +16,25 @@ struct TokenFileCase {
 };
 
 const TokenFileCase kReadCases[] = {
-    {"BareTokenMatches", "  segredo \n", "segredo", ""},
-    {"BareTokenRefusesOthers", "segredo\n", "outro", std::nullopt},
-    {"OneLineWithBlanksIsOneToken", "frase com blancos\n", "frase com blancos", ""},
-    {"PairTiesTheOperatorPadded", "tok-ana 5\ntok-bia 000000000007\n", "tok-ana", "000000000005"},
-    {"SecondPairOfTheFile", "tok-ana 5\ntok-bia 000000000007\n", "tok-bia", "000000000007"},
-    {"OneLinePairTiesToo", "tok-ana 5", "tok-ana", "000000000005"},
-    {"BareLineAmongPairs", "tok-ana 5\n\nestacao\n", "estacao", ""},
-    {"PairsRefuseTheWholeLine", "tok-ana 5\ntok-bia 7\n", "tok-ana 5", std::nullopt},
+    {"BareTokenMatches", "  segredo-0123456789abcdefghijklmnop \n",
+     "segredo-0123456789abcdefghijklmnop", ""},
+    {"BareTokenRefusesOthers", "segredo-0123456789abcdefghijklmnop\n", "outro", std::nullopt},
+    {"OneLineWithBlanksIsOneToken", "frase com blancos e mais de trinta e dois\n",
+     "frase com blancos e mais de trinta e dois", ""},
+    {"PairTiesTheOperatorPadded",
+     "tok-ana-0123456789abcdefghijklmnop 5\ntok-bia-0123456789abcdefghijklmnop 000000000007\n",
+     "tok-ana-0123456789abcdefghijklmnop", "000000000005"},
+    {"SecondPairOfTheFile",
+     "tok-ana-0123456789abcdefghijklmnop 5\ntok-bia-0123456789abcdefghijklmnop 000000000007\n",
+     "tok-bia-0123456789abcdefghijklmnop", "000000000007"},
+    {"OneLinePairTiesToo", "tok-ana-0123456789abcdefghijklmnop 5",
+     "tok-ana-0123456789abcdefghijklmnop", "000000000005"},
+    {"BareLineAmongPairs",
+     "tok-ana-0123456789abcdefghijklmnop 5\n\nestacao-0123456789abcdefghijklmnop\n",
+     "estacao-0123456789abcdefghijklmnop", ""},
+    {"PairsRefuseTheWholeLine",
+     "tok-ana-0123456789abcdefghijklmnop 5\ntok-bia-0123456789abcdefghijklmnop 7\n",
+     "tok-ana-0123456789abcdefghijklmnop 5", std::nullopt},
 };
 
 class TokenFileReadTest : public testing::TestWithParam<TokenFileCase> {};
@@ -54,10 +65,19 @@ struct RefusedFileCase {
 
 const RefusedFileCase kRefusedCases[] = {
     {"Empty", " \n\n", "está vazio."},
-    {"CodeWithLetters", "tok-ana 5\ntok-bia 7a\n", "linha 2"},
-    {"CodeTooLong", "tok-ana 5\ntok-bia 0000000000007\n", "linha 2"},
-    {"ThreeWords", "tok-ana 5\n\ntok-bia 7 extra\n", "linha 3"},
-    {"RepeatedToken", "tok-ana 5\ntok-ana 7\n", "linha 2"},
+    {"CodeWithLetters",
+     "tok-ana-0123456789abcdefghijklmnop 5\ntok-bia-0123456789abcdefghijklmnop 7a\n", "linha 2"},
+    {"CodeTooLong",
+     "tok-ana-0123456789abcdefghijklmnop 5\ntok-bia-0123456789abcdefghijklmnop 0000000000007\n",
+     "linha 2"},
+    {"ThreeWords",
+     "tok-ana-0123456789abcdefghijklmnop 5\n\ntok-bia-0123456789abcdefghijklmnop 7 extra\n",
+     "linha 3"},
+    {"RepeatedToken",
+     "tok-ana-0123456789abcdefghijklmnop 5\ntok-ana-0123456789abcdefghijklmnop 7\n", "linha 2"},
+    {"ShortBareToken", "tok-curto\n", "linha 1 um token de menos de 32 caracteres"},
+    {"ShortTokenAmongPairs", "tok-ana-0123456789abcdefghijklmnop 5\ntok-curto-demais 7\n",
+     "linha 2 um token de menos de 32"},
 };
 
 class TokenFileRefusedTest : public testing::TestWithParam<RefusedFileCase> {};

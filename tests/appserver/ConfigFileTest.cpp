@@ -37,7 +37,8 @@ int operatorCount(const QString& sqlitePath) {
 
 TEST(ConfigFileTest, EveryKeyTakesEffectAndTheCommandLineWins) {
     QTemporaryDir folder;
-    ASSERT_TRUE(WriteOwnerOnlyFile(folder.filePath("token"), "segredo-do-arquivo\n"));
+    ASSERT_TRUE(WriteOwnerOnlyFile(folder.filePath("token"),
+                                   "segredo-do-arquivo-0123456789abcdefghijklmnopqrstuv\n"));
     const QString fromFile = folder.filePath("do-arquivo.sqlite");
     const QString config = folder.filePath("kov_appserver.conf");
     ASSERT_TRUE(WriteOwnerOnlyFile(config, QStringLiteral("# todas as chaves\n"

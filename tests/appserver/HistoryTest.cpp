@@ -14,8 +14,9 @@ namespace {
 
 const QString kOperator3 = QStringLiteral("000000000003");
 const QString kOperator5 = QStringLiteral("000000000005");
-const QString kTiedToken = QStringLiteral("token-da-ana");  // tied to operator 5 ("5" padded)
-const QString kBareToken = QStringLiteral("token-da-estacao");
+const QString kTiedToken = QStringLiteral(
+    "token-da-ana-0123456789abcdefghijklmnopqrstuv");  // tied to operator 5 ("5" padded)
+const QString kBareToken = QStringLiteral("token-da-estacao-0123456789abcdefghijklmnopqrstuv");
 
 std::string text(const QJsonValue& value) {
     return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();

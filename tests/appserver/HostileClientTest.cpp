@@ -1,7 +1,7 @@
 // Clients that behave as an attacker or a broken program would, each against the real server on
-// a real database. For each: the server stays up, serves another client within a second while
-// the attack goes on, writes nothing it should not, and, where answers pile up, holds bounded
-// memory and gives it back once the attackers are gone.
+// a real database, over plain TCP and over TLS. For each: the server stays up, serves another
+// client within a second while the attack goes on, writes nothing it should not, and, where
+// answers pile up, holds bounded memory and gives it back once the attackers are gone.
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -11,6 +11,7 @@
 
 #include "RawClient.h"
 #include "ServerTest.h"
+#include "TestCertificates.h"
 #include "TestRequests.h"
 #include "net/DescriptorLimit.h"
 
@@ -20,23 +21,32 @@ namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 // Operator 1's days, seeded before each case, so that each read answers a few kilobytes.
 constexpr int kSeededDays = 200;
-const QString kToken = QStringLiteral("token-dos-testes-hostis");
+const QString kToken = QStringLiteral("token-dos-testes-hostis-0123456789abcdefghijklmnopqrstuv");
 constexpr int kLongBatchClients = 16;
 constexpr const char* kSanitizerMemoryOptions =
     "quarantine_size_mb=4:allocator_release_to_os_interval_ms=100";
 // The receive buffer of a client that never reads.
 constexpr int kNotReading = 64 * 1024;
+// What an idle TLS connection costs the server under AddressSanitizer (some 110 KiB measured; 72
+// KiB in a release build): Qt's TLS socket and OpenSSL's state for it.
+constexpr qint64 kTlsConnectionBytes = 128 * 1024;
 
 struct Attack {
     TServerProcess* server = nullptr;
     quint16 port = 0;
+    Transport transport = Transport::Tcp;
     QString token;                                    // empty: the server requires none
     std::vector<std::unique_ptr<RawClient>> clients;  // held open until the attack ends
 
-    RawClient& connect(int receiveBufferBytes = 0) {
-        clients.push_back(std::make_unique<RawClient>(port, receiveBufferBytes));
+    // A client the attack holds open; with `plain`, one that never starts TLS.
+    RawClient& connect(int receiveBufferBytes = 0, bool plain = false) {
+        clients.push_back(std::make_unique<RawClient>(port, receiveBufferBytes,
+                                                      plain ? Transport::Tcp : transport));
         EXPECT_TRUE(clients.back()->connected());
         return *clients.back();
+    }
+    std::unique_ptr<RawClient> newClient() const {
+        return std::make_unique<RawClient>(port, 0, transport);
     }
     // Waits, at most 20 s, until the server has logged `count` connections as opened.
     void awaitOpened(int count) const {
@@ -51,6 +61,11 @@ struct Attack {
     }
 };
 
+// Which transports a case runs over. The end of the stream is TCP's own: a TLS socket that reads
+// it closes both ways, so the cases of what the server does at a half close are TCP's; a
+// handshake that never starts is TLS's.
+enum class Over { Both, TcpOnly, TlsOnly };
+
 struct HostileCase {
     std::string name;
     QStringList arguments;  // server options beyond the test defaults
@@ -59,10 +74,17 @@ struct HostileCase {
     std::function<void(Attack&)> end;    // checks what the attackers saw; may be empty
     int rowsWritten;                     // rows the attack legitimately adds
     qint64 memoryAllowance;              // over the idle figure while it holds; 0: not measured
+    Over over = Over::Both;
+    QString logged;  // a text the server's log must hold afterwards; empty: none
 };
 
-void PrintTo(const HostileCase& input, std::ostream* out) {
-    *out << input.name;
+struct HostileRun {
+    HostileCase attack;
+    Transport transport;
+};
+
+void PrintTo(const HostileRun& input, std::ostream* out) {
+    *out << input.attack.name << (input.transport == Transport::Tls ? " over TLS" : " over TCP");
 }
 
 QByteArray reads(int count, int firstId) {
@@ -107,6 +129,14 @@ QList<QJsonValue> answersAtEnd(RawClient& client) {
     return parseLines(received);
 }
 
+// Over TCP the answers up to the end of the stream; over TLS, which has no half close, the
+// first `lines` answers.
+QList<QJsonValue> answersOf(const Attack& attack, RawClient& client, int lines) {
+    if (attack.transport == Transport::Tcp) return answersAtEnd(client);
+    bool closed = false;
+    return parseLines(client.readUntilClosed(5000, &closed, lines));
+}
+
 void expectClosedUnanswered(Attack& attack) {
     for (const std::unique_ptr<RawClient>& client : attack.clients) {
         bool closed = false;
@@ -119,10 +149,51 @@ std::vector<HostileCase> hostileCases() {
     const auto pipelinedThenReset = [](Attack& attack) {
         const QByteArray lines = attack.openLine() + reads(200, 2);
         for (int round = 0; round < 20; ++round) {
-            RawClient client(attack.port);
-            client.sendWithin(lines, 1000);
-            client.reset();
+            const std::unique_ptr<RawClient> client = attack.newClient();
+            client->sendWithin(lines, 1000);
+            client->reset();
         }
+    };
+    // Batches of answers that would take the server past its budget, from clients that are gone
+    // by the time they would run.
+    const auto batchesThenReset = [](Attack& attack) {
+        const QByteArray batch = batchOf(
+            200, [](int i) { return requestLine(i, qualified("GetFeriOper"), {kOperator1}); });
+        std::vector<std::unique_ptr<RawClient>> storm;
+        for (int i = 0; i < 100; ++i) {
+            storm.push_back(attack.newClient());
+            storm.back()->sendWithin(batch, 1000);
+        }
+        for (const std::unique_ptr<RawClient>& client : storm) client->reset();
+    };
+    // Over TCP the server sees the batch and then the reset; over TLS the socket reports the reset
+    // itself, often before the batch is decrypted.
+    const auto droppedAsGone = [](Attack& attack) {
+        if (attack.transport != Transport::Tcp) return;
+        EXPECT_TRUE(attack.server->Log().contains(
+            "the client is gone; its requests not yet run are dropped"));
+    };
+    // Batches whose answers together pass the budget and cannot shrink while they wait: the
+    // largest are closed with -32005 as their only line, and the others then complete.
+    const auto batchesOverTheBudget = [](Attack& attack) {
+        const QByteArray batch = batchOf(
+            600, [](int i) { return requestLine(i, qualified("GetFeriOper"), {kOperator1}); });
+        for (int i = 0; i < 4; ++i) attack.connect(kNotReading).sendWithin(batch, 2000);
+    };
+    const auto someoneToldOutOfMemory = [](Attack& attack) {
+        int outOfMemory = 0;
+        int batches = 0;
+        for (const std::unique_ptr<RawClient>& client : attack.clients) {
+            bool closed = false;
+            const QList<QJsonValue> answers =
+                parseLines(client->readUntilClosed(20000, &closed, 1));
+            ASSERT_EQ(answers.size(), 1);
+            if (errorCode(answers.first()) == -32005) ++outOfMemory;
+            if (answers.first().toArray().size() == 600) ++batches;
+        }
+        EXPECT_GE(outOfMemory, 1);
+        EXPECT_GE(batches, 1);
+        EXPECT_EQ(outOfMemory + batches, 4);
     };
     const auto neverReads = [](Attack& attack) {
         attack.connect(kNotReading).sendWithin(attack.openLine() + reads(100000, 2), 2000);
@@ -134,33 +205,63 @@ std::vector<HostileCase> hostileCases() {
             attack.connect(kNotReading).sendWithin(attack.openLine() + batch, 2000);
     };
     return {
-        {"PipelinedThenReset", {}, false, pipelinedThenReset, {}, 0, 0},
-        {"PipelinedThenResetAfterTheToken", {}, true, pipelinedThenReset, {}, 0, 0},
+        {"PipelinedThenReset", {}, false, pipelinedThenReset, {}, 0, 0, Over::Both, {}},
+        {"PipelinedThenResetAfterTheToken", {}, true, pipelinedThenReset, {}, 0, 0, Over::Both, {}},
+        {"BatchesThenReset",
+         {"--max-memory", "32M"},
+         false,
+         batchesThenReset,
+         droppedAsGone,
+         0,
+         64 * kMiB,
+         Over::Both,
+         {}},
+        {"BatchesOverTheMemoryBudget",
+         {"--max-memory", "8M"},
+         false,
+         batchesOverTheBudget,
+         someoneToldOutOfMemory,
+         0,
+         64 * kMiB,
+         Over::Both,
+         "evicted by the memory budget"},
         {"NeverReadsItsAnswers",
          {"--max-unsent-bytes", "1048576"},
          false,
          neverReads,
          {},
          0,
-         64 * kMiB},
+         64 * kMiB,
+         Over::Both,
+         {}},
         // Each client's batch answers about 7 MB, under the default cap of 8 MiB, which the server
         // holds once in the line being sent and, while it writes the line, once more at most.
         // Together they take the server well past 64 MiB, which it must give back afterwards.
-        {"LongBatchesNeverRead", {}, false, longBatches, {}, 0, kLongBatchClients * 2 * 8 * kMiB},
+        {"LongBatchesNeverRead",
+         {},
+         false,
+         longBatches,
+         {},
+         0,
+         kLongBatchClients * 2 * 8 * kMiB,
+         Over::Both,
+         {}},
         {"BatchOverTheRequestLimit",
          {},
          false,
          [](Attack& attack) {
              RawClient& client = attack.connect();
              client.sendWithin(batchOf(1001, [](int i) { return insertLine(i, 50000 + i); }), 2000);
-             const QList<QJsonValue> answers = answersAtEnd(client);
+             const QList<QJsonValue> answers = answersOf(attack, client, 1);
              ASSERT_EQ(answers.size(), 1);
              EXPECT_EQ(errorCode(answers.at(0)), -32600);
              EXPECT_TRUE(answers.at(0).toObject().value("id").isNull());
          },
          {},
          0,
-         0},
+         0,
+         Over::Both,
+         {}},
         {"BatchAnswersOverTheCap",
          {"--max-batch-answer-bytes", "65536"},
          false,
@@ -171,7 +272,7 @@ std::vector<HostileCase> hostileCases() {
                      1000,
                      [](int i) { return requestLine(i, qualified("GetFeriOper"), {kOperator1}); }),
                  2000);
-             const QList<QJsonValue> answers = answersAtEnd(client);
+             const QList<QJsonValue> answers = answersOf(attack, client, 1);
              ASSERT_EQ(answers.size(), 1);
              const QJsonArray batch = answers.at(0).toArray();
              ASSERT_EQ(batch.size(), 1000);
@@ -194,7 +295,9 @@ std::vector<HostileCase> hostileCases() {
          },
          {},
          0,
-         0},
+         0,
+         Over::Both,
+         {}},
         {"ThousandIdleSockets",
          {},
          false,
@@ -205,7 +308,9 @@ std::vector<HostileCase> hostileCases() {
          },
          {},
          0,
-         64 * kMiB},
+         64 * kMiB,
+         Over::Both,
+         {}},
         {"SlowSenders",
          {"--message-timeout", "1"},
          false,
@@ -224,7 +329,9 @@ std::vector<HostileCase> hostileCases() {
              expectClosedUnanswered(attack);
          },
          0,
-         0},
+         0,
+         Over::Both,
+         {}},
         {"SilentSocketsWithATokenRequired",
          {"--token-timeout", "1"},
          true,
@@ -233,7 +340,21 @@ std::vector<HostileCase> hostileCases() {
          },
          expectClosedUnanswered,
          0,
-         0},
+         0,
+         Over::Both,
+         {}},
+        // Without a token required too, a TLS handshake has the token's time limit.
+        {"HandshakeNeverStarted",
+         {"--token-timeout", "1"},
+         false,
+         [](Attack& attack) {
+             for (int i = 0; i < 50; ++i) attack.connect(0, true);
+         },
+         expectClosedUnanswered,
+         0,
+         0,
+         Over::TlsOnly,
+         "TLS handshake not complete within 1 s"},
         {"GarbageAfterTheLastLineAtTheEndOfTheStream",
          {},
          false,
@@ -248,7 +369,9 @@ std::vector<HostileCase> hostileCases() {
          },
          {},
          1,
-         0},
+         0,
+         Over::TcpOnly,
+         {}},
         {"LastLineWithoutItsLineEnd",
          {},
          false,
@@ -262,15 +385,42 @@ std::vector<HostileCase> hostileCases() {
          },
          {},
          0,
-         0},
+         0,
+         Over::TcpOnly,
+         {}},
     };
 }
 
-class HostileClientTest : public ServerTest, public testing::WithParamInterface<HostileCase> {
+std::vector<HostileRun> hostileRuns() {
+    std::vector<HostileRun> runs;
+    for (const HostileCase& attack : hostileCases()) {
+        if (attack.over != Over::TlsOnly) runs.push_back({attack, Transport::Tcp});
+        if (attack.over != Over::TcpOnly) runs.push_back({attack, Transport::Tls});
+    }
+    return runs;
+}
+
+class HostileClientTest : public ServerTest, public testing::WithParamInterface<HostileRun> {
 protected:
+    static void SetUpTestSuite() {
+        certificates = new TTestCertificates;
+        certificates->Issue("server", "IP:127.0.0.1");
+    }
+    static void TearDownTestSuite() {
+        delete certificates;
+        certificates = nullptr;
+    }
+
+    const HostileCase& theCase() const { return GetParam().attack; }
+    Transport transport() const { return GetParam().transport; }
+
     void SetUp() override {
-        QStringList arguments = GetParam().arguments;
-        if (GetParam().tokenRequired) {
+        QStringList arguments = theCase().arguments;
+        if (transport() == Transport::Tls) {
+            arguments += QStringList{"--tls-cert", certificates->Path("server.pem"), "--tls-key",
+                                     certificates->Path("server.key")};
+        }
+        if (theCase().tokenRequired) {
             const QString path = m_folder.filePath("token");
             ASSERT_TRUE(writeTokenFile(path, kToken, kOwnerOnly));
             arguments += QStringList{"--token-file", path};
@@ -278,7 +428,7 @@ protected:
         // Under AddressSanitizer, freed memory waits in a quarantine of 256 MiB before it can be
         // reused or returned; a small one lets the server's own figures show. Other builds
         // ignore the variable.
-        if (GetParam().memoryAllowance > 0)
+        if (theCase().memoryAllowance > 0)
             qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":" + kSanitizerMemoryOptions);
         startServer(TestBackend::Sqlite, arguments);
         if (IsSkipped() || HasFatalFailure()) return;
@@ -292,8 +442,8 @@ protected:
     void expectAnotherClientServedWithinASecond() {
         QElapsedTimer elapsed;
         elapsed.start();
-        RpcClient probe(port());
-        if (GetParam().tokenRequired) {
+        RpcClient probe(port(), transport());
+        if (theCase().tokenRequired) {
             ASSERT_EQ(probe.call("Authenticate", {kToken}), QJsonObject({{"authenticated", true}}));
         }
         const QJsonObject result = probe.call(qualified("GetFeriOper"), {kOperator1}, 9);
@@ -303,8 +453,8 @@ protected:
     }
 
     void seed(const QJsonArray& changes) {
-        RpcClient client(port());
-        if (GetParam().tokenRequired) client.call("Authenticate", {kToken});
+        RpcClient client(port(), transport());
+        if (theCase().tokenRequired) client.call("Authenticate", {kToken});
         const QJsonObject result = client.call(qualified("SetFeriOper"), {changeLog(changes)});
         ASSERT_EQ(result.value("status"), QJsonObject({{"ok", true}}));
     }
@@ -331,29 +481,36 @@ protected:
         return resident;
     }
 
+    static inline TTestCertificates* certificates = nullptr;
+
 private:
     QTemporaryDir m_folder;
 };
 
 TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
-    const HostileCase& input = GetParam();
+    const HostileCase& input = theCase();
     const QStringList before = database().rows();
     const qint64 idle = residentBytes(server().Pid());
     ASSERT_GT(idle, 0);
-    Attack attack{&server(), port(), input.tokenRequired ? kToken : QString(), {}};
+    Attack attack{&server(), port(), transport(), input.tokenRequired ? kToken : QString(), {}};
     input.begin(attack);
     ASSERT_TRUE(server().Running()) << server().Log().toStdString();
     expectAnotherClientServedWithinASecond();
+    // A TLS connection costs a fixed amount besides its buffers, which the allocator keeps for the
+    // next ones once it has closed.
+    const qint64 connectionCost =
+        transport() == Transport::Tls ? qint64(attack.clients.size()) * kTlsConnectionBytes : 0;
     if (input.memoryAllowance > 0) {
         const qint64 resident = peakResident(1500);
-        EXPECT_LE(resident, idle + input.memoryAllowance)
+        EXPECT_LE(resident, idle + input.memoryAllowance + connectionCost)
             << "idle " << idle / kMiB << " MiB, under attack " << resident / kMiB << " MiB";
     }
     if (input.end) input.end(attack);
     attack.clients.clear();
     if (input.memoryAllowance > 0) {
-        const qint64 resident = residentWithin(idle, 64 * kMiB, 10000);
-        EXPECT_LE(resident, idle + 64 * kMiB)
+        const qint64 afterwards = 64 * kMiB + connectionCost;
+        const qint64 resident = residentWithin(idle, afterwards, 10000);
+        EXPECT_LE(resident, idle + afterwards)
             << "idle " << idle / kMiB << " MiB, 10 s after the attack " << resident / kMiB
             << " MiB";
     }
@@ -364,11 +521,16 @@ TEST_P(HostileClientTest, ServerStaysUpAndServesTheOthers) {
     EXPECT_FALSE(log.contains(kToken));
     EXPECT_FALSE(log.contains("Sanitizer")) << log.toStdString();
     EXPECT_FALSE(log.contains("QSocketNotifier")) << log.toStdString();
+    if (!input.logged.isEmpty()) {
+        EXPECT_TRUE(log.contains(input.logged)) << log.toStdString();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileClientTest, testing::ValuesIn(hostileCases()),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
-                             return info.param.name;
+INSTANTIATE_TEST_SUITE_P(Cases, HostileClientTest, testing::ValuesIn(hostileRuns()),
+                         [](const testing::TestParamInfo<HostileRun>& info) {
+                             return info.param.attack.name + (info.param.transport == Transport::Tls
+                                                                  ? "OverTls"
+                                                                  : "OverTcp");
                          });
 
 }  // namespace

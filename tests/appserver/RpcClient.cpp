@@ -3,19 +3,30 @@
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QSslSocket>
 
 #include "TestRequests.h"
 
 namespace kov::appserver::test {
 
-RpcClient::RpcClient(quint16 port) {
-    m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    m_socket.waitForConnected(5000);
+RpcClient::RpcClient(quint16 port, Transport transport, const QHostAddress& source) {
+    if (transport == Transport::Tcp) {
+        m_socket = std::make_unique<QTcpSocket>();
+        if (!source.isNull()) m_socket->bind(source);
+        m_socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+        m_socket->waitForConnected(5000);
+        return;
+    }
+    auto tls = std::make_unique<QSslSocket>();
+    tls->setPeerVerifyMode(QSslSocket::VerifyNone);
+    tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    if (!tls->waitForEncrypted(5000)) tls->abort();
+    m_socket = std::move(tls);
 }
 
 void RpcClient::send(const QByteArray& bytes) {
-    m_socket.write(bytes);
-    while (m_socket.bytesToWrite() > 0 && m_socket.waitForBytesWritten(10000)) {
+    m_socket->write(bytes);
+    while (m_socket->bytesToWrite() > 0 && m_socket->waitForBytesWritten(10000)) {
     }
 }
 
@@ -44,13 +55,13 @@ bool RpcClient::waitClosed(int timeoutMs) {
     while (fill(int(qMax<qint64>(1, deadline.remainingTime())))) {
         if (deadline.hasExpired()) return false;
     }
-    return m_socket.state() != QAbstractSocket::ConnectedState;
+    return m_socket->state() != QAbstractSocket::ConnectedState;
 }
 
 // False when no byte arrived: closed, or out of time.
 bool RpcClient::fill(int timeoutMs) {
-    if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(timeoutMs)) return false;
-    m_buffer += m_socket.readAll();
+    if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(timeoutMs)) return false;
+    m_buffer += m_socket->readAll();
     return true;
 }
 

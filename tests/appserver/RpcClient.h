@@ -1,20 +1,28 @@
-// A raw JSON-lines client over QTcpSocket, for talking to the server as any client would.
+// A raw JSON-lines client over QTcpSocket (QSslSocket over TLS), for talking to the server as
+// any client would.
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTcpSocket>
+#include <memory>
 #include <optional>
+
+#include "Transport.h"
 
 namespace kov::appserver::test {
 
 class RpcClient {
 public:
-    explicit RpcClient(quint16 port);
+    // Over TLS, connected once the handshake is done (trusting any certificate). With `source`,
+    // the connection comes from that local address (any of 127/8 is this machine's).
+    explicit RpcClient(quint16 port, Transport transport = Transport::Tcp,
+                       const QHostAddress& source = QHostAddress());
 
-    bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    bool isConnected() const { return m_socket->state() == QAbstractSocket::ConnectedState; }
     void send(const QByteArray& bytes);
     // The next line the server sent, parsed; null when the connection closed or nothing came in
     // time.
@@ -28,7 +36,7 @@ public:
 private:
     bool fill(int timeoutMs);
 
-    QTcpSocket m_socket;
+    std::unique_ptr<QTcpSocket> m_socket;
     QByteArray m_buffer;
 };
 

@@ -243,7 +243,7 @@ struct TokenCase {
     bool closes;
 };
 
-const QString kToken = QStringLiteral("s3gredo-do-token");
+const QString kToken = QStringLiteral("s3gredo-do-token-0123456789abcdefghijklmnopqrstuv");
 
 std::vector<TokenCase> tokenCases() {
     const QByteArray read = requestLine(2, qualified("GetFeriOper"), {""});

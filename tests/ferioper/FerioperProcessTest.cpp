@@ -339,7 +339,7 @@ TEST_F(FerioperProcessTest, CopyAYearToOthersKeepsTheirDays) {
 TEST(FerioperTokenTest, TheHostsTokenFileOpensAServerThatAsksForIt) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "segredo-81723\n"));
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "segredo-81723-0123456789abcdefghijklmnopqrstuv\n"));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(kAna, QStringLiteral("Ana"));
     for (const bool withToken : {true, false}) {
@@ -505,9 +505,13 @@ protected:
 
     QTemporaryDir dir;
     const QString serverTokens =
-        WriteFile(dir, "server-tokens", "token-da-ana 1\ntoken-da-estacao\n");
-    const QString anaToken = WriteFile(dir, "ana", "token-da-ana\n");
-    const QString stationToken = WriteFile(dir, "estacao", "token-da-estacao\n");
+        WriteFile(dir, "server-tokens",
+                  "token-da-ana-0123456789abcdefghijklmnopqrstuv "
+                  "1\ntoken-da-estacao-0123456789abcdefghijklmnopqrstuv\n");
+    const QString anaToken =
+        WriteFile(dir, "ana", "token-da-ana-0123456789abcdefghijklmnopqrstuv\n");
+    const QString stationToken =
+        WriteFile(dir, "estacao", "token-da-estacao-0123456789abcdefghijklmnopqrstuv\n");
     TTestServer server{TTestServer::Store::SQLite, {QStringLiteral("--token-file"), serverTokens}};
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "OwnerOnlyFile.h"
@@ -29,7 +30,7 @@ TProcessRun RunHost(const QString& program, const QStringList& args,
 
 TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     QTemporaryDir dir;
-    const QString token = QStringLiteral("segredo-de-teste-81723");
+    const QString token = QStringLiteral("segredo-de-teste-81723-0123456789abcdefghijklmnopqrstuv");
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
     ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, (token + "\n").toUtf8()));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
@@ -43,6 +44,25 @@ TEST(HostProcessTest, HeadlessOpenAgainstTheRealServerRunsCleanly) {
     EXPECT_EQ(run.err.trimmed(), QString());
     EXPECT_FALSE(run.out.contains(token) || run.err.contains(token));
     EXPECT_FALSE(QString::fromUtf8(server.Log()).contains(token));
+}
+
+// The screen reports the failed connect and carries on, as it does for a person; the headless run
+// still fails, so that a tool or a script sees it.
+TEST(HostProcessTest, HeadlessOpenThatCannotConnectExitsOne) {
+    TTestServer generalDatabase;
+    generalDatabase.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
+    QTcpServer nobody;
+    ASSERT_TRUE(nobody.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = nobody.serverPort();
+    nobody.close();
+
+    const TProcessRun run =
+        RunHost(QStringLiteral(KOV_HOST_BIN),
+                {"--headless", "--open", "--porta", QString::number(closedPort), "--operador",
+                 "000000000001", "--banco", "sqlite:" + generalDatabase.DatabasePath()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível conectar")))
+        << run.err.toStdString();
 }
 
 // A settings folder holding kov13000/kov_host.conf with `text`.
@@ -63,7 +83,8 @@ private:
 TEST(HostSettingsTest, EveryKeyOfTheSettingsFileTakesEffect) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath(QStringLiteral("token"));
-    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "segredo-das-configuracoes\n"));
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile,
+                                   "segredo-das-configuracoes-0123456789abcdefghijklmnopqrstuv\n"));
     TTestServer server(TTestServer::Store::SQLite, {QStringLiteral("--token-file"), tokenFile});
     server.AddOperator(QStringLiteral("000000000001"), QStringLiteral("Ana"));
     const TSettingsHome home(QStringLiteral("# todas as chaves\n"

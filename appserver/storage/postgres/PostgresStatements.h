@@ -12,18 +12,19 @@ namespace kov::appserver::postgres {
 inline constexpr char kBegin[] = "BEGIN";
 
 // FERIOPER. Every reading is of one operator (CDOPERADOR), so the code is not read back; the day
-// comes back as its number, days since 30 December 1899.
+// comes back as its number, days since 30 December 1899. A reading's last parameter is the most
+// rows to read (ReadingBound.h).
 inline constexpr char kDaysOfOperator[] =
     "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? ORDER BY "
-    "DTFERIOPER";
+    "DTFERIOPER LIMIT ?";
 // CDOPERADOR, DTFERIOPER.
 inline constexpr char kDayOfOperator[] =
     "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? AND "
-    "DTFERIOPER = ? ORDER BY DTFERIOPER";
+    "DTFERIOPER = ? ORDER BY DTFERIOPER LIMIT ?";
 // CDOPERADOR, first and last day.
 inline constexpr char kDaysInRange[] =
     "SELECT DTFERIOPER - DATE '1899-12-30', DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? AND "
-    "DTFERIOPER BETWEEN ? AND ? ORDER BY DTFERIOPER";
+    "DTFERIOPER BETWEEN ? AND ? ORDER BY DTFERIOPER LIMIT ?";
 // CDOPERADOR, first and last day; the removed days come back for their history rows.
 inline constexpr char kRemoveRange[] =
     "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? RETURNING "
@@ -88,16 +89,16 @@ inline constexpr char kDayFreeOrFail[] =
     "SELECT 1 / (1 - COUNT(*)) FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = CAST(? AS "
     "date)";
 
-// HISTFERIOPER. CDOPERADOR, first and last day, CDOPERADOR again: the changes of the operator's
-// days in the range and the purges of its history or of everyone's, in the order they were
-// written. Two branches, so that each finds its rows through the index on (CDOPERADOR,
+// HISTFERIOPER. CDOPERADOR, first and last day, CDOPERADOR again, the most rows: the changes of
+// the operator's days in the range and the purges of its history or of everyone's, in the order
+// they were written. Two branches, so that each finds its rows through the index on (CDOPERADOR,
 // DTFERIOPER); SEQ is selected only to order the union.
 inline constexpr char kHistoryOfDays[] =
     "SELECT CDOPERADOR, DTFERIOPER - DATE '1899-12-30', TPALTERACAO, DSANTERIOR, DSNOVA, "
     "DTALTERACAO, CDOPERSESSAO, SEQ FROM HISTFERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN "
     "? AND ? AND TPALTERACAO <> 'expurgo' UNION ALL SELECT CDOPERADOR, DTFERIOPER - DATE "
     "'1899-12-30', TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO, SEQ FROM "
-    "HISTFERIOPER WHERE CDOPERADOR IN (?, '') AND TPALTERACAO = 'expurgo' ORDER BY 8";
+    "HISTFERIOPER WHERE CDOPERADOR IN (?, '') AND TPALTERACAO = 'expurgo' ORDER BY 8 LIMIT ?";
 
 // The schema's migrations (Migrations), which servers starting at once on one database run one
 // at a time under this advisory lock (PostgreSQL only). Its number is any constant that no other

@@ -14,32 +14,34 @@ inline constexpr char kSavepoint[] = "SAVEPOINT change";
 inline constexpr char kRollbackToSavepoint[] = "ROLLBACK TO change";
 inline constexpr char kReleaseSavepoint[] = "RELEASE change";
 
-// FERIOPER. Every reading is of one operator (CDOPERADOR), so the code is not read back.
+// FERIOPER. Every reading is of one operator (CDOPERADOR), so the code is not read back. A
+// reading's last parameter is the most rows to read (ReadingBound.h).
 inline constexpr char kDaysOfOperator[] =
-    "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? ORDER BY DTFERIOPER";
+    "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? ORDER BY DTFERIOPER "
+    "LIMIT ?";
 // CDOPERADOR, DTFERIOPER.
 inline constexpr char kDayOfOperator[] =
     "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER = ? ORDER BY "
-    "DTFERIOPER";
+    "DTFERIOPER LIMIT ?";
 // CDOPERADOR, first and last day.
 inline constexpr char kDaysInRange[] =
     "SELECT DTFERIOPER, DSFERIOPER FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND "
-    "? ORDER BY DTFERIOPER";
+    "? ORDER BY DTFERIOPER LIMIT ?";
 // CDOPERADOR, first and last day; the removed days come back for their history rows.
 inline constexpr char kRemoveRange[] =
     "DELETE FROM FERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? RETURNING "
     "DTFERIOPER, DSFERIOPER";
 
-// HISTFERIOPER. CDOPERADOR, first and last day, CDOPERADOR again: the changes of the operator's
-// days in the range and the purges of its history or of everyone's, in the order they were
-// written. Two branches, so that each finds its rows through the index on (CDOPERADOR,
+// HISTFERIOPER. CDOPERADOR, first and last day, CDOPERADOR again, the most rows: the changes of
+// the operator's days in the range and the purges of its history or of everyone's, in the order
+// they were written. Two branches, so that each finds its rows through the index on (CDOPERADOR,
 // DTFERIOPER); SEQ is selected only to order the union.
 inline constexpr char kHistoryOfDays[] =
     "SELECT CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, DTALTERACAO, CDOPERSESSAO, "
     "SEQ FROM HISTFERIOPER WHERE CDOPERADOR = ? AND DTFERIOPER BETWEEN ? AND ? AND TPALTERACAO <> "
     "'expurgo' UNION ALL SELECT CDOPERADOR, DTFERIOPER, TPALTERACAO, DSANTERIOR, DSNOVA, "
     "DTALTERACAO, CDOPERSESSAO, SEQ FROM HISTFERIOPER WHERE CDOPERADOR IN (?, '') AND TPALTERACAO "
-    "= 'expurgo' ORDER BY 8";
+    "= 'expurgo' ORDER BY 8 LIMIT ?";
 
 // The schema's migrations (Migrations).
 inline constexpr char kSchemaVersionTableExists[] =

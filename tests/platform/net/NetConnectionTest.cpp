@@ -450,7 +450,7 @@ TEST_F(NetConnectionTest, TheServersOverLimitAnswerIsShown) {
 TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     QTemporaryDir dir;
     const QString tokenFile = dir.filePath("token");
-    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo\n"));
+    ASSERT_TRUE(WriteOwnerOnlyFile(tokenFile, "s3gredo-0123456789abcdefghijklmnopqrstuv\n"));
     TTestServer server(TTestServer::Store::SQLite, {"--token-file", tokenFile});
     TTestSession session(QStringLiteral("000000000001"), QStringLiteral("Teste"), server.Port());
     TNetConnection connection(nullptr);
@@ -459,7 +459,7 @@ TEST(NetConnectionToken, TheSessionTokenIsPresentedAndAWrongOneRefused) {
     connection.SetThrowException(true);
     session.Connection().accessToken = "errado";
     EXPECT_THROW(connection.SetConnected(true), ERemoteError);
-    session.Connection().accessToken = "s3gredo";
+    session.Connection().accessToken = "s3gredo-0123456789abcdefghijklmnopqrstuv";
     connection.SetConnected(true);
     EXPECT_TRUE(connection.Connected());
 }

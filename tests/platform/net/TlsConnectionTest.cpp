@@ -1,12 +1,15 @@
 // TLS between the connection and the real server, with certificates made here by openssl: the
-// right authority and name connect; a wrong name or an unknown issuer is refused with a clear
-// message; the server refuses to start on a key it cannot read.
+// right authority and name connect; a wrong name (RFC 6125: a common name that matches does not
+// count when the alternative names name another host) or an unknown issuer is refused with a clear
+// message; the server refuses to start on a key or certificate it cannot use.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "TestCertificates.h"
 #include "TestServer.h"
 #include "TestSession.h"
 #include "core/Exceptions.h"
@@ -14,67 +17,45 @@
 
 namespace {
 
-// A throwaway authority and certificates it signs, each for the names given.
-class TTestCertificates {
-public:
-    TTestCertificates() {
-        Run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-keyout", Path("ca.key"), "-out", Path("ca.pem"), "-days", "2", "-subj",
-             "/CN=Autoridade de Teste"});
-        Run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-keyout", Path("other-ca.key"), "-out", Path("other-ca.pem"), "-days", "2", "-subj",
-             "/CN=Outra"});
-    }
-    // Makes NAME.pem and NAME.key for the subject alternative names, signed by the authority.
-    void Issue(const QString& name, const QString& altNames) {
-        QFile ext(Path(name + ".ext"));
-        ext.open(QIODevice::WriteOnly);
-        ext.write(("subjectAltName=" + altNames + "\n").toUtf8());
-        ext.close();
-        Run({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-keyout", Path(name + ".key"), "-out", Path(name + ".csr"), "-subj", "/CN=" + name});
-        Run({"x509", "-req", "-in", Path(name + ".csr"), "-CA", Path("ca.pem"), "-CAkey",
-             Path("ca.key"), "-CAcreateserial", "-out", Path(name + ".pem"), "-days", "2",
-             "-extfile", Path(name + ".ext")});
-    }
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    QList<QSslCertificate> Authority(const QString& name) const {
-        return QSslCertificate::fromPath(Path(name + ".pem"));
-    }
-
-private:
-    void Run(const QStringList& args) {
-        QProcess openssl;
-        openssl.start("openssl", args);
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-            throw std::runtime_error("openssl " + args.join(' ').toStdString() + ": " +
-                                     openssl.readAllStandardError().toStdString());
-    }
-
-    QTemporaryDir dir_;
-};
+QList<QSslCertificate> Authority(const TTestCertificates& certificates, const QString& name) {
+    return QSslCertificate::fromPath(certificates.Path(name + ".pem"));
+}
 
 struct TTlsCase {
     const char* name;
     const char* certificate;  // issued by the test authority
     const char* authority;
+    const char* host;     // the name the client connects to
     const char* failure;  // empty: the connect works
 };
 
 const TTlsCase kCases[] = {
-    {"RightAuthorityAndName", "server", "ca", ""},
-    {"WrongName", "elsewhere", "ca",
+    {"RightAuthorityAndName", "server", "ca", "127.0.0.1", ""},
+    {"RightDnsName", "server", "ca", "localhost", ""},
+    {"WrongName", "elsewhere", "ca", "127.0.0.1",
      "o certificado do servidor não é válido para o nome 127.0.0.1"},
-    {"UnknownIssuer", "server", "other-ca",
+    {"UnknownIssuer", "server", "other-ca", "127.0.0.1",
      "o certificado do servidor não foi emitido por uma autoridade confiável"},
+    {"CommonNameAddressButAlternativeNamesElsewhere", "cn-address", "ca", "127.0.0.1",
+     "o certificado do servidor não é válido para o nome 127.0.0.1"},
+    {"CommonNameHostButAlternativeNamesElsewhere", "cn-localhost", "ca", "localhost",
+     "o certificado do servidor não é válido para o nome localhost"},
+    {"CommonNameOnlyStillCounts", "cn-only", "ca", "localhost", ""},
 };
 
-class TlsConnectionTest : public ::testing::TestWithParam<TTlsCase> {
+// The certificates of every test of the suite, made once.
+class TlsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         certificates = new TTestCertificates;
         certificates->Issue("server", "IP:127.0.0.1,DNS:localhost");
         certificates->Issue("elsewhere", "DNS:outro.exemplo");
+        certificates->Issue("cn-address", "DNS:outro.exemplo", {.commonName = "127.0.0.1"});
+        certificates->Issue("cn-localhost", "DNS:outro.exemplo", {.commonName = "localhost"});
+        certificates->Issue("cn-only", "", {.commonName = "localhost"});
+        certificates->Issue("expired", "IP:127.0.0.1", {.commonName = {}, .days = -1});
+        certificates->Issue("future", "IP:127.0.0.1",
+                            {.commonName = {}, .days = 0, .notYetValid = true});
     }
     static void TearDownTestSuite() {
         delete certificates;
@@ -93,6 +74,8 @@ protected:
     static inline TTestCertificates* certificates = nullptr;
 };
 
+class TlsConnectionTest : public TlsTest, public ::testing::WithParamInterface<TTlsCase> {};
+
 TEST_P(TlsConnectionTest, TheServerCertificateAndNameAreVerified) {
     const TTlsCase& c = GetParam();
     const QString cert = QString::fromLatin1(c.certificate);
@@ -100,10 +83,10 @@ TEST_P(TlsConnectionTest, TheServerCertificateAndNameAreVerified) {
                        {"--tls-cert", certificates->Path(cert + ".pem"), "--tls-key",
                         certificates->Path(cert + ".key")});
     const auto session =
-        TlsSession(server.Port(), certificates->Authority(QString::fromLatin1(c.authority)));
+        TlsSession(server.Port(), Authority(*certificates, QString::fromLatin1(c.authority)));
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
-    connection.SetHost("127.0.0.1");
+    connection.SetHost(QString::fromLatin1(c.host));
     connection.SetPort(server.Port());
     QString failure;
     try {
@@ -116,12 +99,12 @@ TEST_P(TlsConnectionTest, TheServerCertificateAndNameAreVerified) {
         EXPECT_EQ(failure.toStdString(), "");
         EXPECT_TRUE(connection.Connected());
     } else {
-        EXPECT_EQ(
-            failure.toStdString(),
-            QStringLiteral("Não foi possível conectar ao servidor de aplicação 127.0.0.1:%1: %2")
-                .arg(server.Port())
-                .arg(QString::fromUtf8(c.failure))
-                .toStdString());
+        EXPECT_EQ(failure.toStdString(),
+                  QStringLiteral("Não foi possível conectar ao servidor de aplicação %1:%2: %3")
+                      .arg(QString::fromLatin1(c.host))
+                      .arg(server.Port())
+                      .arg(QString::fromUtf8(c.failure))
+                      .toStdString());
     }
 }
 
@@ -129,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TlsConnectionTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A plain client on a TLS port, or a TLS client on a plain one, gets no answer it could misread.
-TEST_F(TlsConnectionTest, APlainServerIsRefusedByATlsClient) {
+TEST_F(TlsTest, APlainServerIsRefusedByATlsClient) {
     TTestServer server;
-    const auto session = TlsSession(server.Port(), certificates->Authority("ca"));
+    const auto session = TlsSession(server.Port(), Authority(*certificates, "ca"));
     TNetConnection connection(nullptr);
     connection.SetServerName("KOV13000.rdmCalendOper");
     connection.SetPort(server.Port());
@@ -148,19 +131,77 @@ QProcess::ExitStatus RunServer(const QStringList& args, int& code, QString& log)
     return server.exitStatus();
 }
 
-TEST_F(TlsConnectionTest, AServerWhoseKeyCannotBeReadDoesNotStart) {
+struct TRefusedSetUp {
+    const char* name;
+    const char* certificate;  // a file of the test's certificates
+    const char* key;          // one of them, "missing" for none there, "" for no --tls-key
+    bool keyOpenToOthers;     // a copy of the key with mode 0644
+    const char* message;
+};
+
+const TRefusedSetUp kRefusedSetUps[] = {
+    {"KeyCannotBeRead", "server.pem", "missing", false, "Não foi possível ler o arquivo de chave"},
+    {"NoKeyOption", "server.pem", "", false, "--tls-key"},
+    {"KeyOfAnotherCertificate", "server.pem", "elsewhere.key", false, "não é a do certificado"},
+    {"KeyOpenToOthers", "server.pem", "server.key", true,
+     "pode ser lido ou alterado por outros usuários"},
+    {"ExpiredCertificate", "expired.pem", "expired.key", false, "venceu em"},
+    {"CertificateNotYetValid", "future.pem", "future.key", false, "só vale a partir de 2099-01-01"},
+};
+
+class TlsSetUpTest : public TlsTest, public ::testing::WithParamInterface<TRefusedSetUp> {};
+
+TEST_P(TlsSetUpTest, IsRefusedAtStartWithExitTwoAndTheReason) {
+    const TRefusedSetUp& c = GetParam();
     QTemporaryDir dir;
+    QStringList args{"--port",
+                     "0",
+                     "--database",
+                     "sqlite:" + dir.filePath("db.sqlite"),
+                     "--create-schema",
+                     "--tls-cert",
+                     certificates->Path(QString::fromLatin1(c.certificate))};
+    QString key = certificates->Path(QString::fromLatin1(c.key));
+    if (QLatin1String(c.key) == QLatin1String("missing")) key = dir.filePath("missing.key");
+    if (c.keyOpenToOthers) {
+        const QString copy = dir.filePath("shared.key");
+        ASSERT_TRUE(QFile::copy(key, copy));
+        ASSERT_TRUE(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup |
+                                                    QFileDevice::ReadOther));
+        key = copy;
+    }
+    if (*c.key) args << "--tls-key" << key;
     int code = 0;
     QString log;
-    RunServer(
-        {"--port", "0", "--database", "sqlite:" + dir.filePath("db.sqlite"), "--create-schema",
-         "--tls-cert", certificates->Path("server.pem"), "--tls-key", dir.filePath("missing.key")},
-        code, log);
-    EXPECT_EQ(code, 2);
-    EXPECT_TRUE(log.contains("Não foi possível ler o arquivo de chave")) << log.toStdString();
-    RunServer({"--port", "0", "--tls-cert", certificates->Path("server.pem")}, code, log);
-    EXPECT_EQ(code, 2);
-    EXPECT_TRUE(log.contains("--tls-key")) << log.toStdString();
+    RunServer(args, code, log);
+    EXPECT_EQ(code, 2) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8(c.message))) << log.toStdString();
+    EXPECT_FALSE(log.contains("listening on")) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TlsSetUpTest, ::testing::ValuesIn(kRefusedSetUps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The start says that TLS is on and with which certificate; a client that does not speak TLS is
+// logged as a failed handshake.
+TEST_F(TlsTest, TheLogNamesTheCertificateAndTheFailedHandshakes) {
+    TTestServer server(TTestServer::Store::SQLite, {"--tls-cert", certificates->Path("server.pem"),
+                                                    "--tls-key", certificates->Path("server.key")});
+    const QString started = QString::fromUtf8(server.Log());
+    EXPECT_TRUE(started.contains("TLS on: certificate " + certificates->Path("server.pem") +
+                                 " for server (DNS:localhost, IP:127.0.0.1), issued by "
+                                 "Autoridade de Teste ca, valid until"))
+        << started.toStdString();
+    QTcpSocket plain;
+    plain.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.Port()));
+    ASSERT_TRUE(plain.waitForConnected(5000));
+    plain.write("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Open\",\"params\":[]}\n");
+    EXPECT_TRUE(plain.waitForDisconnected(5000));
+    server.Stop();
+    const QString log = QString::fromUtf8(server.Log());
+    EXPECT_TRUE(log.contains("closed after 0 message(s): TLS handshake failed"))
+        << log.toStdString();
 }
 
 TEST(PlainServer, ListeningBeyondLoopbackWithoutTlsWarns) {
