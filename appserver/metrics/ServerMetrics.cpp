@@ -33,6 +33,12 @@ ServerMetrics::ServerMetrics()
       httpBufferedBytes(registry.gauge(
           "kov_http_buffered_bytes",
           "Bytes the HTTP port holds: requests not yet parsed and answers not yet sent.")),
+      memoryBudgetUsedBytes(registry.gauge(
+          "kov_memory_budget_used_bytes",
+          "Bytes buffered against the memory budget by the connections of both ports: answers "
+          "not yet sent, requests not yet run, batches under way.")),
+      memoryBudgetLimitBytes(registry.gauge("kov_memory_budget_limit_bytes",
+                                            "The memory budget of every connection together.")),
       databaseErrors(registry.counter("kov_database_errors_total",
                                       "Database statements that failed, by kind.", {"kind"})),
       databaseReconnects(registry.counter(
@@ -49,6 +55,8 @@ ServerMetrics::ServerMetrics()
     databaseReconnects.get();
     idempotentRepeats.get();
     httpBufferedBytes.get();
+    memoryBudgetUsedBytes.get();
+    memoryBudgetLimitBytes.get();
 }
 
 ServerMetrics& server() {

@@ -15,11 +15,15 @@ struct ServerMetrics {
     GaugeFamily& connectionsOpen;  // {port}: "rpc" or "http"
     // {port, reason}: "limit" (over --max-connections), "stopping", "overflow" (closed
     // unanswered while too many refusals were under way), "socket" (the socket could not be
-    // taken).
+    // taken), "descriptors" (answered on the spare descriptor while out of file descriptors).
     CounterFamily& connectionsRefused;
     CounterFamily& httpRequests;     // {route, code}
     GaugeFamily& httpBufferedBytes;  // what the HTTP port holds: unparsed requests, unsent answers
-    CounterFamily& databaseErrors;   // {kind}: "lost", "busy", "failed"
+    // What every connection of both ports holds against the memory budget (--max-memory), and
+    // the budget; the server sets them as it checks the budget, ten times a second.
+    GaugeFamily& memoryBudgetUsedBytes;
+    GaugeFamily& memoryBudgetLimitBytes;
+    CounterFamily& databaseErrors;  // {kind}: "lost", "busy", "failed"
     CounterFamily& databaseReconnects;
     CounterFamily& idempotentRepeats;
     GaugeFamily& buildInfo;  // {version, qt}, always 1

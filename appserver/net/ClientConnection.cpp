@@ -3,7 +3,6 @@
 #include "net/ClientConnection.h"
 
 #include <QScopedValueRollback>
-#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimerEvent>
 #include <algorithm>
@@ -14,7 +13,9 @@
 #include "net/ClosingSocket.h"
 #include "net/ServerBusy.h"
 #include "net/SessionSource.h"
+#include "net/SocketBuffers.h"
 #include "net/SocketInput.h"
+#include "net/TlsHandshake.h"
 #include "net/TransportSettings.h"
 
 namespace kov::appserver {
@@ -48,30 +49,19 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
                                    QObject* parent)
     : QObject(parent),
       m_socket(socket),
-      m_tls(qobject_cast<QSslSocket*>(socket)),
       m_input(new SocketInput(socket, this)),
       m_id(id),
       m_shared(shared),
       m_splitter(shared.settings.limits.maxMessageBytes),
       m_session(shared.sessions.newSession()),
       m_peer(socket->peerAddress()),
-      m_account(shared.budget, this, [this] { evict(); }) {
+      m_account(shared.budget, this, [this] { evict(); }),
+      m_handshake(new TlsHandshake(
+          socket, [this](const QString& reason) { finish(reason); }, this)) {
     m_socket->setParent(this);
     connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
-    if (!m_tls) {
-        connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onBytesWritten);
-    } else {
-        // Over TLS, bytesWritten() only tells that answers were encrypted; that the system took
-        // them on their way is told by encryptedBytesWritten().
-        connect(m_tls, &QSslSocket::encryptedBytesWritten, this, &ClientConnection::onBytesWritten);
-        connect(m_tls, &QSslSocket::encrypted, this, [this] { m_handshakeTimer.stop(); });
-        connect(m_tls, &QAbstractSocket::errorOccurred, this,
-                [this](QAbstractSocket::SocketError error) {
-                    if (error != QAbstractSocket::SslHandshakeFailedError) return;
-                    finish(QStringLiteral("TLS handshake failed: %1").arg(m_tls->errorString()));
-                });
-    }
+    SocketBuffers::onSent(m_socket, this, &ClientConnection::onBytesWritten);
 }
 
 ClientConnection::~ClientConnection() {
@@ -92,9 +82,9 @@ void ClientConnection::start() {
     qCInfo(lcAppServer).noquote()
         << label() << "opened from"
         << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
-    const int tokenTimeout = milliseconds(m_shared.settings.limits.tokenTimeoutSeconds);
-    if (m_shared.settings.tokenRequired) m_tokenTimer.start(tokenTimeout, this);
-    if (m_tls && !m_tls->isEncrypted()) m_handshakeTimer.start(tokenTimeout, this);
+    const qint64 tokenSeconds = m_shared.settings.limits.tokenTimeoutSeconds;
+    if (m_shared.settings.tokenRequired) m_tokenTimer.start(milliseconds(tokenSeconds), this);
+    m_handshake->start(tokenSeconds);
     m_counted = true;
     metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(1);
     pump();
@@ -352,7 +342,7 @@ void ClientConnection::dropWaitingLines() {
 }
 
 qint64 ClientConnection::socketBacklog() const {
-    return m_socket->bytesToWrite() + (m_tls ? m_tls->encryptedBytesToWrite() : 0);
+    return SocketBuffers::unsent(*m_socket);
 }
 
 qint64 ClientConnection::unsentBytes() const {
@@ -361,8 +351,7 @@ qint64 ClientConnection::unsentBytes() const {
 
 void ClientConnection::updateHolding() {
     if (m_state == State::Finished) return;
-    const qint64 input = m_splitter.bufferedBytes() + m_socket->bytesAvailable() +
-                         (m_tls ? m_tls->encryptedBytesAvailable() : 0);
+    const qint64 input = m_splitter.bufferedBytes() + SocketBuffers::unread(*m_socket);
     m_account.set(unsentBytes() + input + m_session->heldBytes() + m_heldReply.size());
 }
 
@@ -441,9 +430,6 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
         if (m_state != State::Finished) closeAfterReply();
     } else if (id == m_graceTimer.timerId()) {
         finish();
-    } else if (id == m_handshakeTimer.timerId()) {
-        finish(QStringLiteral("TLS handshake not complete within %1 s")
-                   .arg(m_shared.settings.limits.tokenTimeoutSeconds));
     } else if (id == m_budgetTimer.timerId()) {
         if (!clientStillThere()) return;
         if (m_account.mayGrow()) {
@@ -459,8 +445,9 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
 void ClientConnection::finish(const QString& reason) {
     if (m_state == State::Finished) return;
     m_state = State::Finished;
+    m_handshake->stop();
     for (QBasicTimer* timer : {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer,
-                               &m_graceTimer, &m_handshakeTimer, &m_budgetTimer})
+                               &m_graceTimer, &m_budgetTimer})
         timer->stop();
     const QString line =
         QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);

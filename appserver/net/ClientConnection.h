@@ -12,7 +12,6 @@
 #include "net/Session.h"
 #include "wire/FrameSplitter.h"
 
-class QSslSocket;
 class QTcpSocket;
 
 namespace kov::appserver {
@@ -21,6 +20,7 @@ class AccessFailures;
 class MemoryBudget;
 class SessionSource;
 class SocketInput;
+class TlsHandshake;
 struct TransportSettings;
 
 // Life cycle (every step on the connection's I/O thread):
@@ -130,7 +130,6 @@ private:
     QString label() const;
 
     QTcpSocket* m_socket;
-    QSslSocket* m_tls;  // the same socket when it speaks TLS, else null
     SocketInput* m_input;
     int m_id;
     Shared m_shared;
@@ -143,13 +142,13 @@ private:
     QBasicTimer m_stallTimer;
     QBasicTimer m_delayTimer;
     QBasicTimer m_graceTimer;
-    QBasicTimer m_handshakeTimer;
     QBasicTimer m_budgetTimer;
     QByteArray m_heldReply;
     QByteArrayList m_waiting;  // lines not yet handed to the socket, or the first only in part
     qint64 m_frontSent = 0;    // what the socket has of the first
     qint64 m_waitingBytes = 0;
     MemoryBudget::Account m_account;
+    TlsHandshake* m_handshake;  // a child
     qsizetype m_bytesSinceSplitterReset = 0;
     bool m_pumping = false;
     bool m_turnPosted = false;

@@ -12,7 +12,9 @@
 #include "net/ClosingSocket.h"
 #include "net/HttpDate.h"
 #include "net/HttpService.h"
+#include "net/SocketBuffers.h"
 #include "net/SocketInput.h"
+#include "net/TlsHandshake.h"
 
 namespace kov::appserver {
 
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kGraceMilliseconds = 2000;
 constexpr qsizetype kReadChunkBytes = 16 * 1024;
+// How often a connection that the memory budget holds back looks again.
+constexpr int kBudgetRetryMilliseconds = 100;
 const QString kPort = QStringLiteral("http");
 
 int milliseconds(qint64 seconds) {
@@ -82,7 +86,7 @@ QByteArray httpServiceUnavailable(const QByteArray& text) {
 }
 
 HttpConnection::HttpConnection(QTcpSocket* socket, int id, const ConnectionLimits& limits,
-                               HttpService& service, QObject* parent)
+                               HttpService& service, MemoryBudget& budget, QObject* parent)
     : QObject(parent),
       m_socket(socket),
       m_input(new SocketInput(socket, this)),
@@ -90,10 +94,12 @@ HttpConnection::HttpConnection(QTcpSocket* socket, int id, const ConnectionLimit
       m_limits(limits),
       m_service(service),
       m_parser(kMaxHeaderBytes),
-      m_charge(metrics::server().httpBufferedBytes.get()) {
+      m_charge(metrics::server().httpBufferedBytes.get(), budget, this, [this] { evict(); }),
+      m_handshake(new TlsHandshake(
+          socket, [this](const QString& reason) { closeFor(reason); }, this)) {
     m_socket->setParent(this);
     connect(m_input, &SocketInput::readable, this, &HttpConnection::pump);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    SocketBuffers::onSent(m_socket, this, &HttpConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
 }
 
@@ -108,6 +114,7 @@ void HttpConnection::uncount() {
 }
 
 void HttpConnection::start() {
+    m_handshake->start(m_limits.tokenTimeoutSeconds);
     m_counted = true;
     metrics::server().connectionsOpen.with({kPort}).add(1);
     pump();
@@ -132,12 +139,14 @@ void HttpConnection::pump() {
         return;
     }
     while (m_state == State::Serving) {
-        if (m_socket->bytesToWrite() > m_limits.maxUnsentBytes) {
+        account();
+        if (SocketBuffers::unsent(*m_socket) > m_limits.maxUnsentBytes) {
             m_input->setWanted(false);
             if (!m_stallTimer.isActive())
                 m_stallTimer.start(milliseconds(m_limits.messageTimeoutSeconds), this);
             break;
         }
+        if (!budgetAllowsMore()) break;
         const HttpRequestParser::Status status = m_parser.next();
         if (status == HttpRequestParser::Status::Request) {
             answer(m_parser.request(), m_parser.keepAlive() && !m_ended);
@@ -157,6 +166,35 @@ void HttpConnection::pump() {
         break;
     }
     updateTimers();
+    account();
+}
+
+bool HttpConnection::budgetAllowsMore() {
+    if (m_charge.mayGrow()) {
+        m_budgetTimer.stop();
+        return true;
+    }
+    m_input->setWanted(false);
+    if (!m_budgetTimer.isActive()) m_budgetTimer.start(kBudgetRetryMilliseconds, this);
+    return false;
+}
+
+// A 503 while no answer is on its way, so that it is the next thing the client reads; otherwise
+// the close alone, since nothing can follow an answer cut short. Either way what the connection
+// holds is let go at once, or once the 503 has left.
+void HttpConnection::evict() {
+    if (m_state == State::Finished) return;
+    qCWarning(lcAppServer).noquote()
+        << label()
+        << QStringLiteral("evicted by the memory budget: it held %1 KiB")
+               .arg(m_charge.held() / 1024);
+    if (m_state != State::Serving || SocketBuffers::unsent(*m_socket) > 0) {
+        finish();
+        return;
+    }
+    countRequest(QStringLiteral("refused"), 503);
+    send(httpServiceUnavailable("servidor ocupado: a memória para respostas pendentes se esgotou"));
+    if (m_state != State::Finished) closeAfterReply();
     account();
 }
 
@@ -218,8 +256,9 @@ void HttpConnection::drainInput() {
 }
 
 void HttpConnection::shutDownWhenFlushed() {
-    if (m_state == State::Closing)
-        ClosingSocket::shutDownWhenFlushed(*m_socket, m_socket->bytesToWrite(), m_shutDown);
+    if (m_state != State::Closing) return;
+    if (ClosingSocket::shutDownWhenFlushed(*m_socket, SocketBuffers::unsent(*m_socket), m_shutDown))
+        m_graceTimer.start(kGraceMilliseconds, this);
 }
 
 void HttpConnection::onBytesWritten() {
@@ -244,7 +283,13 @@ void HttpConnection::updateTimers() {
         return;
     }
     m_requestTimer.stop();
-    if (m_socket->bytesToWrite() == 0) m_idleTimer.start(limit, this);
+    // Answers on their way: not idle; the bound on unsent answers watches a client that does not
+    // take them.
+    if (SocketBuffers::unsent(*m_socket) > 0) {
+        m_idleTimer.stop();
+    } else {
+        m_idleTimer.start(limit, this);
+    }
 }
 
 void HttpConnection::account() {
@@ -252,7 +297,8 @@ void HttpConnection::account() {
         m_charge.update(0);
         return;
     }
-    m_charge.update(m_parser.bufferedBytes() + m_socket->bytesToWrite());
+    m_charge.update(m_parser.bufferedBytes() + SocketBuffers::unsent(*m_socket) +
+                    SocketBuffers::unread(*m_socket));
 }
 
 void HttpConnection::timerEvent(QTimerEvent* event) {
@@ -264,22 +310,37 @@ void HttpConnection::timerEvent(QTimerEvent* event) {
         m_idleTimer.stop();
         closeAfterReply();
     } else if (id == m_stallTimer.timerId()) {
-        qCInfo(lcAppServer).noquote()
-            << QStringLiteral("http connection %1: answers not read within %2 s; closing")
-                   .arg(m_id)
-                   .arg(m_limits.messageTimeoutSeconds);
-        finish();
+        closeFor(
+            QStringLiteral("answers not read within %1 s").arg(m_limits.messageTimeoutSeconds));
     } else if (id == m_graceTimer.timerId()) {
         finish();
+    } else if (id == m_budgetTimer.timerId()) {
+        if (m_charge.mayGrow()) {
+            m_budgetTimer.stop();
+            m_input->setWanted(true);
+            pump();
+        }
     } else {
         QObject::timerEvent(event);
     }
 }
 
+QString HttpConnection::label() const {
+    return QStringLiteral("http connection %1").arg(m_id);
+}
+
+void HttpConnection::closeFor(const QString& reason) {
+    if (m_state == State::Finished) return;
+    qCInfo(lcAppServer).noquote() << label() << "closed:" << reason;
+    finish();
+}
+
 void HttpConnection::finish() {
     if (m_state == State::Finished) return;
     m_state = State::Finished;
-    for (QBasicTimer* timer : {&m_requestTimer, &m_idleTimer, &m_stallTimer, &m_graceTimer})
+    m_handshake->stop();
+    for (QBasicTimer* timer :
+         {&m_requestTimer, &m_idleTimer, &m_stallTimer, &m_graceTimer, &m_budgetTimer})
         timer->stop();
     m_input->setWanted(false);
     m_socket->disconnect(this);

@@ -16,16 +16,23 @@ class QTcpSocket;
 namespace kov::appserver {
 
 class HttpService;
+class MemoryBudget;
 class SocketInput;
+class TlsHandshake;
 
 // Requests are answered one at a time, in order; the next is parsed once the answer before it
 // has left, or at least while the answers waiting to be sent stay under maxUnsentBytes.
 //
-// Bounds (the JSON-RPC port's, ConnectionLimits): a request must arrive whole within
-// messageTimeoutSeconds of its first byte (else 408 and the close); a connection idle between
-// requests for that long is closed; a client that takes none of its answers for that long is
-// cut; the request line and header fields may hold kMaxHeaderBytes; a request with a body gets
-// 413. Every error answer closes the connection.
+// Bounds (the JSON-RPC port's, ConnectionLimits): over TLS the handshake must be done within
+// tokenTimeoutSeconds; a request must arrive whole within messageTimeoutSeconds of its first byte
+// (else 408 and the close); a connection idle between requests for that long is closed; a client
+// that takes none of its answers for that long while they are over maxUnsentBytes (over TLS, the
+// encrypted ones counted) is cut; the request line and header fields may hold kMaxHeaderBytes; a
+// request with a body gets 413. Every error answer closes the connection.
+//
+// Memory (MemoryBudget, through BufferCharge): what it holds is its account's figure; while the
+// budget does not let it grow it reads and answers nothing, and looks again every 100 ms.
+// Evicted, it answers 503 when no answer is on its way, and otherwise just closes.
 //
 // Closing is the JSON-RPC port's: the answer flushed, our side shut for writing, whatever still
 // arrives read and dropped until the client closes or a grace period ends. Nothing that happens
@@ -37,7 +44,7 @@ public:
 
     // Takes `socket` (made by SocketFactory) as its child.
     HttpConnection(QTcpSocket* socket, int id, const ConnectionLimits& limits, HttpService& service,
-                   QObject* parent);
+                   MemoryBudget& budget, QObject* parent);
     ~HttpConnection() override;
 
     void start();
@@ -56,6 +63,9 @@ private:
     enum class State { Serving, Closing, Finished };
 
     void pump();
+    // False when the memory budget holds this connection back: it then waits for the budget.
+    bool budgetAllowsMore();
+    void evict();
     bool readInput();
     void answer(const HttpRequest& request, bool keepAlive);
     void fail(int status, const QByteArray& line);
@@ -66,9 +76,12 @@ private:
     void onBytesWritten();
     void updateTimers();
     void account();
+    // Logs why, and finishes.
+    void closeFor(const QString& reason);
     void finish();
     // Leaves the open connections' gauge, once.
     void uncount();
+    QString label() const;
 
     QTcpSocket* m_socket;
     SocketInput* m_input;
@@ -77,11 +90,13 @@ private:
     HttpService& m_service;
     HttpRequestParser m_parser;
     BufferCharge m_charge;
+    TlsHandshake* m_handshake;  // a child
     State m_state = State::Serving;
     QBasicTimer m_requestTimer;
     QBasicTimer m_idleTimer;
     QBasicTimer m_stallTimer;
     QBasicTimer m_graceTimer;
+    QBasicTimer m_budgetTimer;
     bool m_pumping = false;
     bool m_ended = false;  // the client shut its sending side
     bool m_shutDown = false;

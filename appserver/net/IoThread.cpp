@@ -74,7 +74,7 @@ void IoThread::adopt(qintptr descriptor, int id, ConnectionPort port, Admission 
 void IoThread::adoptHttp(QTcpSocket* socket, int id, Admission admission) {
     HttpService* service = m_sessions->httpService();
     Q_ASSERT(service);
-    auto* connection = new HttpConnection(socket, id, m_settings.limits, *service, this);
+    auto* connection = new HttpConnection(socket, id, m_settings.limits, *service, m_budget, this);
     connect(connection, &HttpConnection::closed, this, [this, admission] { release(admission); });
     if (admission == Admission::Refuse) {
         connection->refuse();

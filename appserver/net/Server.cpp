@@ -76,7 +76,11 @@ Server::Server(TransportSettings settings, SessionSourceFactory sessions, int th
     connect(&m_summaryTimer, &QTimer::timeout, this, [this] { m_failures.logSummary(); });
     m_summaryTimer.start();
     m_budgetTimer.setInterval(kBudgetCheckIntervalMs);
-    connect(&m_budgetTimer, &QTimer::timeout, this, [this] { m_budget.enforce(); });
+    metrics::server().memoryBudgetLimitBytes.get().set(m_budget.limit());
+    connect(&m_budgetTimer, &QTimer::timeout, this, [this] {
+        m_budget.enforce();
+        metrics::server().memoryBudgetUsedBytes.get().set(m_budget.used());
+    });
     m_budgetTimer.start();
 }
 

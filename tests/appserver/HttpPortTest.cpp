@@ -4,11 +4,10 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QThread>
 
 #include "HttpClient.h"
-#include "PythonCheck.h"
+#include "MetricsPage.h"
 #include "ServerTest.h"
 #include "TestRequests.h"
 
@@ -28,26 +27,7 @@ protected:
         ASSERT_NE(m_http, 0) << server().Log().toStdString();
     }
 
-    // Every sample of the metrics page as "name{a=x,b=y}" -> value; fails the test when the
-    // parser refuses the page.
-    QMap<QString, double> samples() { return samplesOf(httpGet(m_http, "/metrics")); }
-    QMap<QString, double> samplesOf(const HttpReply& page) {
-        EXPECT_EQ(page.status, 200);
-        EXPECT_TRUE(page.header("Content-Type").startsWith("text/plain; version=0.0.4"));
-        QString error;
-        const QJsonObject parsed = runPythonCheck("metrics_samples.py", page.body, &error);
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString() << page.body.toStdString();
-        QMap<QString, double> values;
-        for (const QJsonValue& sample : parsed.value("samples").toArray()) {
-            const QJsonArray row = sample.toArray();
-            const QJsonObject labels = row.at(1).toObject();
-            QStringList pairs;
-            for (auto it = labels.begin(); it != labels.end(); ++it)
-                pairs << it.key() + '=' + it.value().toString();
-            values.insert(row.at(0).toString() + '{' + pairs.join(',') + '}', row.at(2).toDouble());
-        }
-        return values;
-    }
+    QMap<QString, double> samples() { return metricSamples(httpGet(m_http, "/metrics")); }
 
     quint16 m_http = 0;
 };
@@ -125,6 +105,9 @@ TEST_P(HttpPortTest, TheMetricsPageParsesAndMovesWithEveryCall) {
     EXPECT_GE(after.value("kov_connections_open{port=http}"), 1) << "the scrape's own";
     EXPECT_EQ(after.value("kov_connections_open{port=rpc}"), 0);
     EXPECT_TRUE(after.contains("kov_http_buffered_bytes{}"));
+    EXPECT_TRUE(after.contains("kov_memory_budget_used_bytes{}"));
+    EXPECT_GE(after.value("kov_memory_budget_limit_bytes{}"), 256.0 * 1024 * 1024)
+        << "the default budget";
     EXPECT_TRUE(after.contains("kov_database_errors_total{kind=lost}"));
     EXPECT_TRUE(after.contains("kov_database_reconnects_total{}"));
     EXPECT_TRUE(after.contains("kov_idempotent_repeats_total{}"));
@@ -145,7 +128,8 @@ TEST_P(HttpPortTest, BothPortsShareOneConnectionLimit) {
     HttpReply page;
     while ((page = httpGet(m_http, "/metrics")).status != 200 && !deadline.hasExpired())
         QThread::msleep(20);
-    EXPECT_GE(samplesOf(page).value("kov_connections_refused_total{port=http,reason=limit}"), 1);
+    EXPECT_GE(metricSamples(page).value("kov_connections_refused_total{port=http,reason=limit}"),
+              1);
 }
 
 // A request that is not whole in time gets 408; one that carries a body, 413; a header over the

@@ -11,13 +11,42 @@ QByteArray HttpReply::header(const QByteArray& name) const {
     return {};
 }
 
+namespace {
+
+// The status line and header fields, without the blank line that ends them.
+HttpReply parseHead(const QByteArray& head) {
+    HttpReply reply;
+    const QList<QByteArray> lines = head.split('\n');
+    reply.status = lines.value(0).split(' ').value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0) reply.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    return reply;
+}
+
+}  // namespace
+
+HttpReply parseHttpReply(const QByteArray& bytes) {
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    if (end < 0) return {};
+    HttpReply reply = parseHead(bytes.left(end));
+    reply.body = bytes.mid(end + 4, reply.header("Content-Length").toLongLong());
+    return reply;
+}
+
+QByteArray httpRequest(const QByteArray& target, const QList<QByteArray>& headers,
+                       const QByteArray& method) {
+    QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (const QByteArray& line : headers) request += line + "\r\n";
+    return request + "Connection: close\r\n\r\n";
+}
+
 HttpReply httpGet(quint16 port, const QByteArray& target, const QList<QByteArray>& headers,
                   const QByteArray& method) {
     HttpConnectionClient client(port);
-    QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    for (const QByteArray& line : headers) request += line + "\r\n";
-    request += "Connection: close\r\n\r\n";
-    client.send(request);
+    client.send(httpRequest(target, headers, method));
     return client.read(10000, method == "HEAD");
 }
 
@@ -43,14 +72,7 @@ HttpReply HttpConnectionClient::read(int timeoutMs, bool head) {
     while ((end = m_buffer.indexOf("\r\n\r\n")) < 0) {
         if (deadline.hasExpired() || !fill(int(deadline.remainingTime()))) return {};
     }
-    HttpReply reply;
-    const QList<QByteArray> lines = m_buffer.left(end).split('\n');
-    reply.status = lines.value(0).split(' ').value(1).toInt();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0) reply.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
-    }
+    HttpReply reply = parseHead(m_buffer.left(end));
     m_buffer.remove(0, end + 4);
     const bool bodiless = head || reply.status == 304 || reply.status == 204;
     const qsizetype length = bodiless ? 0 : reply.header("Content-Length").toLongLong();

@@ -18,8 +18,15 @@ struct HttpReply {
     QByteArray header(const QByteArray& name) const;
 };
 
-// One request with "Connection: close" on a connection of its own; `headers` are further lines
-// such as "If-None-Match: \"1-2-3\"".
+// The answer at the start of `bytes` (all that came on a connection), its body read by
+// Content-Length; status 0 when its head is not whole.
+HttpReply parseHttpReply(const QByteArray& bytes);
+
+// One request for `target` with "Connection: close"; `headers` are further lines such as
+// "If-None-Match: \"1-2-3\"".
+QByteArray httpRequest(const QByteArray& target, const QList<QByteArray>& headers = {},
+                       const QByteArray& method = "GET");
+// That request on a connection of its own, and its answer.
 HttpReply httpGet(quint16 port, const QByteArray& target, const QList<QByteArray>& headers = {},
                   const QByteArray& method = "GET");
 
