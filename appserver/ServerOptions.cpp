@@ -80,6 +80,31 @@ const std::vector<NumberOption>& numberOptions() {
     return options;
 }
 
+// "127.0.0.1:8732", "[::1]:8732", "localhost:8732", "0.0.0.0:8732".
+std::optional<QString> readHttpListen(const QString& text, ServerOptions* options) {
+    const QString invalid =
+        QStringLiteral(
+            "Valor inválido para --http-listen: %1; informe ENDEREÇO:PORTA, como "
+            "127.0.0.1:8732 ou [::1]:8732.")
+            .arg(text);
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0) return invalid;
+    QString host = text.left(colon);
+    if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
+    bool ok = false;
+    const qint64 port = text.mid(colon + 1).toLongLong(&ok);
+    if (!ok || port < 0 || port > 65535) return invalid;
+    QHostAddress address;
+    if (host == QLatin1String("localhost")) {
+        address = QHostAddress(QHostAddress::LocalHost);
+    } else if (!address.setAddress(host)) {
+        return invalid;
+    }
+    options->httpAddress = address;
+    options->httpPort = port;
+    return std::nullopt;
+}
+
 constexpr char kMaxMemoryOption[] = "max-memory";
 constexpr qint64 kSmallestBudget = 8 * 1024 * 1024;
 
@@ -163,6 +188,18 @@ QList<QCommandLineOption> ServerOptions::options(Defaults shown) {
              "legível pelo grupo nem por outros usuários (chmod 600), e cada token deve ter ao "
              "menos 32 caracteres (openssl rand -base64 32 gera um)."),
          "ARQUIVO"},
+        {"http-listen",
+         QStringLiteral(
+             "Liga o porto HTTP em ENDEREÇO:PORTA (desligado por padrão; [::1]:PORTA para IPv6): "
+             "/healthz, /readyz, /metrics e as assinaturas de calendário "
+             "/calendario/OPERADOR.ics. Com --tls-cert, fala HTTPS com o mesmo certificado. "
+             "Obedece aos mesmos limites do porto JSON-RPC."),
+         "ENDERECO:PORTA"},
+        {"http-public-url",
+         QStringLiteral("Endereço pelo qual as pessoas alcançam o porto HTTP, como "
+                        "https://calendario.example.com (padrão: feito de --http-listen); as URLs "
+                        "das assinaturas começam com ele."),
+         "URL"},
         {"create-schema",
          QStringLiteral("Cria as tabelas FERIOPER e OPERADOR quando não existem.")},
         {"demo-data",
@@ -216,6 +253,12 @@ std::variant<ServerOptions, QString> ServerOptions::read(const QCommandLineParse
             return outOfRange(name, option.minimum, option.maximum);
         option.field(options) = value;
     }
+    if (parser.isSet("http-listen")) {
+        if (std::optional<QString> reason = readHttpListen(parser.value("http-listen"), &options))
+            return *reason;
+    }
+    options.httpPublicUrl = parser.value("http-public-url");
+    while (options.httpPublicUrl.endsWith(u'/')) options.httpPublicUrl.chop(1);
     if (parser.isSet(QString::fromLatin1(kMaxMemoryOption))) {
         const std::optional<qint64> budget =
             byteSize(parser.value(QString::fromLatin1(kMaxMemoryOption)));

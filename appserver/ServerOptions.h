@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <variant>
 
 #include "net/ConnectionLimits.h"
@@ -19,6 +20,10 @@ struct ServerOptions {
     qint64 port = 8731;  // 0: any free port, reported in the "listening on" line
     QString database;    // a DatabaseUri text
     QString tokenFile;   // empty: no token required
+    // The HTTP port (health, metrics, calendar subscriptions); off without --http-listen.
+    std::optional<QHostAddress> httpAddress;
+    qint64 httpPort = 0;    // 0: any free port, reported in the "http listening on" line
+    QString httpPublicUrl;  // empty: made of the HTTP address and port
     bool createSchema = false;
     bool demoData = false;  // implies createSchema
     // I/O threads, each with its own event loop and its own database connection; without

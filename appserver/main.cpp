@@ -3,18 +3,23 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <algorithm>
 #include <cstdio>
 
 #include "ConfigFile.h"
+#include "HttpRoutes.h"
 #include "ServerCommandLine.h"
 #include "ServerOptions.h"
+#include "ServerThreadSource.h"
 #include "SignalWatcher.h"
 #include "SystemdNotify.h"
+#include "Watchdog.h"
 #include "admin/AdminCommand.h"
 #include "base/Log.h"
 #include "base/TestHooks.h"
 #include "calendar/RdmCalendOper.h"
+#include "metrics/ServerMetrics.h"
 #include "net/DescriptorLimit.h"
 #include "net/MemoryRelease.h"
 #include "net/Server.h"
@@ -38,11 +43,13 @@ constexpr int kExitStartup = 1;
 constexpr qint64 kSpareDescriptors = 256;
 
 // The remote data modules this server offers, by the name a client opens.
-ModuleRegistry serverModules() {
+// `feedBaseUrl` tells where the HTTP port is reached (empty without one); it is asked when a
+// module is made, so it may be settled after the registry, before the first connection.
+ModuleRegistry serverModules(std::function<QString()> feedBaseUrl) {
     ModuleRegistry registry;
     registry.add(QLatin1String(kov::wire::protocol::kCalendOperModule),
-                 [](Database& database, const SessionIdentity& identity) {
-                     return std::make_unique<RdmCalendOper>(database, identity);
+                 [feedBaseUrl](Database& database, const SessionIdentity& identity) {
+                     return std::make_unique<RdmCalendOper>(database, identity, feedBaseUrl());
                  });
     return registry;
 }
@@ -99,6 +106,21 @@ void warnWhenFewDescriptors(const ServerOptions& options) {
                .arg(options.limits.maxConnections)
                .arg(kSpareDescriptors)
                .arg(std::max<qint64>(0, limit - kSpareDescriptors));
+}
+
+// Where people reach the HTTP port: --http-public-url, or the scheme, address and port it listens
+// on, the machine's name standing for an address of every interface.
+QString feedBaseUrl(const ServerOptions& options, quint16 boundPort, bool encrypted) {
+    if (!options.httpPublicUrl.isEmpty()) return options.httpPublicUrl;
+    const QHostAddress& address = *options.httpAddress;
+    const bool any = address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6 ||
+                     address == QHostAddress::Any;
+    QString host = any ? QSysInfo::machineHostName() : address.toString();
+    if (!any && address.protocol() == QAbstractSocket::IPv6Protocol)
+        host = QStringLiteral("[%1]").arg(host);
+    return QStringLiteral("%1://%2:%3")
+        .arg(encrypted ? QStringLiteral("https") : QStringLiteral("http"), host)
+        .arg(boundPort);
 }
 
 }  // namespace
@@ -179,16 +201,23 @@ int main(int argc, char* argv[]) {
         return fail(*failed, kExitStartup);
 
     warnWhenFewDescriptors(options);
+    metrics::server()
+        .buildInfo.with({QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion())})
+        .set(1);
     const bool encrypted = tlsSettings.has_value();
     if (encrypted) tlsSettings->logStart();
+    // Settled once the HTTP port is bound, before the event loop hands out any connection.
+    QString feedBase;
+    auto httpState = std::make_shared<HttpState>();
     // The sessions' context outlives the server, whose threads read it until they end.
-    const ServerContext context{*uri, serverModules(), token, options.limits};
+    const ServerContext context{*uri, serverModules([&feedBase] { return feedBase; }), token,
+                                options.limits};
     Server server(
         TransportSettings{
             options.limits,
             encrypted ? std::make_shared<const TlsSettings>(std::move(*tlsSettings)) : nullptr,
             token.has_value()},
-        DispatcherSource::factory(context), static_cast<int>(options.threads));
+        ServerThreadSource::factory(context, httpState), static_cast<int>(options.threads));
     if (!server.listen(options.listenAddress, static_cast<quint16>(options.port))) {
         return fail(QStringLiteral("Não foi possível escutar em %1:%2: %3")
                         .arg(options.listenAddress.toString())
@@ -196,12 +225,24 @@ int main(int argc, char* argv[]) {
                         .arg(server.errorString()),
                     kExitStartup);
     }
+    if (options.httpAddress) {
+        if (!server.listenHttp(*options.httpAddress, static_cast<quint16>(options.httpPort))) {
+            return fail(QStringLiteral("Não foi possível escutar o porto HTTP em %1:%2: %3")
+                            .arg(options.httpAddress->toString())
+                            .arg(options.httpPort)
+                            .arg(server.httpErrorString()),
+                        kExitStartup);
+        }
+        feedBase = feedBaseUrl(options, server.httpPort(), encrypted);
+        warnIfPlainBeyondLoopback(*options.httpAddress, encrypted);
+    }
     warnWhenOpen(options, token.has_value());
     warnIfPlainBeyondLoopback(options.listenAddress, encrypted);
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &server,
-                     [&server](int number) {
+                     [&server, httpState](int number) {
                          qCInfo(lcAppServer).noquote() << "signal" << number << "received";
+                         httpState->stopping = true;
                          SystemdNotify::stopping();
                          server.stop();
                      });
@@ -211,5 +252,7 @@ int main(int argc, char* argv[]) {
     });
     // Only now: a stop asked for right after readiness must find the signal watcher in place.
     SystemdNotify::ready(QStringLiteral("Atendendo em %1").arg(options.listenAddress.toString()));
+    Watchdog watchdog(server);
+    watchdog.start();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "ConcurrencyBench.h"
 #include "DirectDatabase.h"
 #include "EchoClient.h"
+#include "FeedPollBench.h"
 #include "GeneratedDays.h"
 #include "RatioTable.h"
 #include "RpcLineClient.h"
@@ -196,6 +197,8 @@ void BackendBench::plainClientFetch(benchmark::State& state) {
 
 void BackendBench::runConcurrency(std::ostream& out) {
     ConcurrencyBench(*m_store, m_server->port(), m_fetchedCode, m_config).run(out);
+    FeedPollBench(*m_store, m_server->port(), m_server->httpPort(), m_fetchedCode, m_config)
+        .run(out);
 }
 
 void BackendBench::roundTripOfSave(benchmark::State& state) {

@@ -32,8 +32,8 @@ public:
 
     // Registers the benchmarks, each limit just before the figure it bounds, and their figures.
     void registerAll(RatioTable& table);
-    // The concurrency table (see ConcurrencyBench), after the benchmarks; throws
-    // std::runtime_error when a call fails.
+    // The concurrency table (see ConcurrencyBench) and the feed polls' table (FeedPollBench),
+    // after the benchmarks; throws std::runtime_error when a call fails.
     void runConcurrency(std::ostream& out);
 
 private:

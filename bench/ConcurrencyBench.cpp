@@ -17,6 +17,7 @@
 #include "BenchStore.h"
 #include "DirectDatabase.h"
 #include "GeneratedDays.h"
+#include "Percentiles.h"
 #include "RpcLineClient.h"
 #include "wire/FeriOperFields.h"
 #include "wire/PacketField.h"
@@ -28,9 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace protocol = kov::wire::protocol;
-
-// Writers of this table start far from those of the other benchmarks.
-constexpr long long kFirstWriter = GeneratedDays::kFirstWriter + 100000000LL;
 
 QByteArray requestLine(const char* method, const QJsonArray& params) {
     const QJsonObject request{
@@ -58,23 +56,18 @@ QByteArray ConcurrencyBench::saveLine(const QString& code, int day, const QStrin
     return requestLine(protocol::kSetFeriOper, params);
 }
 
-namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+QByteArray ConcurrencyBench::lookupLine(const QString& code, int day) {
+    const double oleDay = double(QDate(1899, 12, 30).daysTo(GeneratedDays::day(day)));
+    return requestLine(protocol::kGetPesqOper, {code, QJsonObject{{"date", oleDay}}});
 }
 
-}  // namespace
-
 ConcurrencyBench::ConcurrencyBench(const BenchStore& store, int serverPort, QString fetchedCode,
-                                   const BenchConfig& config)
+                                   const BenchConfig& config, long long firstWriter)
     : m_store(store),
       m_port(serverPort),
       m_fetchedCode(std::move(fetchedCode)),
       m_config(config),
-      m_nextWriter(kFirstWriter) {}
+      m_nextWriter(firstWriter) {}
 
 // Every side is counted within the same window: the calls that ended within the cell's seconds,
 // divided by those seconds. A call still running when the window closes counts for no side,
@@ -117,9 +110,7 @@ ConcurrencyBench::Sample ConcurrencyBench::measure(int clients, const CallMaker&
     for (const std::vector<double>& mine : latencies)
         all.insert(all.end(), mine.begin(), mine.end());
     if (all.empty()) throw std::runtime_error("no call completed");
-    const size_t p99 = std::min(all.size() - 1, size_t(double(all.size()) * 0.99));
-    std::nth_element(all.begin(), all.begin() + std::ptrdiff_t(p99), all.end());
-    return {double(all.size()) / duration.count(), all[p99]};
+    return {double(all.size()) / duration.count(), percentile99(all)};
 }
 
 ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {
@@ -127,6 +118,15 @@ ConcurrencyBench::CallMaker ConcurrencyBench::serverFetch() const {
     return [this, line](int) -> Call {
         auto client = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
         return [client, line] { client->callOk(line, "a concurrent fetch failed"); };
+    };
+}
+
+ConcurrencyBench::CallMaker ConcurrencyBench::serverLookup() const {
+    return [this](int client) -> Call {
+        auto connection = std::make_shared<RpcLineClient>(std::uint16_t(m_port));
+        return [connection, code = m_fetchedCode, day = client]() mutable {
+            connection->callOk(lookupLine(code, day++ % 300), "a concurrent lookup failed");
+        };
     };
 }
 

@@ -21,8 +21,11 @@ class DirectDatabase;
 
 class ConcurrencyBench {
 public:
+    // Saving clients write to operators numbered from `firstWriter` on (kFirstWriter: the table's
+    // own range); another user of the same run passes a range of its own.
+    static constexpr long long kFirstWriter = GeneratedDays::kFirstWriter + 100000000LL;
     ConcurrencyBench(const BenchStore& store, int serverPort, QString fetchedCode,
-                     const BenchConfig& config);
+                     const BenchConfig& config, long long firstWriter = kFirstWriter);
 
     // Runs every cell and prints its table; throws std::runtime_error when a call fails.
     void run(std::ostream& out);
@@ -32,8 +35,10 @@ public:
     static QByteArray fetchLine(const QString& code);
     // `key`, when given, goes as the save's idempotency key, as the desktop client sends one.
     static QByteArray saveLine(const QString& code, int day, const QString& key = QString());
+    // A lookup of one day of the operator (GetPesqOper), as the screen makes on entering a
+    // calendar.
+    static QByteArray lookupLine(const QString& code, int day);
 
-private:
     // One client's calls: made on the client's own thread, then called until the time is up.
     using Call = std::function<void()>;
     using CallMaker = std::function<Call(int client)>;
@@ -42,10 +47,16 @@ private:
         double p99Seconds;
     };
 
+    // N clients calling at once for the configured time.
     Sample measure(int clients, const CallMaker& makeCall) const;
+    // Plain clients of the server: fetches of the 3,000-row operator, lookups of one of its days,
+    // saves of distinct rows.
     CallMaker serverFetch() const;
-    CallMaker plainFetch() const;
+    CallMaker serverLookup() const;
     CallMaker serverSave();
+
+private:
+    CallMaker plainFetch() const;
     // The plain side's save: DirectDatabase::commitOneRow, or commitDayWithHistory.
     using Commit = void (DirectDatabase::*)(const QString& code, QDate day,
                                             const QString& description);

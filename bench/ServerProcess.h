@@ -20,12 +20,15 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return m_port; }
+    // The HTTP port (health, metrics, calendar feeds), on a free loopback port too.
+    int httpPort() const { return m_httpPort; }
 
 private:
     QTemporaryFile m_logFile;
     QProcess m_process;
     QByteArray m_log;
     int m_port = 0;
+    int m_httpPort = 0;
 };
 
 }  // namespace kov::bench

@@ -61,6 +61,18 @@ const std::vector<TCommand>& All() {
          0,
          1,
          &History},
+        {"assinatura",
+         "assinatura criar CODIGO | assinatura listar CODIGO\n"
+         "          assinatura revogar CODIGO [ID]",
+         "Cria, lista ou revoga as assinaturas de calendário do operador: o endereço que um "
+         "programa de calendário assina para ver os dias do operador, servido pelo porto HTTP "
+         "que o kov_appserver liga com a opção http-listen. O endereço, com o token, é mostrado "
+         "uma única vez, também na forma webcal://; o servidor guarda só o hash do token. "
+         "Revogada, uma assinatura passa a receber 404, como um token errado.",
+         {},
+         2,
+         3,
+         &Subscription},
     };
     return commands;
 }

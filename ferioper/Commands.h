@@ -35,5 +35,6 @@ int Export(const TCommandArguments& arguments, TToolContext& context);
 int Import(const TCommandArguments& arguments, TToolContext& context);
 int Copy(const TCommandArguments& arguments, TToolContext& context);
 int History(const TCommandArguments& arguments, TToolContext& context);
+int Subscription(const TCommandArguments& arguments, TToolContext& context);
 
 }  // namespace Commands

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "DateText.h"
+#include "DayCalendar.h"
 #include "FileText.h"
 
 namespace ICalendarFormat {
@@ -16,37 +17,10 @@ namespace {
 // A longer event is far more likely a mistake than a calendar.
 constexpr int kMaxEventDays = 366;
 
-struct TComponentDeleter {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
 struct TPropertyDeleter {
     void operator()(icalproperty* p) const { icalproperty_free(p); }
 };
-using TComponent = std::unique_ptr<icalcomponent, TComponentDeleter>;
 using TProperty = std::unique_ptr<icalproperty, TPropertyDeleter>;
-
-icaltimetype DateValue(QDate day) {
-    icaltimetype value = icaltime_null_date();
-    value.year = day.year();
-    value.month = day.month();
-    value.day = day.day();
-    return value;
-}
-
-TComponent Event(const QString& operatorCode, const TDayOff& day, const icaltimetype& stamp) {
-    const QByteArray uid =
-        QStringLiteral("%1-%2@kov13000").arg(operatorCode, day.day.toString("yyyyMMdd")).toUtf8();
-    const QByteArray summary = day.description.toUtf8();
-    TComponent event(icalcomponent_new_vevent());
-    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.constData()));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateValue(day.day)));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateValue(day.day.addDays(1))));
-    if (!summary.isEmpty())
-        icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.constData()));
-    icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    return event;
-}
 
 struct TContentLine {
     QString text;
@@ -302,19 +276,10 @@ private:
 }  // namespace
 
 QByteArray Write(const QString& operatorCode, const TDayOffList& days, const QDateTime& stamp) {
-    TComponent calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(),
-                               icalproperty_new_prodid("-//KOV13000//kov_ferioper//PT-BR"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    const icaltimetype utcStamp =
-        icaltime_from_timet_with_zone(stamp.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
-    for (const TDayOff& day : days)
-        icalcomponent_add_component(calendar.get(), Event(operatorCode, day, utcStamp).release());
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    const QByteArray bytes(text);
-    icalmemory_free_buffer(text);
-    return bytes;
+    QList<kov::icalendar::Day> written;
+    written.reserve(days.size());
+    for (const TDayOff& day : days) written.append({day.day, day.description});
+    return kov::icalendar::writeDays(operatorCode, written, stamp);
 }
 
 TFileReading Read(const QByteArray& bytes) {

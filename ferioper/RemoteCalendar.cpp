@@ -82,16 +82,22 @@ TDayOffList TRemoteCalendar::Days(const QString& code) {
 
 namespace {
 
-// Runs a history call; a server that lacks the method is said so plainly.
+// Runs a call; a server that lacks the method gets `missing` as the error.
 template <class Call>
-auto HistoryCall(const Call& call) {
+auto CallOffered(const Call& call, const QString& missing) {
     try {
         return call();
     } catch (const ERemoteCallError& e) {
         if (e.Code() != kMethodNotFound) throw;
-        throw ERemoteError(QStringLiteral("O servidor não oferece histórico (%1).")
-                               .arg(QLatin1String(protocol::kGetHistFeriOper)));
+        throw ERemoteError(missing);
     }
+}
+
+// Runs a history call; a server that lacks the method is said so plainly.
+template <class Call>
+auto HistoryCall(const Call& call) {
+    return CallOffered(call, QStringLiteral("O servidor não oferece histórico (%1).")
+                                 .arg(QLatin1String(protocol::kGetHistFeriOper)));
 }
 
 }  // namespace
@@ -125,4 +131,40 @@ std::optional<QString> TRemoteCalendar::Include(const QString& code, const TDayO
     if (!answer) throw ERemoteError(error);
     if (answer->ok()) return std::nullopt;
     return answer->message();
+}
+
+QJsonObject TRemoteCalendar::CallObject(const char* method, const std::vector<TRemoteArg>& args,
+                                        const QString& missing) {
+    const QJsonValue result = CallOffered(
+        [&] { return connection_.AppServer().Call(QString::fromLatin1(method), args); }, missing);
+    Consiste::CheckResultServ(result, true, 0);
+    return result.toObject();
+}
+
+namespace {
+
+QString NoSubscriptions(const char* method) {
+    return QStringLiteral("O servidor não oferece assinaturas de calendário (%1).")
+        .arg(QLatin1String(method));
+}
+
+}  // namespace
+
+QJsonObject TRemoteCalendar::CreateSubscription(const QString& code) {
+    return CallObject(protocol::kCreateFeedToken, {TRemoteArg::Text(code)},
+                      NoSubscriptions(protocol::kCreateFeedToken));
+}
+
+qint64 TRemoteCalendar::RevokeSubscriptions(const QString& code, const QString& id) {
+    return CallObject(protocol::kRevokeFeedToken, {TRemoteArg::Text(code), TRemoteArg::Text(id)},
+                      NoSubscriptions(protocol::kRevokeFeedToken))
+        .value(QStringLiteral("revoked"))
+        .toInteger();
+}
+
+QJsonArray TRemoteCalendar::Subscriptions(const QString& code) {
+    return CallObject(protocol::kGetFeedTokens, {TRemoteArg::Text(code)},
+                      NoSubscriptions(protocol::kGetFeedTokens))
+        .value(QStringLiteral("tokens"))
+        .toArray();
 }

@@ -3,6 +3,8 @@
 // session installed), and the calls the tool makes on it.
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -34,7 +36,16 @@ public:
     // message when it refuses (the connection's token must be tied to an operator).
     qint64 PurgeHistory(const QString& code, QDate before);
 
+    // The operator's calendar subscriptions (CreateFeedToken, RevokeFeedToken, GetFeedTokens): the
+    // server's result objects as it answers them. Raises ERemoteError, saying so plainly when the
+    // server has no subscriptions.
+    QJsonObject CreateSubscription(const QString& code);
+    qint64 RevokeSubscriptions(const QString& code, const QString& id);
+    QJsonArray Subscriptions(const QString& code);
+
 private:
+    QJsonObject CallObject(const char* method, const std::vector<TRemoteArg>& args,
+                           const QString& missing);
     kov::wire::DataPacket Packet(const QString& method, const std::vector<TRemoteArg>& args);
     QJsonValue CallChecked(const QString& method, const std::vector<TRemoteArg>& args);
 

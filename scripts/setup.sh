@@ -8,7 +8,10 @@
 # systemd-nspawn (systemd-container); the PostgreSQL backup tests run pg_dump and pg_restore
 # (postgresql-client).
 # The formatting check uses clang-format 14. python3-icalendar is an iCalendar parser of its own
-# that a test of kov_ferioper runs (with Debian's /usr/bin/python3) on the tool's export.
+# that a test of kov_ferioper runs (with Debian's /usr/bin/python3) on the tool's export, and the
+# server's tests on its calendar feed.
+# The server's HTTP port parses requests with libhttp-parser; its tests read the metrics page with
+# prometheus_client's own parser, with Debian's /usr/bin/python3 too.
 # The view's look needs Liberation Sans (for the forms' Arial and MS Sans Serif), the Breeze icons
 # and Qt's SVG icon engine, and Qt's Portuguese translations; xvfb, twm, xdotool and imagemagick serve
 # scripts/screenshots.sh only.
@@ -21,7 +24,8 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libgtest-dev libgmock-dev libbenchmark-dev libical-dev
           clang clang-format-14 libclang-rt-14-dev libsimdjson-dev
-          libsqlite3-dev libpq-dev libsystemd-dev libssl-dev
+          libsqlite3-dev libpq-dev libsystemd-dev libssl-dev libhttp-parser-dev
+          python3-prometheus-client
           postgresql-15 postgresql-client-15
           systemd systemd-container debootstrap dpkg-dev file lintian openssl python3 python3-icalendar
           fonts-liberation breeze-icon-theme libqt6svg6 qt6-translations-l10n

@@ -17,6 +17,10 @@ inline constexpr char kSetFeriOper[] = "SetFeriOper";
 // The history of the days, and its purge by the administrator.
 inline constexpr char kGetHistFeriOper[] = "GetHistFeriOper";
 inline constexpr char kPurgeHistFeriOper[] = "PurgeHistFeriOper";
+// Calendar subscriptions (feed tokens) of an operator.
+inline constexpr char kCreateFeedToken[] = "CreateFeedToken";
+inline constexpr char kRevokeFeedToken[] = "RevokeFeedToken";
+inline constexpr char kGetFeedTokens[] = "GetFeedTokens";
 
 // Columns of FERIOPER as they travel in packets and change logs.
 inline constexpr char kCdOperador[] = "CDOPERADOR";

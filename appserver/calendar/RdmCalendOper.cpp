@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+#include "metrics/ServerMetrics.h"
 #include "rpc/ChangeLogReader.h"
 #include "rpc/InputRules.h"
 #include "rpc/PacketWriter.h"
@@ -121,7 +122,9 @@ std::optional<IdempotencyKey> keyRecord(const std::optional<QString>& key, const
 CallOutcome saveOutcome(const std::optional<StoreFailure>& failed, const QByteArray& success,
                         const QByteArray& replayed) {
     if (failed) return CallResult::failure(failed->message).toJson();
-    return EncodedResult{replayed.isEmpty() ? success : replayed, 0};
+    if (replayed.isEmpty()) return EncodedResult{success, 0};
+    metrics::server().idempotentRepeats.get().add();
+    return EncodedResult{replayed, 0};
 }
 
 }  // namespace
@@ -143,6 +146,9 @@ const QHash<QString, RdmCalendOper::Method>& RdmCalendOper::methods() {
         {QLatin1String(protocol::kSetFeriOper), &RdmCalendOper::setFeriOper},
         {QLatin1String(protocol::kGetHistFeriOper), &RdmCalendOper::getHistFeriOper},
         {QLatin1String(protocol::kPurgeHistFeriOper), &RdmCalendOper::purgeHistFeriOper},
+        {QLatin1String(protocol::kCreateFeedToken), &RdmCalendOper::createFeedToken},
+        {QLatin1String(protocol::kRevokeFeedToken), &RdmCalendOper::revokeFeedToken},
+        {QLatin1String(protocol::kGetFeedTokens), &RdmCalendOper::getFeedTokens},
     };
     return table;
 }

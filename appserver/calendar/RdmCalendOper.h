@@ -23,6 +23,12 @@ class ParamReader;
 //   GetHistFeriOper(text code, date first, date last)     -> packet of the history rows
 //   PurgeHistFeriOper(text code, date before)             -> erases history written before the
 //                                                        day, of one operator or ("") of all
+//   CreateFeedToken(text code)                            -> a new calendar subscription token:
+//                                                        "id", "token" and, when the server
+//                                                        knows its HTTP address, "url"
+//   RevokeFeedToken(text code, text id)                   -> revokes that token, or ("") all
+//                                                        of the operator's: "revoked" (count)
+//   GetFeedTokens(text code)                              -> "tokens": id, created, by, revoked
 // Every save records its changed days in the history, naming the session's operator.
 // A save with an idempotency key that was already committed under the same key and
 // parameters answers the result of that first run without applying anything again.
@@ -32,8 +38,11 @@ class ParamReader;
 // nothing; the by-reference dates come back unchanged in "refs", whatever the status.
 class RdmCalendOper : public RemoteDataModule {
 public:
-    RdmCalendOper(Database& database, const SessionIdentity& identity)
-        : m_database(database), m_identity(identity), m_store(database) {}
+    // `feedBaseUrl`: where the HTTP port is reached ("https://host:port"), empty when the server
+    // has none; the URLs of new subscriptions start with it.
+    RdmCalendOper(Database& database, const SessionIdentity& identity,
+                  const QString& feedBaseUrl = QString())
+        : m_database(database), m_identity(identity), m_store(database), m_feedBase(feedBaseUrl) {}
 
     CallOutcome call(const QString& method, const QJsonArray& params) override;
     // The failure of a reading that would pass kMostRowsPerReading rows of `what` ("dias",
@@ -53,6 +62,10 @@ private:
     CallOutcome getHistFeriOper(const QJsonArray& params);
     CallOutcome purgeHistFeriOper(const QJsonArray& params);
     HistoryStamp stamp() const;
+    // In RdmCalendOperFeeds.cpp.
+    CallOutcome createFeedToken(const QJsonArray& params);
+    CallOutcome revokeFeedToken(const QJsonArray& params);
+    CallOutcome getFeedTokens(const QJsonArray& params);
 
     // The three parameters of the range methods. `refusal` is set when a value is refused; the
     // raw by-reference values are kept to be echoed in "refs".
@@ -73,6 +86,7 @@ private:
     Database& m_database;
     const SessionIdentity& m_identity;
     FeriOperStore m_store;
+    QString m_feedBase;
 };
 
 }  // namespace kov::appserver

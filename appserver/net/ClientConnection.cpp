@@ -2,20 +2,21 @@
 // answer.
 #include "net/ClientConnection.h"
 
-#include <sys/socket.h>
-
 #include <QScopedValueRollback>
-#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimerEvent>
 #include <algorithm>
 
 #include "base/Log.h"
+#include "metrics/ServerMetrics.h"
 #include "net/AccessFailures.h"
+#include "net/ClosingSocket.h"
 #include "net/ServerBusy.h"
 #include "net/SessionSource.h"
+#include "net/SocketBuffers.h"
 #include "net/SocketInput.h"
 #include "net/SocketOutput.h"
+#include "net/TlsHandshake.h"
 #include "net/TransportSettings.h"
 
 namespace kov::appserver {
@@ -26,8 +27,6 @@ namespace {
 constexpr int kGraceMilliseconds = 2000;
 // What one read takes from the socket; the rest waits in the kernel.
 constexpr qsizetype kReadChunkBytes = 64 * 1024;
-// What a closing connection drops in one go before the thread's other connections get their turn.
-constexpr int kDrainChunksPerTurn = 16;
 // Requests run in one go before the thread's other connections get their turn.
 constexpr int kRequestsPerTurn = 16;
 // Buffers over this size are worth giving back to the system once released.
@@ -51,7 +50,6 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
                                    QObject* parent)
     : QObject(parent),
       m_socket(socket),
-      m_tls(qobject_cast<QSslSocket*>(socket)),
       m_input(new SocketInput(socket, this)),
       m_output(new SocketOutput(socket, this)),
       m_id(id),
@@ -59,22 +57,24 @@ ClientConnection::ClientConnection(QTcpSocket* socket, int id, const Shared& sha
       m_splitter(shared.settings.limits.maxMessageBytes),
       m_session(shared.sessions.newSession()),
       m_peer(socket->peerAddress()),
-      m_account(shared.budget, this, [this] { evict(); }) {
+      m_account(shared.budget, this, [this] { evict(); }),
+      m_handshake(new TlsHandshake(
+          socket, [this](const QString& reason) { finish(reason); }, this)) {
     m_socket->setParent(this);
     connect(m_input, &SocketInput::readable, this, &ClientConnection::pump);
     connect(m_output, &SocketOutput::drained, this, &ClientConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
-    if (m_tls) {
-        connect(m_tls, &QSslSocket::encrypted, this, [this] { m_handshakeTimer.stop(); });
-        connect(m_tls, &QAbstractSocket::errorOccurred, this,
-                [this](QAbstractSocket::SocketError error) {
-                    if (error != QAbstractSocket::SslHandshakeFailedError) return;
-                    finish(QStringLiteral("TLS handshake failed: %1").arg(m_tls->errorString()));
-                });
-    }
 }
 
-ClientConnection::~ClientConnection() = default;
+ClientConnection::~ClientConnection() {
+    uncount();
+}
+
+void ClientConnection::uncount() {
+    if (!m_counted) return;
+    m_counted = false;
+    metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(-1);
+}
 
 QString ClientConnection::label() const {
     return QStringLiteral("connection %1").arg(m_id);
@@ -84,9 +84,11 @@ void ClientConnection::start() {
     qCInfo(lcAppServer).noquote()
         << label() << "opened from"
         << QStringLiteral("%1:%2").arg(m_peer.toString()).arg(m_socket->peerPort());
-    const int tokenTimeout = milliseconds(m_shared.settings.limits.tokenTimeoutSeconds);
-    if (m_shared.settings.tokenRequired) m_tokenTimer.start(tokenTimeout, this);
-    if (m_tls && !m_tls->isEncrypted()) m_handshakeTimer.start(tokenTimeout, this);
+    const qint64 tokenSeconds = m_shared.settings.limits.tokenTimeoutSeconds;
+    if (m_shared.settings.tokenRequired) m_tokenTimer.start(milliseconds(tokenSeconds), this);
+    m_handshake->start(tokenSeconds);
+    m_counted = true;
+    metrics::server().connectionsOpen.with({QStringLiteral("rpc")}).add(1);
     pump();
 }
 
@@ -236,23 +238,8 @@ bool ClientConnection::readInput() {
     return false;
 }
 
-// Closing: whatever still arrives is read and dropped, so that the close is no reset that could
-// destroy the answer on its way; the client's own close ends it.
 void ClientConnection::drainInput() {
-    QByteArray dropped;
-    for (int chunk = 0; chunk < kDrainChunksPerTurn; ++chunk) {
-        dropped.clear();
-        switch (m_input->read(kReadChunkBytes, &dropped)) {
-            case SocketInput::Status::Data:
-                continue;
-            case SocketInput::Status::Empty:
-                return;
-            case SocketInput::Status::EndOfStream:
-            case SocketInput::Status::Closed:
-                finish();
-                return;
-        }
-    }
+    if (ClosingSocket::drainEnded(*m_input)) finish();
 }
 
 // The message deadline runs from the first byte of a message to its line end.
@@ -367,8 +354,7 @@ qint64 ClientConnection::unsentBytes() const {
 
 void ClientConnection::updateHolding() {
     if (m_state == State::Finished) return;
-    const qint64 input = m_splitter.bufferedBytes() + m_input->bufferedBytes() +
-                         (m_tls ? m_tls->encryptedBytesAvailable() : 0);
+    const qint64 input = m_splitter.bufferedBytes() + SocketBuffers::unread(*m_socket);
     m_account.set(unsentBytes() + input + m_session->heldBytes() + m_heldReply.size());
 }
 
@@ -387,10 +373,9 @@ void ClientConnection::closeAfterReply() {
 // Half-closes once the answers have left, so the client reads them and then sees the end of
 // the stream.
 void ClientConnection::shutDownWhenFlushed() {
-    if (m_state != State::Closing || m_shutDown || unsentBytes() > 0) return;
-    m_shutDown = true;
-    ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
-    m_graceTimer.start(kGraceMilliseconds, this);
+    if (m_state != State::Closing) return;
+    if (ClosingSocket::shutDownWhenFlushed(*m_socket, unsentBytes(), m_shutDown))
+        m_graceTimer.start(kGraceMilliseconds, this);
 }
 
 void ClientConnection::onBytesWritten() {
@@ -448,9 +433,6 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
         if (m_state != State::Finished) closeAfterReply();
     } else if (id == m_graceTimer.timerId()) {
         finish();
-    } else if (id == m_handshakeTimer.timerId()) {
-        finish(QStringLiteral("TLS handshake not complete within %1 s")
-                   .arg(m_shared.settings.limits.tokenTimeoutSeconds));
     } else if (id == m_budgetTimer.timerId()) {
         if (!clientStillThere()) return;
         if (m_account.mayGrow()) {
@@ -466,8 +448,9 @@ void ClientConnection::timerEvent(QTimerEvent* event) {
 void ClientConnection::finish(const QString& reason) {
     if (m_state == State::Finished) return;
     m_state = State::Finished;
+    m_handshake->stop();
     for (QBasicTimer* timer : {&m_tokenTimer, &m_messageTimer, &m_stallTimer, &m_delayTimer,
-                               &m_graceTimer, &m_handshakeTimer, &m_budgetTimer})
+                               &m_graceTimer, &m_budgetTimer})
         timer->stop();
     const QString line =
         QStringLiteral("%1 closed after %2 message(s)").arg(label()).arg(m_requests);
@@ -482,6 +465,7 @@ void ClientConnection::finish(const QString& reason) {
     m_frontSent = 0;
     m_session->dropBatch();
     m_account.set(0);
+    uncount();
     if (m_heldLargeBuffers) emit largeBuffersReleased();
     emit closed();
     deleteLater();

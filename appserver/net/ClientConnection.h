@@ -12,7 +12,6 @@
 #include "net/Session.h"
 #include "wire/FrameSplitter.h"
 
-class QSslSocket;
 class QTcpSocket;
 
 namespace kov::appserver {
@@ -22,6 +21,7 @@ class MemoryBudget;
 class SessionSource;
 class SocketInput;
 class SocketOutput;
+class TlsHandshake;
 struct TransportSettings;
 
 // Life cycle (every step on the connection's I/O thread):
@@ -127,10 +127,11 @@ private:
     void watchUnsentAnswers();
     bool overUnsentLimit() const;
     void finish(const QString& reason = QString());
+    // Leaves the open connections' gauge, once.
+    void uncount();
     QString label() const;
 
     QTcpSocket* m_socket;
-    QSslSocket* m_tls;  // the same socket when it speaks TLS, else null
     SocketInput* m_input;
     SocketOutput* m_output;
     int m_id;
@@ -144,18 +145,19 @@ private:
     QBasicTimer m_stallTimer;
     QBasicTimer m_delayTimer;
     QBasicTimer m_graceTimer;
-    QBasicTimer m_handshakeTimer;
     QBasicTimer m_budgetTimer;
     QByteArray m_heldReply;
     QByteArrayList m_waiting;  // lines not yet handed to the socket, or the first only in part
     qint64 m_frontSent = 0;    // what the socket has of the first
     qint64 m_waitingBytes = 0;
     MemoryBudget::Account m_account;
+    TlsHandshake* m_handshake;  // a child
     qsizetype m_bytesSinceSplitterReset = 0;
     bool m_pumping = false;
     bool m_turnPosted = false;
     bool m_shutDown = false;
     bool m_heldLargeBuffers = false;
+    bool m_counted = false;  // in the open connections' gauge
     long long m_requests = 0;
 };
 

@@ -5,7 +5,9 @@
 #include <QTcpSocket>
 
 #include "base/Log.h"
+#include "metrics/ServerMetrics.h"
 #include "net/ClientConnection.h"
+#include "net/HttpConnection.h"
 #include "net/MemoryRelease.h"
 #include "net/SocketFactory.h"
 #include "net/TransportSettings.h"
@@ -29,9 +31,10 @@ IoThread::IoThread(int number, const TransportSettings& settings,
       m_failures(failures),
       m_budget(budget) {}
 
-// Connections first: their sessions use what the source holds.
+// Connections first: their sessions and the HTTP service use what the source holds.
 IoThread::~IoThread() {
     qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly));
     m_sessions.reset();
 }
 
@@ -43,7 +46,7 @@ void IoThread::start() {
     connect(m_trimTimer, &QTimer::timeout, this, &MemoryRelease::releaseFreeMemory);
 }
 
-void IoThread::adopt(qintptr descriptor, int id, Admission admission) {
+void IoThread::adopt(qintptr descriptor, int id, ConnectionPort port, Admission admission) {
     if (m_stopping) {
         ::close(static_cast<int>(descriptor));
         emit connectionClosed(m_number, admission);
@@ -54,12 +57,35 @@ void IoThread::adopt(qintptr descriptor, int id, Admission admission) {
     if (!socket) {
         qCWarning(lcAppServer).noquote()
             << "connection" << id << "could not take the socket:" << reason;
+        metrics::server().connectionsRefused.with({portName(port), QStringLiteral("socket")}).add();
         emit connectionClosed(m_number, admission);
         return;
     }
+    ++m_open;
+    if (port == ConnectionPort::Http) {
+        adoptHttp(socket, id, admission);
+    } else {
+        adoptRpc(socket, id, admission);
+    }
+}
+
+// A source without an HTTP service belongs to a server whose HTTP port is off: a connection
+// cannot reach it.
+void IoThread::adoptHttp(QTcpSocket* socket, int id, Admission admission) {
+    HttpService* service = m_sessions->httpService();
+    Q_ASSERT(service);
+    auto* connection = new HttpConnection(socket, id, m_settings.limits, *service, m_budget, this);
+    connect(connection, &HttpConnection::closed, this, [this, admission] { release(admission); });
+    if (admission == Admission::Refuse) {
+        connection->refuse();
+    } else {
+        connection->start();
+    }
+}
+
+void IoThread::adoptRpc(QTcpSocket* socket, int id, Admission admission) {
     auto* connection = new ClientConnection(
         socket, id, ClientConnection::Shared{m_settings, *m_sessions, m_failures, m_budget}, this);
-    ++m_open;
     connect(connection, &ClientConnection::closed, this, [this, admission] { release(admission); });
     connect(connection, &ClientConnection::largeBuffersReleased, m_trimTimer,
             qOverload<>(&QTimer::start));
@@ -77,6 +103,8 @@ void IoThread::adopt(qintptr descriptor, int id, Admission admission) {
 void IoThread::stop() {
     m_stopping = true;
     for (ClientConnection* connection : findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly))
+        connection->stop();
+    for (HttpConnection* connection : findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly))
         connection->stop();
     reportStoppedWhenEmpty();
 }

@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "net/ConnectionPort.h"
 #include "net/SessionSource.h"
+
+class QTcpSocket;
 
 namespace kov::appserver {
 
@@ -31,8 +34,9 @@ public:
 
 public slots:
     void start();
-    // Serves the connection on `descriptor`, or sends it the over-limit line and closes it.
-    void adopt(qintptr descriptor, int id, Admission admission);
+    // Serves the connection on `descriptor` as a connection of `port`, or sends it the over-limit
+    // answer and closes it.
+    void adopt(qintptr descriptor, int id, ConnectionPort port, Admission admission);
     // Closes every connection once its answers are out; stopped() follows when the last is gone.
     void stop();
 
@@ -42,6 +46,8 @@ signals:
 
 private:
     void release(Admission admission);
+    void adoptRpc(QTcpSocket* socket, int id, Admission admission);
+    void adoptHttp(QTcpSocket* socket, int id, Admission admission);
     void reportStoppedWhenEmpty();
 
     int m_number;

@@ -19,6 +19,7 @@ constexpr int kMmapThresholdBytes = 256 * 1024;
 // Peaks above it go back through releaseFreeMemory().
 constexpr int kTrimThresholdBytes = 1024 * 1024;
 
+#ifndef __SANITIZE_ADDRESS__
 constexpr char kTunables[] = "GLIBC_TUNABLES";
 constexpr char kThreadCacheCount[] = "glibc.malloc.tcache_count";
 
@@ -32,10 +33,11 @@ void startAgainWithoutThreadCache(char* argv[]) {
     if (::setenv(kTunables, value.c_str(), 1) != 0) return;
     ::execv("/proc/self/exe", argv);
 }
+#endif
 
 }  // namespace
 
-void MemoryRelease::configureAllocator(char* argv[]) {
+void MemoryRelease::configureAllocator([[maybe_unused]] char* argv[]) {
 #ifndef __SANITIZE_ADDRESS__
     startAgainWithoutThreadCache(argv);
 #endif

@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "metrics/ServerMetrics.h"
+#include "net/HttpConnection.h"
 #include "net/IoThread.h"
 #include "net/ServerBusy.h"
 
@@ -29,6 +31,7 @@ constexpr int kResumeAcceptingMs = 250;
 constexpr int kSpareAnswersPerRound = 64;
 // What is read and dropped from a refused client before the close, so that it is no reset.
 constexpr int kDrainBytes = 4096;
+const QByteArray kHttpOutOfDescriptors = "servidor ocupado: limite de arquivos abertos atingido";
 
 int openSpare() {
     return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -41,6 +44,10 @@ qint64 budgetLimit(const ConnectionLimits& limits) {
                                      : MemoryBudget::defaultLimit(limits.maxConnections);
 }
 
+void countRefusal(ConnectionPort port, const char* reason) {
+    metrics::server().connectionsRefused.with({portName(port), QString::fromLatin1(reason)}).add();
+}
+
 }  // namespace
 
 Server::Server(TransportSettings settings, SessionSourceFactory sessions, int threadCount,
@@ -50,33 +57,47 @@ Server::Server(TransportSettings settings, SessionSourceFactory sessions, int th
       m_sessions(std::move(sessions)),
       m_budget(budgetLimit(m_settings.limits)),
       m_threads(std::size_t(threadCount)) {
-    connect(&m_listener, &ConnectionListener::accepted, this, &Server::accept);
-    connect(&m_listener, &ConnectionListener::outOfDescriptors, this, &Server::acceptFailed);
+    for (const std::pair<ConnectionListener*, ConnectionPort>& entry :
+         {std::pair{&m_listener, ConnectionPort::Rpc},
+          std::pair{&m_httpListener, ConnectionPort::Http}}) {
+        ConnectionListener* listener = entry.first;
+        const ConnectionPort port = entry.second;
+        connect(listener, &ConnectionListener::accepted, this,
+                [this, port](qintptr descriptor) { accept(descriptor, port); });
+        connect(listener, &ConnectionListener::outOfDescriptors, this,
+                [this, port] { acceptFailed(port); });
+    }
     m_resumeTimer.setSingleShot(true);
     m_resumeTimer.setInterval(kResumeAcceptingMs);
     connect(&m_resumeTimer, &QTimer::timeout, this, &Server::resumeAccepting);
     m_spare = openSpare();
-    for (int i = 0; i < threadCount; ++i) {
-        Thread& slot = m_threads[std::size_t(i)];
-        slot.thread = new QThread(this);
-        slot.thread->setObjectName(QStringLiteral("io-%1").arg(i + 1));
-        slot.io = new IoThread(i, m_settings, m_sessions, m_failures, m_budget);
-        slot.io->moveToThread(slot.thread);
-        connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
-        // Deleted on its own thread as that thread ends, with the session source it owns.
-        connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
-        connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
-        connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
-        connect(slot.io, &IoThread::stopped, this,
-                [this](int thread) { m_threads[std::size_t(thread)].thread->quit(); });
-        slot.thread->start();
-    }
+    for (int i = 0; i < threadCount; ++i) startThread(i, QStringLiteral("io-%1").arg(i + 1));
     m_summaryTimer.setInterval(kSummaryIntervalMs);
     connect(&m_summaryTimer, &QTimer::timeout, this, [this] { m_failures.logSummary(); });
     m_summaryTimer.start();
     m_budgetTimer.setInterval(kBudgetCheckIntervalMs);
-    connect(&m_budgetTimer, &QTimer::timeout, this, [this] { m_budget.enforce(); });
+    metrics::server().memoryBudgetLimitBytes.get().set(m_budget.limit());
+    connect(&m_budgetTimer, &QTimer::timeout, this, [this] {
+        m_budget.enforce();
+        metrics::server().memoryBudgetUsedBytes.get().set(m_budget.used());
+    });
     m_budgetTimer.start();
+}
+
+void Server::startThread(int i, const QString& name) {
+    Thread& slot = m_threads[std::size_t(i)];
+    slot.thread = new QThread(this);
+    slot.thread->setObjectName(name);
+    slot.io = new IoThread(i, m_settings, m_sessions, m_failures, m_budget);
+    slot.io->moveToThread(slot.thread);
+    connect(slot.thread, &QThread::started, slot.io, &IoThread::start);
+    // Deleted on its own thread as that thread ends, with the session source it owns.
+    connect(slot.thread, &QThread::finished, slot.io, &QObject::deleteLater);
+    connect(slot.thread, &QThread::finished, this, [this, i] { threadEnded(i); });
+    connect(slot.io, &IoThread::connectionClosed, this, &Server::connectionClosed);
+    connect(slot.io, &IoThread::stopped, this,
+            [this](int thread) { m_threads[std::size_t(thread)].thread->quit(); });
+    slot.thread->start();
 }
 
 Server::~Server() {
@@ -88,41 +109,68 @@ Server::~Server() {
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port) {
-    if (!m_listener.listen(address, port, kListenBacklog)) return false;
-    const QHostAddress bound = m_listener.serverAddress();
+    return listenOn(m_listener, address, port, "listening on");
+}
+
+// The HTTP port's thread is made with the port, the last of the threads, so that the JSON-RPC
+// threads keep their numbers.
+bool Server::listenHttp(const QHostAddress& address, quint16 port) {
+    if (!listenOn(m_httpListener, address, port, "http listening on")) return false;
+    if (m_httpThread < 0) {
+        m_httpThread = int(m_threads.size());
+        m_threads.emplace_back();
+        startThread(m_httpThread, QStringLiteral("http"));
+    }
+    return true;
+}
+
+bool Server::listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
+                      const char* what) {
+    if (!listener.listen(address, port, kListenBacklog)) return false;
+    const QHostAddress bound = listener.serverAddress();
     const QString host = bound.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(bound.toString())
                              : bound.toString();
     qCInfo(lcAppServer).noquote()
-        << QStringLiteral("listening on %1:%2").arg(host).arg(m_listener.serverPort());
+        << QStringLiteral("%1 %2:%3").arg(QLatin1String(what), host).arg(listener.serverPort());
     return true;
+}
+
+void Server::heartbeat(const std::function<void(int)>& beat) {
+    for (std::size_t i = 0; i < m_threads.size(); ++i) {
+        if (m_threads[i].ended) continue;
+        QMetaObject::invokeMethod(
+            m_threads[i].io, [beat, i] { beat(int(i)); }, Qt::QueuedConnection);
+    }
 }
 
 void Server::stop() {
     if (m_stopping) return;
     m_stopping = true;
     m_listener.close();
+    m_httpListener.close();
     qCInfo(lcAppServer).noquote() << "stopping:" << m_open << "connection(s) open";
     for (Thread& slot : m_threads)
         QMetaObject::invokeMethod(slot.io, &IoThread::stop, Qt::QueuedConnection);
 }
 
-void Server::accept(qintptr descriptor) {
+void Server::accept(qintptr descriptor, ConnectionPort port) {
     if (m_stopping) {
         qCInfo(lcAppServer).noquote() << "connection refused: stopping";
+        countRefusal(port, "stopping");
         ::close(static_cast<int>(descriptor));
         return;
     }
     if (m_open >= m_settings.limits.maxConnections) {
-        refuse(descriptor);
+        refuse(descriptor, port);
         return;
     }
     ++m_open;
-    hand(descriptor, Admission::Serve);
+    hand(descriptor, port, Admission::Serve);
 }
 
 // One log line a second at most, however many are refused.
-void Server::refuse(qintptr descriptor) {
+void Server::refuse(qintptr descriptor, ConnectionPort port) {
     ++m_refusedUnlogged;
     if (!m_sinceRefusalLogged.isValid() ||
         m_sinceRefusalLogged.elapsed() >= kRefusalLogIntervalMs) {
@@ -136,25 +184,29 @@ void Server::refuse(qintptr descriptor) {
         m_sinceRefusalLogged.start();
     }
     if (m_refusing >= kMaxRefusing) {
+        countRefusal(port, "overflow");
         ::close(static_cast<int>(descriptor));
         return;
     }
+    countRefusal(port, "limit");
     ++m_refusing;
-    hand(descriptor, Admission::Refuse);
+    hand(descriptor, port, Admission::Refuse);
 }
 
 Server::Thread& Server::leastLoaded() {
-    return *std::min_element(m_threads.begin(), m_threads.end(),
+    const auto rpcEnd = m_httpThread < 0 ? m_threads.end() : m_threads.begin() + m_httpThread;
+    return *std::min_element(m_threads.begin(), rpcEnd,
                              [](const Thread& a, const Thread& b) { return a.load < b.load; });
 }
 
-void Server::hand(qintptr descriptor, Admission admission) {
-    Thread& slot = leastLoaded();
+void Server::hand(qintptr descriptor, ConnectionPort port, Admission admission) {
+    Thread& slot =
+        port == ConnectionPort::Http ? m_threads[std::size_t(m_httpThread)] : leastLoaded();
     ++slot.load;
     const int id = m_nextId++;
     IoThread* io = slot.io;
     QMetaObject::invokeMethod(
-        io, [io, descriptor, id, admission] { io->adopt(descriptor, id, admission); },
+        io, [io, descriptor, id, port, admission] { io->adopt(descriptor, id, port, admission); },
         Qt::QueuedConnection);
 }
 
@@ -178,22 +230,25 @@ void Server::threadEnded(int thread) {
     if (m_stopping && all) emit stopped();
 }
 
+// Both ports' listeners, whichever paused: a descriptor freed serves either.
 void Server::resumeAccepting() {
     if (m_spare < 0) m_spare = openSpare();
-    if (!m_stopping) m_listener.resume();
+    if (m_stopping) return;
+    m_listener.resume();
+    m_httpListener.resume();
 }
 
-// The listener has paused: the clients waiting now are answered on the spare descriptor, and
-// accepting starts again once a connection closes or a short time has passed.
-void Server::acceptFailed() {
-    refuseWaitingWithSpare();
+// The listener of `port` has paused: the clients waiting there now are answered on the spare
+// descriptor, and accepting starts again once a connection closes or a short time has passed.
+void Server::acceptFailed(ConnectionPort port) {
+    refuseWaitingWithSpare(port);
     if (!m_sinceOutOfDescriptorsLogged.isValid() ||
         m_sinceOutOfDescriptorsLogged.elapsed() >= kRefusalLogIntervalMs) {
         qCWarning(lcAppServer).noquote()
             << QStringLiteral(
                    "out of file descriptors with %1 connection(s) open: new clients get the "
-                   "-32005 answer until one closes (%2 so far; raise the open-file limit, "
-                   "LimitNOFILE)")
+                   "-32005 answer (HTTP: 503) until one closes (%2 so far; raise the open-file "
+                   "limit, LimitNOFILE)")
                    .arg(m_open)
                    .arg(m_refusedForDescriptors);
         m_sinceOutOfDescriptorsLogged.start();
@@ -201,23 +256,27 @@ void Server::acceptFailed() {
     if (!m_stopping) m_resumeTimer.start();
 }
 
-void Server::refuseWaitingWithSpare() {
-    const QByteArray line = ServerBusy::outOfDescriptorsLine();
-    const int listener = static_cast<int>(m_listener.socketDescriptor());
+void Server::refuseWaitingWithSpare(ConnectionPort port) {
+    const bool http = port == ConnectionPort::Http;
+    // A TLS client would read the answer as a failed handshake: it gets the close alone.
+    const QByteArray answer = m_settings.tls ? QByteArray()
+                              : http         ? httpServiceUnavailable(kHttpOutOfDescriptors)
+                                             : ServerBusy::outOfDescriptorsLine();
+    const int listener = static_cast<int>((http ? m_httpListener : m_listener).socketDescriptor());
     for (int answered = 0; answered < kSpareAnswersPerRound && m_spare >= 0; ++answered) {
         ::close(m_spare);
         m_spare = -1;
         const int client = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (client >= 0) {
-            // A TLS client would read the line as a failed handshake: it gets the close alone.
-            if (!m_settings.tls)
-                ::send(client, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL);
+            if (!answer.isEmpty())
+                ::send(client, answer.constData(), std::size_t(answer.size()), MSG_NOSIGNAL);
             ::shutdown(client, SHUT_WR);
             char dropped[kDrainBytes];
             while (::recv(client, dropped, sizeof dropped, 0) > 0) {
             }
             ::close(client);
             ++m_refusedForDescriptors;
+            countRefusal(port, "descriptors");
         }
         m_spare = openSpare();
         if (client < 0) break;

@@ -6,10 +6,12 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "net/AccessFailures.h"
 #include "net/ConnectionListener.h"
+#include "net/ConnectionPort.h"
 #include "net/IoThread.h"
 #include "net/MemoryBudget.h"
 #include "net/SessionSource.h"
@@ -25,7 +27,14 @@ namespace kov::appserver {
 // request crosses from one thread to another. An idle connection costs a socket and a few
 // small objects: no thread and no database connection of its own.
 //
-// Over limits.maxConnections, a connection gets one -32005 line and is closed; at most
+// A second listener (listenHttp) takes HTTP connections, served under the same bounds by an I/O
+// thread of their own (made with the port, last of the threads, with a session source like the
+// others: its HttpService answers them), so that calendar programs' polls and health checks never
+// wait behind a JSON-RPC call, nor a call behind them; both ports' connections count against one
+// limits.maxConnections, since they spend the same descriptors and memory.
+//
+// Over limits.maxConnections, a connection gets one -32005 line (HTTP: a 503) and is closed; at
+// most
 // kMaxRefusing such answers are under way at once, and beyond that a connection is closed
 // unanswered. What the messages of a connection mean is the business of the session that
 // `sessions` makes for it, on its thread. stop(): no new connection is accepted; each connection
@@ -46,9 +55,18 @@ public:
     // Logs "listening on ADDRESS:PORT" (the port actually bound, for port 0) on success.
     bool listen(const QHostAddress& address, quint16 port);
     QString errorString() const { return m_listener.errorString(); }
+    // The HTTP port, served by the sources' HttpService; logs "http listening on ADDRESS:PORT".
+    bool listenHttp(const QHostAddress& address, quint16 port);
+    QString httpErrorString() const { return m_httpListener.errorString(); }
+    quint16 httpPort() const { return m_httpListener.serverPort(); }
     void stop();
     // The budget every port's connections charge (another port's holders take accounts of it).
     MemoryBudget& memoryBudget() { return m_budget; }
+
+    // Runs `beat` on every I/O thread's event loop; an I/O thread that is stuck in a call does
+    // not run it until the call ends. `beat` gets the thread's index.
+    void heartbeat(const std::function<void(int)>& beat);
+    int threadCount() const { return int(m_threads.size()); }
 
 signals:
     void stopped();
@@ -61,16 +79,21 @@ private:
         bool ended = false;
     };
 
-    void accept(qintptr descriptor);
-    void refuse(qintptr descriptor);
+    void accept(qintptr descriptor, ConnectionPort port);
+    void refuse(qintptr descriptor, ConnectionPort port);
+    void startThread(int index, const QString& name);
+    // The least loaded of the JSON-RPC port's threads.
     Thread& leastLoaded();
-    void hand(qintptr descriptor, Admission admission);
+    void hand(qintptr descriptor, ConnectionPort port, Admission admission);
+    bool listenOn(ConnectionListener& listener, const QHostAddress& address, quint16 port,
+                  const char* what);
     void connectionClosed(int thread, Admission admission);
     void threadEnded(int thread);
     void resumeAccepting();
-    void acceptFailed();
-    // Answers the clients waiting to be accepted, on the spare descriptor, while it lasts.
-    void refuseWaitingWithSpare();
+    void acceptFailed(ConnectionPort port);
+    // Answers the clients waiting to be accepted on `port`, on the spare descriptor, while it
+    // lasts.
+    void refuseWaitingWithSpare(ConnectionPort port);
 
     TransportSettings m_settings;
     SessionSourceFactory m_sessions;
@@ -78,6 +101,7 @@ private:
     MemoryBudget m_budget;
     QTimer m_budgetTimer;
     ConnectionListener m_listener;
+    ConnectionListener m_httpListener;
     std::vector<Thread> m_threads;
     QTimer m_summaryTimer;
     QElapsedTimer m_sinceRefusalLogged;
@@ -89,6 +113,7 @@ private:
     int m_refusing = 0;
     int m_refusedUnlogged = 0;
     int m_nextId = 1;
+    int m_httpThread = -1;  // the HTTP port's thread, once it listens
     bool m_stopping = false;
 };
 

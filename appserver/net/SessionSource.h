@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "net/HttpService.h"
 #include "net/Session.h"
 
 namespace kov::appserver {
@@ -20,6 +21,9 @@ public:
     virtual QByteArray tooManyConnectionsLine(qint64 maxConnections) const = 0;
     // The answer to a message over the size bound, sent just before the connection is closed.
     virtual QByteArray tooLongLine(qint64 maxMessageBytes) const = 0;
+    // What the thread's HTTP connections are answered by, on what the source holds; null when
+    // the server has no HTTP port.
+    virtual HttpService* httpService() { return nullptr; }
 };
 
 // Makes the source of I/O thread `number` (0 for the first), called on that thread.

@@ -53,10 +53,6 @@ bool SocketInput::peerGone() const {
     return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
 }
 
-qint64 SocketInput::bufferedBytes() const {
-    return m_notifier ? 0 : m_socket->bytesAvailable();
-}
-
 SocketInput::Status SocketInput::readDescriptor(qsizetype maxBytes, QByteArray* into) {
     if (m_ended) return Status::EndOfStream;
     if (m_drained) {

@@ -37,9 +37,6 @@ public:
     // The connection was reset, or closed both ways: nothing sent to it can arrive. A client that
     // only shut its sending side is still there. One poll(), no reading.
     bool peerGone() const;
-    // What the socket holds of the client's input, read but not yet taken: nothing when the
-    // descriptor is read directly, which asks the system nothing.
-    qint64 bufferedBytes() const;
 
 signals:
     void readable();

@@ -3,24 +3,18 @@
 #include <sys/socket.h>
 
 #include <QSocketNotifier>
-#include <QSslSocket>
 #include <QTcpSocket>
 #include <cerrno>
+
+#include "net/SocketBuffers.h"
 
 namespace kov::appserver {
 
 SocketOutput::SocketOutput(QTcpSocket* socket, QObject* parent)
     : QObject(parent),
       m_socket(socket),
-      m_tls(qobject_cast<QSslSocket*>(socket)),
       m_direct(socket->metaObject() == &QTcpSocket::staticMetaObject) {
-    if (m_direct) return;
-    // Over TLS, bytesWritten() only tells that answers were encrypted; that the system took them
-    // on their way is told by encryptedBytesWritten().
-    if (m_tls)
-        connect(m_tls, &QSslSocket::encryptedBytesWritten, this, &SocketOutput::drained);
-    else
-        connect(m_socket, &QTcpSocket::bytesWritten, this, &SocketOutput::drained);
+    if (!m_direct) SocketBuffers::onSent(m_socket, this, &SocketOutput::drained);
 }
 
 qint64 SocketOutput::write(const char* data, qint64 size) {
@@ -38,8 +32,7 @@ void SocketOutput::flush() {
 }
 
 qint64 SocketOutput::backlog() const {
-    if (m_direct) return 0;
-    return m_socket->bytesToWrite() + (m_tls ? m_tls->encryptedBytesToWrite() : 0);
+    return m_direct ? 0 : SocketBuffers::unsent(*m_socket);
 }
 
 void SocketOutput::stop() {

@@ -5,7 +5,6 @@
 #include <QObject>
 
 class QSocketNotifier;
-class QSslSocket;
 class QTcpSocket;
 
 namespace kov::appserver {
@@ -42,7 +41,6 @@ private:
     qint64 writeDescriptor(const char* data, qint64 size);
 
     QTcpSocket* m_socket;
-    QSslSocket* m_tls;                      // the same socket when it speaks TLS, else null
     bool m_direct;                          // written through its descriptor
     QSocketNotifier* m_writable = nullptr;  // made at the first short write
 };

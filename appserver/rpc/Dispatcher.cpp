@@ -2,10 +2,12 @@
 // notifications are never answered; an empty batch is one InvalidRequest.
 #include "rpc/Dispatcher.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <algorithm>
 #include <cstring>
 
+#include "metrics/ServerMetrics.h"
 #include "rpc/InputRules.h"
 #include "rpc/ServerContext.h"
 #include "rpc/ServerFeatures.h"
@@ -58,6 +60,37 @@ QByteArray answerText(const QJsonValue& id, EncodedResult result) {
     text += json;
     text += '}';
     return text;
+}
+
+const char* outcomeName(const CallOutcome& outcome) {
+    if (std::holds_alternative<RpcError>(outcome)) return "error";
+    if (const QJsonValue* value = std::get_if<QJsonValue>(&outcome)) {
+        const QJsonValue ok = value->toObject().value(QLatin1String("status"))[QLatin1String("ok")];
+        if (ok.isBool() && !ok.toBool()) return "failure";
+    }
+    return "ok";
+}
+
+// The bare method name when the server serves it; any name it does not serve is one label, so
+// that no client can make the metrics page grow.
+QString methodLabel(const QString& method, const CallOutcome& outcome) {
+    if (method == QLatin1String(protocol::kOpen) ||
+        method == QLatin1String(protocol::kAuthenticate))
+        return method;
+    if (const RpcError* error = std::get_if<RpcError>(&outcome)) {
+        const ErrorCode code = error->code();
+        if (code == ErrorCode::MethodNotFound || code == ErrorCode::UnknownModule ||
+            code == ErrorCode::NoModuleOpen || code == ErrorCode::AccessDenied)
+            return QLatin1String(metrics::kUnknownMethod);
+    }
+    return method.mid(method.lastIndexOf(u'.') + 1);
+}
+
+void countCall(const QString& method, const CallOutcome& outcome, qint64 nanoseconds) {
+    metrics::ServerMetrics& metrics = metrics::server();
+    const QString label = methodLabel(method, outcome);
+    metrics.calls.with({label, QLatin1String(outcomeName(outcome))}).add();
+    metrics.callSeconds.with({label}).observe(double(nanoseconds) / 1e9);
 }
 
 }  // namespace
@@ -168,7 +201,10 @@ std::optional<QByteArray> Dispatcher::handleMessage(const QJsonValue& message) {
     const wire::RpcRequest request = wire::RpcRequest::fromJson(message);
     if (request.error())
         return answerText(RpcResponse::failure(request.id(), *request.error()).toJson());
+    QElapsedTimer clock;
+    clock.start();
     CallOutcome outcome = invoke(request);
+    countCall(request.method(), outcome, clock.nsecsElapsed());
     if (request.isNotification()) return std::nullopt;
     if (const RpcError* error = std::get_if<RpcError>(&outcome)) {
         return answerText(RpcResponse::failure(request.id(), *error).toJson());

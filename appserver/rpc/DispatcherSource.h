@@ -25,6 +25,8 @@ public:
     std::unique_ptr<Session> newSession() override;
     QByteArray tooManyConnectionsLine(qint64 maxConnections) const override;
     QByteArray tooLongLine(qint64 maxMessageBytes) const override;
+    // The thread's database connection, for what else the thread serves on it.
+    Database& database() { return *m_database; }
 
 private:
     const ServerContext& m_context;

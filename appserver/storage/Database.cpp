@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "base/TestHooks.h"
+#include "metrics/ServerMetrics.h"
 #include "storage/DatabaseErrorText.h"
 #include "storage/PortableStatements.h"
 #include "storage/SqliteWriteGroup.h"
@@ -18,6 +19,18 @@
 namespace kov::appserver {
 
 namespace {
+
+QString errorKindName(SqlError::Kind kind) {
+    switch (kind) {
+        case SqlError::Kind::Lost:
+            return QStringLiteral("lost");
+        case SqlError::Kind::Busy:
+            return QStringLiteral("busy");
+        case SqlError::Kind::Failed:
+            break;
+    }
+    return QStringLiteral("failed");
+}
 
 const SqlStatement kBegin{sqlite::kBegin, postgres::kBegin};
 const SqlStatement kCommit = SqlStatement::portable(portable::kCommit);
@@ -67,6 +80,8 @@ std::optional<StoreFailure> Database::connected() {
                                                                  : failure(*failed).message};
     }
     m_connected = true;
+    if (m_everConnected) metrics::server().databaseReconnects.get().add();
+    m_everConnected = true;
     return std::nullopt;
 }
 
@@ -201,6 +216,7 @@ std::optional<StoreFailure> Database::writeTransaction(const WriteWork& work) {
 }
 
 StoreFailure Database::failure(const SqlError& error) {
+    metrics::server().databaseErrors.with({errorKindName(error.kind)}).add();
     if (error.kind == SqlError::Kind::Failed && error.tag >= 0 &&
         error.tag < int(m_explanations.size()) && m_explanations[size_t(error.tag)]) {
         if (std::optional<StoreFailure> explained = m_explanations[size_t(error.tag)](error))

@@ -110,6 +110,7 @@ private:
     int m_lockWaitSeconds;
     std::unique_ptr<SqlConnection> m_connection;
     bool m_connected = false;
+    bool m_everConnected = false;  // a later connect is a reconnect
     // Between begin() and commit() or rollback(): a lost connection is then never replaced,
     // so no statement of a transaction can run outside it.
     bool m_inTransaction = false;

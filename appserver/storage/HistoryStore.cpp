@@ -22,6 +22,7 @@ const SqlStatement kHistoryOfDays{sqlite::kHistoryOfDays, postgres::kHistoryOfDa
 const SqlStatement kPurgeHistoryOfOperator =
     SqlStatement::portable(portable::kPurgeHistoryOfOperator);
 const SqlStatement kPurgeHistory = SqlStatement::portable(portable::kPurgeHistory);
+const SqlStatement kHistoryVersion = SqlStatement::portable(portable::kHistoryVersion);
 
 SqlValue optionalText(const std::optional<QByteArray>& text) {
     return text ? SqlValue::text(*text) : SqlValue::null();
@@ -101,6 +102,17 @@ std::optional<StoreFailure> HistoryStore::read(Database& database, const QString
         failed = StoreFailure{
             QStringLiteral("Erro no banco de dados: um dia armazenado no histórico é inválido.")};
     return failed;
+}
+
+StoreResult<HistoryVersion> HistoryStore::version(Database& database, const QString& code) {
+    const QByteArray codeText = code.toUtf8();
+    HistoryVersion version;
+    const std::optional<StoreFailure> failed =
+        database.run(kHistoryVersion, {SqlValue::text(codeText)}, [&](const SqlRow& row) {
+            version = HistoryVersion{row.integer(0), row.integer(1), row.integer(2)};
+        });
+    if (failed) return *failed;
+    return version;
 }
 
 StoreResult<qint64> HistoryStore::purge(Database& database, const QString& code, QDate before,

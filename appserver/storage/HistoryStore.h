@@ -27,6 +27,17 @@ struct StoredHistory {
     std::optional<std::string_view> author;
 };
 
+// Where an operator's history stands: what a calendar feed's validator is made of. Any change
+// of the operator's days adds a row, so the count or the last row differs after it, whatever
+// order concurrent transactions commit in; a purge of everybody's history counts too.
+struct HistoryVersion {
+    qint64 rows = 0;
+    qint64 lastSeq = 0;
+    qint64 lastUtcMilliseconds = 0;  // 0: no row
+
+    bool operator==(const HistoryVersion&) const = default;
+};
+
 class HistoryStore {
 public:
     using Visitor = std::function<void(const StoredHistory&)>;
@@ -43,6 +54,8 @@ public:
     // kMostRowsPerReading + 1 of them (ReadingBound.h).
     static std::optional<StoreFailure> read(Database& database, const QString& code, QDate first,
                                             QDate last, const Visitor& visit);
+    // The operator's rows and everybody's purges, counted from the index alone.
+    static StoreResult<HistoryVersion> version(Database& database, const QString& code);
     // Erases the rows written before `before` (00:00 UTC) of that operator, or of every operator
     // when `code` is empty, and records the purge, in one transaction of its own. Gives the count
     // of rows erased.

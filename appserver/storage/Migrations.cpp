@@ -32,6 +32,11 @@ const SqlStatement kCreateHistory[] = {
     SqlStatement::portable(portable::kCreateHistoryDayIndex),
     SqlStatement::portable(portable::kCreateHistoryMomentIndex),
 };
+const SqlStatement kCreateFeedTokens[] = {
+    {sqlite::kCreateFeedTokens, postgres::kCreateFeedTokens},
+    SqlStatement::portable(portable::kCreateFeedTokenOperatorIndex),
+    SqlStatement::portable(portable::kCreateHistoryVersionIndex),
+};
 
 struct Repair {
     QByteArray code;
@@ -79,11 +84,21 @@ std::optional<StoreFailure> createIdempotencyKeys(Database& database) {
 
 // One row per changed day, written in the change's own transaction (HistoryStore). SEQ gives
 // the order of writing; DTALTERACAO is milliseconds since 1970 UTC.
-std::optional<StoreFailure> createHistory(Database& database) {
-    for (const SqlStatement& statement : kCreateHistory) {
+template <std::size_t N>
+std::optional<StoreFailure> executeAll(Database& database, const SqlStatement (&statements)[N]) {
+    for (const SqlStatement& statement : statements) {
         if (std::optional<StoreFailure> failed = database.execute(statement)) return failed;
     }
     return std::nullopt;
+}
+
+std::optional<StoreFailure> createHistory(Database& database) {
+    return executeAll(database, kCreateHistory);
+}
+
+// Calendar subscriptions (FeedTokenStore), and the index that answers a feed's poll.
+std::optional<StoreFailure> createFeedTokens(Database& database) {
+    return executeAll(database, kCreateFeedTokens);
 }
 
 struct Step {
@@ -98,6 +113,7 @@ const Step kSteps[] = {
     {"descriptions checked for bytes that are not UTF-8", repairInvalidText},
     {"idempotency keys", createIdempotencyKeys},
     {"history of the days", createHistory},
+    {"calendar subscription tokens", createFeedTokens},
 };
 
 }  // namespace

@@ -38,6 +38,32 @@ inline constexpr char kPurgeHistoryOfOperator[] =
 // The cut-off moment.
 inline constexpr char kPurgeHistory[] = "DELETE FROM HISTFERIOPER WHERE DTALTERACAO < ?";
 
+// CDOPERADOR twice: where the operator's history stands, read from the index HISTFERIOPER_VERSAO
+// alone (a calendar feed's entity tag): the count of the operator's rows and of everybody's
+// purges, the last SEQ and the last DTALTERACAO, 0 without rows.
+inline constexpr char kHistoryVersion[] =
+    "SELECT COUNT(*), COALESCE(MAX(SEQ), 0), COALESCE(MAX(DTALTERACAO), 0) FROM HISTFERIOPER "
+    "WHERE CDOPERADOR IN (?, '')";
+
+// FEED_TOKENS. CDOPERADOR, TOKEN_HASH (SHA-256, hex), CREATED_AT (milliseconds since 1970 UTC),
+// CREATED_BY; the new row's SEQ comes back.
+inline constexpr char kInsertFeedToken[] =
+    "INSERT INTO FEED_TOKENS (CDOPERADOR, TOKEN_HASH, CREATED_AT, CREATED_BY) VALUES (?, ?, ?, ?) "
+    "RETURNING SEQ";
+// REVOKED_AT, CDOPERADOR: every live token of the operator.
+inline constexpr char kRevokeFeedTokens[] =
+    "UPDATE FEED_TOKENS SET REVOKED_AT = ? WHERE CDOPERADOR = ? AND REVOKED_AT IS NULL";
+// REVOKED_AT, CDOPERADOR, SEQ: one live token of the operator.
+inline constexpr char kRevokeFeedToken[] =
+    "UPDATE FEED_TOKENS SET REVOKED_AT = ? WHERE CDOPERADOR = ? AND REVOKED_AT IS NULL AND SEQ = ?";
+// CDOPERADOR.
+inline constexpr char kFeedTokensOfOperator[] =
+    "SELECT SEQ, CREATED_AT, CREATED_BY, REVOKED_AT FROM FEED_TOKENS WHERE CDOPERADOR = ? ORDER BY "
+    "SEQ";
+// TOKEN_HASH: the operator a live token opens.
+inline constexpr char kFeedTokenOperator[] =
+    "SELECT CDOPERADOR FROM FEED_TOKENS WHERE TOKEN_HASH = ? AND REVOKED_AT IS NULL";
+
 // IDEMPOTENCY_KEYS. IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT (seconds since 1970).
 inline constexpr char kInsertKey[] =
     "INSERT INTO IDEMPOTENCY_KEYS (IDEMKEY, METHOD, PARAMS_HASH, RESULT, CREATED_AT) VALUES (?, ?, "
@@ -82,5 +108,11 @@ inline constexpr char kCreateHistoryDayIndex[] =
     "CREATE INDEX HISTFERIOPER_DIA ON HISTFERIOPER (CDOPERADOR, DTFERIOPER)";
 inline constexpr char kCreateHistoryMomentIndex[] =
     "CREATE INDEX HISTFERIOPER_MOMENTO ON HISTFERIOPER (DTALTERACAO)";
+// Migration 4: the calendar subscriptions' tokens, found by operator; the history indexed for
+// kHistoryVersion.
+inline constexpr char kCreateFeedTokenOperatorIndex[] =
+    "CREATE INDEX FEED_TOKENS_OPERADOR ON FEED_TOKENS (CDOPERADOR)";
+inline constexpr char kCreateHistoryVersionIndex[] =
+    "CREATE INDEX HISTFERIOPER_VERSAO ON HISTFERIOPER (CDOPERADOR, SEQ, DTALTERACAO)";
 
 }  // namespace kov::appserver::portable

@@ -14,6 +14,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 #include "CertificateName.h"
 #include "RemoteCallError.h"
@@ -36,9 +37,15 @@ namespace {
 
 const TConnectionSettings* g_sessionSettings = nullptr;
 
-// Every connection that exists, whose states the session's state observer follows.
-std::vector<TNetConnection*>& LiveConnections() {
-    static std::vector<TNetConnection*> live;
+// Every connection that exists, whose states the session's state observer follows. Connections
+// are made and destroyed on any thread (a client thread each has its own), hence the lock.
+struct TLiveConnections {
+    std::mutex mutex;
+    std::vector<TNetConnection*> connections;
+};
+
+TLiveConnections& LiveConnections() {
+    static TLiveConnections live;
     return live;
 }
 
@@ -119,7 +126,9 @@ const TConnectionSettings& TNetConnection::Settings() {
 }
 std::vector<TConnectionState> TNetConnection::States() {
     std::vector<TConnectionState> states;
-    for (const TNetConnection* connection : LiveConnections()) states.push_back(connection->state_);
+    const std::lock_guard lock(LiveConnections().mutex);
+    for (const TNetConnection* connection : LiveConnections().connections)
+        states.push_back(connection->state_);
     return states;
 }
 
@@ -135,14 +144,20 @@ TNetConnection::TNetConnection(TComponent* owner) : TComponent(owner) {
                     [this](const QJsonValue& v) { SetThrowException(v.toBool()); });
     DeclareEvent("BeforeConnect", BeforeConnect);
     DeclareEvent("AfterDisconnect", AfterDisconnect);
-    LiveConnections().push_back(this);
+    {
+        const std::lock_guard lock(LiveConnections().mutex);
+        LiveConnections().connections.push_back(this);
+    }
     NotifyStates();
 }
 
 TNetConnection::~TNetConnection() {
     // The socket's last state changes, as it goes with this connection, are no news.
     if (socket_) QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
-    std::erase(LiveConnections(), this);
+    {
+        const std::lock_guard lock(LiveConnections().mutex);
+        std::erase(LiveConnections().connections, this);
+    }
     NotifyStates();
 }
 

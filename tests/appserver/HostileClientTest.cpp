@@ -11,8 +11,8 @@
 
 #include "RawClient.h"
 #include "ServerTest.h"
-#include "TestCertificates.h"
 #include "TestRequests.h"
+#include "TlsServerOptions.h"
 #include "net/DescriptorLimit.h"
 
 namespace kov::appserver::test {
@@ -23,8 +23,6 @@ constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kSeededDays = 200;
 const QString kToken = QStringLiteral("token-dos-testes-hostis-0123456789abcdefghijklmnopqrstuv");
 constexpr int kLongBatchClients = 16;
-constexpr const char* kSanitizerMemoryOptions =
-    "quarantine_size_mb=4:allocator_release_to_os_interval_ms=100";
 // The receive buffer of a client that never reads.
 constexpr int kNotReading = 64 * 1024;
 // What an idle TLS connection costs the server under AddressSanitizer (some 110 KiB measured; 72
@@ -402,34 +400,18 @@ std::vector<HostileRun> hostileRuns() {
 
 class HostileClientTest : public ServerTest, public testing::WithParamInterface<HostileRun> {
 protected:
-    static void SetUpTestSuite() {
-        certificates = new TTestCertificates;
-        certificates->Issue("server", "IP:127.0.0.1");
-    }
-    static void TearDownTestSuite() {
-        delete certificates;
-        certificates = nullptr;
-    }
-
     const HostileCase& theCase() const { return GetParam().attack; }
     Transport transport() const { return GetParam().transport; }
 
     void SetUp() override {
         QStringList arguments = theCase().arguments;
-        if (transport() == Transport::Tls) {
-            arguments += QStringList{"--tls-cert", certificates->Path("server.pem"), "--tls-key",
-                                     certificates->Path("server.key")};
-        }
+        if (transport() == Transport::Tls) arguments += tlsServerOptions();
         if (theCase().tokenRequired) {
             const QString path = m_folder.filePath("token");
             ASSERT_TRUE(writeTokenFile(path, kToken, kOwnerOnly));
             arguments += QStringList{"--token-file", path};
         }
-        // Under AddressSanitizer, freed memory waits in a quarantine of 256 MiB before it can be
-        // reused or returned; a small one lets the server's own figures show. Other builds
-        // ignore the variable.
-        if (theCase().memoryAllowance > 0)
-            qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":" + kSanitizerMemoryOptions);
+        if (theCase().memoryAllowance > 0) keepSanitizerQuarantineSmall();
         startServer(TestBackend::Sqlite, arguments);
         if (IsSkipped() || HasFatalFailure()) return;
         QJsonArray days;
@@ -480,8 +462,6 @@ protected:
         }
         return resident;
     }
-
-    static inline TTestCertificates* certificates = nullptr;
 
 private:
     QTemporaryDir m_folder;

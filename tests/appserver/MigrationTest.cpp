@@ -15,7 +15,7 @@
 namespace kov::appserver::test {
 namespace {
 
-constexpr int kLatestVersion = 3;
+constexpr int kLatestVersion = 4;
 
 QString migratedLines(const QString& log) {
     QStringList lines;
@@ -69,6 +69,8 @@ TEST_F(LegacyFileTest, IsMigratedOnceKeepsEveryRowAndLoadsTheOperatorWithInvalid
             << log.toStdString();
         EXPECT_TRUE(log.contains("schema migrated to version 3: history of the days"))
             << log.toStdString();
+        EXPECT_TRUE(log.contains("schema migrated to version 4: calendar subscription tokens"))
+            << log.toStdString();
         EXPECT_FALSE(log.contains("fim")) << log.toStdString();
         int exitCode = -1;
         ASSERT_TRUE(server.Terminate(&exitCode));
@@ -110,7 +112,7 @@ TEST_F(LegacyFileTest, ASchemaNewerThanTheServerIsRefused) {
     int exitCode = -1;
     ASSERT_TRUE(server.WaitForExit(&exitCode));
     EXPECT_EQ(exitCode, 1);
-    EXPECT_TRUE(server.Log().contains("versão 99 do esquema, mais nova que a deste servidor (3)"))
+    EXPECT_TRUE(server.Log().contains("versão 99 do esquema, mais nova que a deste servidor (4)"))
         << server.Log().toStdString();
 }
 

@@ -28,6 +28,13 @@ void ServerTest::save(const QJsonArray& changes) {
         << QJsonDocument(result).toJson().toStdString();
 }
 
+void keepSanitizerQuarantineSmall() {
+    static const QByteArray options =
+        "quarantine_size_mb=4:allocator_release_to_os_interval_ms=100";
+    const QByteArray now = qgetenv("ASAN_OPTIONS");
+    if (!now.contains(options)) qputenv("ASAN_OPTIONS", now + ":" + options);
+}
+
 bool writeTokenFile(const QString& path, const QString& token,
                     QFileDevice::Permissions permissions) {
     QFile file(path);

@@ -36,6 +36,15 @@ private:
 };
 
 std::string backendName(TestBackend backend);
+// The name of a test instantiated per backend: "Sqlite" or "Postgres".
+inline std::string backendParamName(const testing::TestParamInfo<TestBackend>& info) {
+    return backendName(info.param);
+}
+
+// Under AddressSanitizer, freed memory waits in a quarantine of 256 MiB before it can be reused
+// or returned; for the servers started after this call a small one lets the server's own figures
+// show in its resident memory. Other builds ignore it.
+void keepSanitizerQuarantineSmall();
 
 inline constexpr QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -8,11 +8,16 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "RpcClient.h"
 #include "ServerProcess.h"
 #include "ServerRun.h"
+#include "TestDatabase.h"
+#include "TestRequests.h"
 
 namespace kov::appserver::test {
 namespace {
@@ -80,6 +85,46 @@ TEST(SystemdNotifyTest, NoReadinessWhenTheDatabaseCannotBeOpened) {
                         "sqlite:" + folder.filePath("arquivo/x.sqlite"), "--create-schema"});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_EQ(notify.next(200), QByteArray());
+}
+
+// The messages that come within `milliseconds`.
+QByteArrayList collect(NotifySocket& notify, int milliseconds) {
+    QByteArrayList messages;
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        const QByteArray message = notify.next(int(qMax<qint64>(1, deadline.remainingTime())));
+        if (!message.isEmpty()) messages << message;
+    }
+    return messages;
+}
+
+// WATCHDOG_USEC as systemd sets it for WatchdogSec=: pings at half the interval, and none while
+// the only I/O thread is stuck in a save that waits for another process's write lock.
+TEST(SystemdNotifyTest, WatchdogPingsWhileTheIoThreadsTurnAndStopsWhileOneIsStuck) {
+    NotifySocket notify;
+    ASSERT_TRUE(notify.bound());
+    qputenv("WATCHDOG_USEC", "400000");
+    QString skipReason;
+    std::unique_ptr<TestDatabase> database = TestDatabase::create(TestBackend::Sqlite, &skipReason);
+    ASSERT_TRUE(database) << skipReason.toStdString();
+    TServerProcess server({"--database", database->uri(), "--create-schema", "--threads", "1",
+                           "--lock-wait-ms", "3000"});
+    qunsetenv("WATCHDOG_USEC");
+    ASSERT_TRUE(server.Listening()) << server.Log().toStdString();
+    EXPECT_GE(collect(notify, 1000).count("WATCHDOG=1"), 3);
+
+    database->holdWriteLock();
+    RpcClient client(server.Port());
+    client.send(requestLine(1, qualified("SetFeriOper"),
+                            {changeLog({insertChange(kOperator1, ole(2024, 12, 25), "Natal")})}));
+    ASSERT_TRUE(server.WaitForLog("has not turned within the watchdog interval", 3000))
+        << server.Log().toStdString();
+    while (!notify.next(0).isEmpty()) {
+    }  // the pings sent before the thread was stuck
+    EXPECT_EQ(collect(notify, 1000).count("WATCHDOG=1"), 0) << server.Log().toStdString();
+    database->releaseWriteLock();
+    EXPECT_TRUE(client.readReply().has_value());
+    EXPECT_GE(collect(notify, 1000).count("WATCHDOG=1"), 3);
 }
 
 }  // namespace

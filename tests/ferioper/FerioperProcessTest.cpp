@@ -8,8 +8,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "DayOff.h"
+#include "HttpClient.h"
 #include "OwnerOnlyFile.h"
 #include "ProcessRun.h"
 #include "QtEnglish.h"
@@ -550,6 +552,59 @@ TEST_F(FerioperPurgeTest, OnlyTheTiedTokenPurgesAndThePurgeIsRecorded) {
     EXPECT_TRUE(lines.at(1).contains(
         QRegularExpression(tomorrow + " +expurgo +2 registro\\(s\\) expurgado\\(s\\) .* " + kAna)))
         << lines.at(1).toStdString();
+}
+
+// The subscriptions: "criar" prints the address once, in both forms; the feed answers at it until
+// "revogar"; "listar" shows each subscription without its token.
+class FerioperSubscriptionTest : public ::testing::Test {
+protected:
+    TProcessRun Tool(const QStringList& args) {
+        return RunProcessToEnd(QStringLiteral(KOV_FERIOPER_BIN),
+                               QStringList{"--porta", QString::number(server.Port()), "--banco",
+                                           "sqlite:" + server.DatabasePath(), "--operador", "7"} +
+                                   args);
+    }
+
+    static int Status(const QUrl& url) {
+        return kov::test::httpGet(
+                   quint16(url.port()),
+                   url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toLatin1())
+            .status;
+    }
+
+    TTestServer server{TTestServer::Store::SQLite,
+                       {QStringLiteral("--http-listen"), QStringLiteral("127.0.0.1:0")}};
+};
+
+TEST_F(FerioperSubscriptionTest, CreateListAndRevoke) {
+    server.AddOperator(kAna, QStringLiteral("Ana"));
+    const TProcessRun made = Tool({"assinatura", "criar", "1"});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QRegularExpressionMatch urls =
+        QRegularExpression(
+            "\\n  (http://127\\.0\\.0\\.1:\\d+/calendario/" + kAna +
+            "\\.ics\\?token=([A-Za-z0-9_-]{43}))\\n  webcal://127\\.0\\.0\\.1:\\d+/calendario/" +
+            kAna + "\\.ics\\?token=\\2\\n$")
+            .match(made.out);
+    ASSERT_TRUE(urls.hasMatch()) << made.out.toStdString();
+    EXPECT_TRUE(made.out.startsWith("Assinatura 1 criada para o operador " + kAna + ".\n"));
+    const QUrl url(urls.captured(1));
+    EXPECT_EQ(Status(url), 200);
+
+    const TProcessRun listed = Tool({"assinatura", "listar", kAna});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(
+        QRegularExpression("\\n1 +\\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z +000000000007 +ativa\\n")))
+        << listed.out.toStdString();
+    EXPECT_FALSE(listed.out.contains(urls.captured(2))) << "the token is shown once";
+
+    const TProcessRun revoked = Tool({"assinatura", "revogar", kAna, "1"});
+    ASSERT_EQ(revoked.exitCode, 0) << revoked.err.toStdString();
+    EXPECT_EQ(revoked.out, "1 assinatura(s) revogada(s) do operador " + kAna + ".\n");
+    EXPECT_EQ(Status(url), 404);
+    EXPECT_EQ(Tool({"assinatura", "revogar", kAna, "1"}).exitCode, 1) << "none left to revoke";
+    EXPECT_FALSE(Tool({"assinatura", "listar", kAna}).out.contains("ativa"));
+    EXPECT_EQ(Tool({"assinatura", "apagar", kAna}).exitCode, 2);
 }
 
 }  // namespace

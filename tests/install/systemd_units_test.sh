@@ -16,6 +16,7 @@ units="$work/prefix/lib/systemd/system"
 systemd-analyze verify --man=no "$units/kov_appserver.service" \
   "$units/kov_appserver-backup.service" "$units/kov_appserver-backup.timer"
 grep -qx 'Type=notify' "$units/kov_appserver.service"
+grep -qx 'WatchdogSec=30s' "$units/kov_appserver.service"
 grep -qx "ExecStart=$work/prefix/bin/kov_appserver --config /etc/kov13000/kov_appserver.conf" \
   "$units/kov_appserver.service"
 echo "unidades conferidas"

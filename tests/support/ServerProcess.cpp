@@ -23,7 +23,7 @@ TServerProcess::TServerProcess(const QStringList& arguments, quint16 port,
     process_.setStandardOutputFile(logFolder_.filePath(QStringLiteral("server.log")));
     process_.start();
     if (!process_.waitForStarted(kStartTimeoutMs)) return;
-    static const QRegularExpression listening(QStringLiteral("listening on \\S+:(\\d+)"));
+    static const QRegularExpression listening(QStringLiteral("(?<!http )listening on \\S+:(\\d+)"));
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!deadline.hasExpired() && process_.state() == QProcess::Running) {
         Collect(100);
@@ -38,6 +38,12 @@ TServerProcess::TServerProcess(const QStringList& arguments, quint16 port,
 
 TServerProcess::~TServerProcess() {
     if (process_.state() != QProcess::NotRunning) Kill();
+}
+
+quint16 TServerProcess::HttpPort() {
+    static const QRegularExpression listening(QStringLiteral("http listening on \\S+:(\\d+)"));
+    if (!WaitForLog(QStringLiteral("http listening on"))) return 0;
+    return static_cast<quint16>(listening.match(Log()).captured(1).toUInt());
 }
 
 QString TServerProcess::Log() {

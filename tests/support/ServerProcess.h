@@ -23,6 +23,9 @@ public:
 
     bool Listening() const { return port_ != 0; }
     quint16 Port() const { return port_; }
+    // The HTTP port, from the "http listening on" line (the server must have --http-listen);
+    // 0 when the line did not come.
+    quint16 HttpPort();
     qint64 Pid() const { return process_.processId(); }
     bool Running() const { return process_.state() == QProcess::Running; }
     // Everything the server wrote on stderr and stdout so far.

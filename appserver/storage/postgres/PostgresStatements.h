@@ -117,5 +117,10 @@ inline constexpr char kCreateHistory[] =
     "CREATE TABLE HISTFERIOPER (SEQ bigserial PRIMARY KEY, CDOPERADOR varchar(12) NOT NULL, "
     "DTFERIOPER date NOT NULL, TPALTERACAO varchar(10) NOT NULL, DSANTERIOR varchar(40), DSNOVA "
     "varchar(40), DTALTERACAO bigint NOT NULL, CDOPERSESSAO varchar(12))";
+// Migration 4: a token per row, stored as its SHA-256 only; a revoked row stays, REVOKED_AT set.
+inline constexpr char kCreateFeedTokens[] =
+    "CREATE TABLE FEED_TOKENS (SEQ bigserial PRIMARY KEY, CDOPERADOR varchar(12) NOT NULL, "
+    "TOKEN_HASH varchar(64) NOT NULL UNIQUE, CREATED_AT bigint NOT NULL, CREATED_BY varchar(12), "
+    "REVOKED_AT bigint)";
 
 }  // namespace kov::appserver::postgres

@@ -55,5 +55,10 @@ inline constexpr char kCreateHistory[] =
     "CREATE TABLE HISTFERIOPER (SEQ INTEGER PRIMARY KEY, CDOPERADOR varchar(12) NOT NULL, "
     "DTFERIOPER date NOT NULL, TPALTERACAO varchar(10) NOT NULL, DSANTERIOR varchar(40), DSNOVA "
     "varchar(40), DTALTERACAO integer NOT NULL, CDOPERSESSAO varchar(12))";
+// Migration 4: a token per row, stored as its SHA-256 only; a revoked row stays, REVOKED_AT set.
+inline constexpr char kCreateFeedTokens[] =
+    "CREATE TABLE FEED_TOKENS (SEQ INTEGER PRIMARY KEY, CDOPERADOR varchar(12) NOT NULL, "
+    "TOKEN_HASH varchar(64) NOT NULL UNIQUE, CREATED_AT integer NOT NULL, CREATED_BY varchar(12), "
+    "REVOKED_AT integer)";
 
 }  // namespace kov::appserver::sqlite
