@@ -198,13 +198,15 @@ void ConcurrencyBench::run(std::ostream& out) {
     for (int clients : m_config.concurrencyClients) {
         const bool last = clients == m_config.concurrencyClients.back();
         runCell(out, "fetch", clients, serverFetch(), plainFetch(),
-                last ? (sqlite ? 0.5 : 0.7) : 0);
+                last ? (sqlite ? 0.8 : 0.7) : 0);
+        // PostgreSQL's saves have their goal against commits with the history row (save+h):
+        // a commit of the day alone is less than any save must write.
         runCell(out, "save", clients, serverSave(), plainSave(&DirectDatabase::commitOneRow),
-                last ? (sqlite ? 1.0 : 0.9) : 0);
+                last && sqlite ? 1.0 : 0);
     }
-    // No goal: how much of the saves' ratio is the history row that each of them writes.
+    // How much of the saves' ratio is the history row that each of them writes.
     runCell(out, "save+h", m_config.concurrencyClients.back(), serverSave(),
-            plainSave(&DirectDatabase::commitDayWithHistory), 0);
+            plainSave(&DirectDatabase::commitDayWithHistory), sqlite ? 0 : 0.9);
 }
 
 }  // namespace kov::bench

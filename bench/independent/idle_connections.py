@@ -5,7 +5,10 @@ SQLite file, opens CONNECTIONS connections that send nothing (over TLS with --tl
 handshake done, with a throwaway certificate made by the openssl command), closes them, and
 waits.
 
-usage: idle_connections.py KOV_APPSERVER [CONNECTIONS] [BURSTS] [--tls]
+With --at-most=PERCENT it exits 1 when a burst leaves the server above PERCENT of its memory
+before them, and 77 (skipped) when the system allows too few descriptors for the burst.
+
+usage: idle_connections.py KOV_APPSERVER [CONNECTIONS] [BURSTS] [--tls] [--at-most=PERCENT]
 """
 import os
 import re
@@ -39,12 +42,16 @@ def certificate(folder):
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--tls"]
+    arguments = [a for a in sys.argv[1:] if not a.startswith("--")]
     tls = "--tls" in sys.argv
+    limits = [float(a.split("=", 1)[1]) for a in sys.argv if a.startswith("--at-most=")]
     server = arguments[0]
     count = int(arguments[1]) if len(arguments) > 1 else 4000
     bursts = int(arguments[2]) if len(arguments) > 2 else 3
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if hard != resource.RLIM_INFINITY and hard < count + 64:
+        print("only %d descriptors allowed, %d connections asked for" % (hard, count))
+        return 77
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     folder = tempfile.mkdtemp()
     options, context = certificate(folder) if tls else ([], None)
@@ -63,6 +70,7 @@ def main():
         before = rss_mb(process.pid)
         print("load average %.2f %.2f %.2f; %s" % (os.getloadavg() + ("TLS" if tls else "TCP",)))
         print("before: %.1f MB" % before)
+        worst = 0.0
         for burst in range(bursts):
             sockets = []
             for _ in range(count):
@@ -78,10 +86,15 @@ def main():
             after = rss_mb(process.pid)
             print("burst %d: %d idle connections %.1f MB, 3 s after they closed %.1f MB (%.0f%% of "
                   "before)" % (burst + 1, count, during, after, 100 * after / before))
+            worst = max(worst, 100 * after / before)
     finally:
         process.terminate()
         process.wait()
+    if limits and worst > limits[0]:
+        print("FALHA: %.0f%% da memória de antes, no máximo %.0f%%" % (worst, limits[0]))
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
