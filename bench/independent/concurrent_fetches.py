@@ -19,16 +19,15 @@ the server's processor time per fetch, by a client that shares nothing with it.
 usage: concurrent_fetches.py KOV_APPSERVER [CLIENTS] [SECONDS] [REPEATS] [OPERATORS]
 """
 import datetime
-import multiprocessing
 import os
-import re
 import socket
 import sqlite3
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
+
+import fresh_server
 
 DAYS = 3000
 FIRST_DAY = datetime.date(2000, 1, 1)
@@ -90,20 +89,6 @@ def server_client(port, start, end, counts):
     counts.put(done)
 
 
-def run_side(target, argument, clients, seconds):
-    counts = multiprocessing.Queue()
-    start = time.monotonic() + 1.0  # every process is ready by then
-    end = start + seconds
-    workers = [multiprocessing.Process(target=target, args=(argument, start, end, counts))
-               for _ in range(clients)]
-    for worker in workers:
-        worker.start()
-    total = sum(counts.get() for _ in workers)
-    for worker in workers:
-        worker.join()
-    return total / seconds
-
-
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -118,24 +103,15 @@ def main():
     operators = int(sys.argv[5]) if len(sys.argv) > 5 else 100
     folder = tempfile.mkdtemp()
     path = os.path.join(folder, "days.db")
-    log = open(os.path.join(folder, "server.log"), "w+")
-    process = subprocess.Popen([server, "--port", "0", "--database", "sqlite:" + path,
-                                "--create-schema"], stderr=log)
-    try:
-        port = None
-        while port is None:
-            time.sleep(0.05)
-            log.seek(0)
-            found = re.search(r"listening on [^\s:]+:(\d+)", log.read())
-            port = found and int(found.group(1))
+    with fresh_server.started(server, folder) as (process, port):
         load(path, operators)
         print("load average before: %.2f %.2f %.2f" % os.getloadavg())
         print("backend calls clients   server/s    plain/s  ratio  server CPU per fetch")
         ratios = []
         for _ in range(repeats):
-            plain = run_side(plain_reader, path, clients, seconds)
+            plain = fresh_server.calls_per_second(plain_reader, [(path,)] * clients, seconds)
             before = cpu_seconds(process.pid)
-            real = run_side(server_client, port, clients, seconds)
+            real = fresh_server.calls_per_second(server_client, [(port,)] * clients, seconds)
             # The processes' start and end fall outside the window, but inside this time.
             per_fetch = (cpu_seconds(process.pid) - before) / (real * seconds)
             ratios.append(real / plain)
@@ -143,9 +119,6 @@ def main():
                   (clients, real, plain, real / plain, per_fetch * 1e6))
         print("median ratio %.3f" % statistics.median(ratios))
         print("load average after: %.2f %.2f %.2f" % os.getloadavg())
-    finally:
-        process.terminate()
-        process.wait()
 
 
 if __name__ == "__main__":

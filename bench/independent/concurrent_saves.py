@@ -11,16 +11,15 @@ the same window of SECONDS, and gives calls per second; the ratio is server / pl
 usage: concurrent_saves.py KOV_APPSERVER [CLIENTS] [SECONDS] [REPEATS]
 """
 import json
-import multiprocessing
 import os
-import re
 import socket
 import sqlite3
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
+
+import fresh_server
 
 FIELDS = [{"name": "CDOPERADOR", "type": "string", "size": 12},
           {"name": "DTFERIOPER", "type": "datetime"},
@@ -68,19 +67,8 @@ def server_client(port, code, start, end, counts):
     counts.put(done)
 
 
-def run_side(target, argument, clients, seconds, first_code):
-    counts = multiprocessing.Queue()
-    start = time.monotonic() + 1.0  # every process is ready by then
-    end = start + seconds
-    workers = [multiprocessing.Process(target=target, args=(argument, "%012d" % (first_code + i),
-                                                            start, end, counts))
-               for i in range(clients)]
-    for worker in workers:
-        worker.start()
-    total = sum(counts.get() for _ in workers)
-    for worker in workers:
-        worker.join()
-    return total / seconds
+def codes(first, clients):
+    return [("%012d" % (first + i),) for i in range(clients)]
 
 
 def main():
@@ -90,29 +78,19 @@ def main():
     repeats = int(sys.argv[4]) if len(sys.argv) > 4 else 3
     folder = tempfile.mkdtemp()
     path = os.path.join(folder, "days.db")
-    log = open(os.path.join(folder, "server.log"), "w+")
-    process = subprocess.Popen([server, "--port", "0", "--database", "sqlite:" + path,
-                                "--create-schema"], stderr=log)
-    try:
-        port = None
-        while port is None:
-            time.sleep(0.05)
-            log.seek(0)
-            found = re.search(r"listening on [^\s:]+:(\d+)", log.read())
-            port = found and int(found.group(1))
+    with fresh_server.started(server, folder) as (process, port):
         print("backend calls clients   server/s    plain/s  ratio")
         ratios, code = [], 1
         for _ in range(repeats):
-            plain = run_side(plain_writer, path, clients, seconds, code)
+            plain = fresh_server.calls_per_second(
+                plain_writer, [(path,) + own for own in codes(code, clients)], seconds)
             code += clients
-            real = run_side(server_client, port, clients, seconds, code)
+            real = fresh_server.calls_per_second(
+                server_client, [(port,) + own for own in codes(code, clients)], seconds)
             code += clients
             ratios.append(real / plain)
             print("SQLite  save  %7d %10.0f %10.0f %6.3f" % (clients, real, plain, real / plain))
         print("median ratio %.3f" % statistics.median(ratios))
-    finally:
-        process.terminate()
-        process.wait()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@ before them, and 77 (skipped) when the system allows too few descriptors for the
 usage: idle_connections.py KOV_APPSERVER [CONNECTIONS] [BURSTS] [--tls] [--at-most=PERCENT]
 """
 import os
-import re
 import resource
 import socket
 import ssl
@@ -19,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import fresh_server
 
 
 def rss_mb(pid):
@@ -55,22 +56,13 @@ def main():
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     folder = tempfile.mkdtemp()
     options, context = certificate(folder) if tls else ([], None)
-    log = open(os.path.join(folder, "server.log"), "w+")
-    process = subprocess.Popen([server, "--port", "0", "--database",
-                                "sqlite:" + os.path.join(folder, "days.db"), "--create-schema",
-                                "--max-connections", str(count + 16)] + options, stderr=log)
-    try:
-        port = None
-        while port is None:
-            time.sleep(0.05)
-            log.seek(0)
-            found = re.search(r"listening on [^\s:]+:(\d+)", log.read())
-            port = found and int(found.group(1))
+    worst = 0.0
+    with fresh_server.started(server, folder,
+                              ["--max-connections", str(count + 16)] + options) as (process, port):
         time.sleep(1)
         before = rss_mb(process.pid)
         print("load average %.2f %.2f %.2f; %s" % (os.getloadavg() + ("TLS" if tls else "TCP",)))
         print("before: %.1f MB" % before)
-        worst = 0.0
         for burst in range(bursts):
             sockets = []
             for _ in range(count):
@@ -87,9 +79,6 @@ def main():
             print("burst %d: %d idle connections %.1f MB, 3 s after they closed %.1f MB (%.0f%% of "
                   "before)" % (burst + 1, count, during, after, 100 * after / before))
             worst = max(worst, 100 * after / before)
-    finally:
-        process.terminate()
-        process.wait()
     if limits and worst > limits[0]:
         print("FALHA: %.0f%% da memória de antes, no máximo %.0f%%" % (worst, limits[0]))
         return 1
