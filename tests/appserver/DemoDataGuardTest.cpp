@@ -34,6 +34,7 @@ protected:
 
 TEST_P(DemoDataGuardTest, IsLoadedIntoAnEmptyDatabaseAndAgainWhereOnlyTheDemosRowsAre) {
     startServer(GetParam(), {"--demo-data"});
+    if (IsSkipped() || HasFatalFailure()) return;
     const int operators = count("OPERADOR");
     const QStringList days = database().rows();
     EXPECT_EQ(operators, 6);
@@ -63,6 +64,7 @@ TEST_P(DemoDataGuardTest, IsRefusedByADatabaseWithRowsOfItsOwnAndWritesNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startServer(GetParam());
+        if (IsSkipped() || HasFatalFailure()) return;
         database().exec(c.ownRow);
         const int operators = count("OPERADOR");
         const QStringList days = database().rows();
