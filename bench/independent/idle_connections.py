@@ -76,9 +76,10 @@ def main():
                 s.close()
             time.sleep(3)
             after = rss_mb(process.pid)
+            share = 100 * after / before
             print("burst %d: %d idle connections %.1f MB, 3 s after they closed %.1f MB (%.0f%% of "
-                  "before)" % (burst + 1, count, during, after, 100 * after / before))
-            worst = max(worst, 100 * after / before)
+                  "before)" % (burst + 1, count, during, after, share))
+            worst = max(worst, share)
     if limits and worst > limits[0]:
         print("FALHA: %.0f%% da memória de antes, no máximo %.0f%%" % (worst, limits[0]))
         return 1
